@@ -1,0 +1,21 @@
+#include "platform/core/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+double SystemClock::now() const
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SystemClock::timer() const
+{
+    using namespace std::chrono;
+    const auto t = system_clock::now();
+    const std::time_t tt = system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    const double frac = duration<double>(t.time_since_epoch()).count() - double(tt);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Text files as the program reads and writes them: values read one at a time
+// with the list-input rule, and values written one per line with CR LF.
+
+enum class FileStatus { Ok, Missing, Failed };
+
+// Reads values from a file: a value ends at a comma or a line end (CR LF, LF
+// or a lone CR), and the spaces and tabs around it are dropped. Values are the
+// raw bytes of the file; decoding is the caller's. The file is read through a
+// small buffer, so a huge file costs only what the caller takes from it.
+class ListReader
+{
+public:
+    ListReader() = default;
+    ~ListReader();
+    ListReader(const ListReader &) = delete;
+    ListReader &operator=(const ListReader &) = delete;
+
+    FileStatus open(const std::string &path);
+    // From memory: for data that did not come from a file.
+    void openText(std::string text);
+
+    bool atEnd();
+    // The next value; "" at the end. An overlong value is cut at maxValueBytes
+    // (the rest of it is skipped), so a file without separators cannot use up memory.
+    std::string next(size_t maxValueBytes = 1 << 16);
+    bool failed() const { return m_failed; }
+    void close();
+
+private:
+    int peek();
+    int get();
+
+    std::FILE *m_file = nullptr;
+    std::string m_buffer;
+    size_t m_pos = 0;
+    bool m_failed = false;
+    bool m_memory = false;
+};
+
+// Writes the lines, each ended by CR LF, to a file of that name: first to a
+// temporary file beside it, which then takes the name, so that a failure never
+// leaves a half-written file behind.
+FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines);
+
+// Whether a file of that name exists (Missing), can be opened (Ok) or not (Failed).
+FileStatus probeFile(const std::string &path);

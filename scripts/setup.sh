@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quillmere needs on Debian 12, then
+# configures and builds in build/. Sourced by ./run and ./test.
+set -euo pipefail
+
+PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
+fi
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S "$here" -B "$here/build" -DQUILLMERE_WERROR=$werror
+cmake --build "$here/build" -j"$(nproc)"
