@@ -27,9 +27,12 @@ int rank(Variant::Type t)
 // 16-bit range, or a Single that overflows, widens to Double instead of failing.
 Variant atRank(int r, double v)
 {
-    if (r == 0 && std::nearbyint(v) == v && v >= -32768.0 && v <= 32767.0)
-        return Variant::integer(std::int16_t(v));
-    if (r <= 1 && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
+    if (r == 0) {
+        if (std::nearbyint(v) == v && v >= -32768.0 && v <= 32767.0)
+            return Variant::integer(std::int16_t(v));
+        return Variant::dbl(v);
+    }
+    if (r == 1 && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
         return Variant::single(float(v));
     return Variant::dbl(v);
 }

@@ -1,0 +1,197 @@
+#include "platform/image_surface.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+QColor toQColor(Rgb c) { return QColor(qBound(0, c.r, 255), qBound(0, c.g, 255), qBound(0, c.b, 255)); }
+
+// Ellipses larger than this (pixels) are drawn as a clipped polygon instead
+// of handing QPainter a shape millions of pixels across.
+constexpr double kLargeRadius = 100000.0;
+constexpr int kPolygonSides = 720;
+constexpr int kMaxPen = 1000;
+
+QString qtFamily(const std::string &family)
+{
+    // The old bitmap dialog font has no metric twin: use the default sans font.
+    if (family == "MS Sans Serif")
+        return QStringLiteral("Sans Serif");
+    return QString::fromStdString(family);
+}
+} // namespace
+
+ImageSurface::ImageSurface(QSize pixels, double twipsPerPixel)
+    : m_image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32), m_tpp(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+{
+    m_image.fill(toQColor(backColor));
+}
+
+void ImageSurface::resize(QSize pixels)
+{
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (pixels == m_image.size())
+        return;
+    QImage next(pixels, QImage::Format_RGB32);
+    next.fill(toQColor(backColor));
+    QPainter p(&next);
+    p.drawImage(0, 0, m_image);
+    p.end();
+    m_image = std::move(next);
+    markDirty(QRectF(QPointF(0, 0), QSizeF(m_image.size())));
+}
+
+int ImageSurface::penWidth() const { return qBound(1, drawWidth, kMaxPen); }
+
+QRectF ImageSurface::viewPixels(double margin) const
+{
+    return QRectF(-margin, -margin, m_image.width() + 2 * margin, m_image.height() + 2 * margin);
+}
+
+void ImageSurface::markDirty(const QRectF &pixels)
+{
+    if (!onDirty)
+        return;
+    const QRect r = pixels.toAlignedRect().intersected(m_image.rect());
+    if (!r.isEmpty())
+        onDirty(r);
+}
+
+void ImageSurface::drawClear(Rgb colour)
+{
+    m_image.fill(toQColor(colour));
+    markDirty(QRectF(m_image.rect()));
+}
+
+bool clipSegment(double &x1, double &y1, double &x2, double &y2, const QRectF &r)
+{
+    // Liang-Barsky: the parameter range [t0, t1] of the segment inside r.
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - r.left(), r.right() - x1, y1 - r.top(), r.bottom() - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
+void ImageSurface::drawLine(double x1, double y1, double x2, double y2)
+{
+    const int w = penWidth();
+    x1 /= m_tpp, y1 /= m_tpp, x2 /= m_tpp, y2 /= m_tpp;
+    if (!clipSegment(x1, y1, x2, y2, viewPixels(w + 2)))
+        return;
+    QPainter p(&m_image);
+    p.setPen(QPen(toQColor(foreColor), w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
+    const QPointF a(std::floor(x1 + 0.5), std::floor(y1 + 0.5)), b(std::floor(x2 + 0.5), std::floor(y2 + 0.5));
+    p.drawLine(a, b);
+    markDirty(QRectF(a, b).normalized().adjusted(-w, -w, w + 1, w + 1));
+}
+
+void ImageSurface::drawBox(double x1, double y1, double x2, double y2, bool filled)
+{
+    const int w = penWidth();
+    const QRectF view = viewPixels(w + 2);
+    auto px = [&](double t, double lo, double hi) { return std::floor(qBound(lo, t / m_tpp, hi) + 0.5); };
+    const double l = px(std::min(x1, x2), view.left(), view.right()), r = px(std::max(x1, x2), view.left(), view.right());
+    const double t = px(std::min(y1, y2), view.top(), view.bottom()), b = px(std::max(y1, y2), view.top(), view.bottom());
+    QPainter p(&m_image);
+    const QRectF corners(QPointF(l, t), QPointF(r, b));
+    if (filled) {
+        // A filled box covers both corner pixels, and the pen's width around its edge.
+        const double half = (w - 1) / 2.0;
+        p.fillRect(corners.adjusted(-std::floor(half), -std::floor(half), 1 + std::ceil(half), 1 + std::ceil(half)),
+                   toQColor(foreColor));
+    } else {
+        p.setPen(QPen(toQColor(foreColor), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(corners);
+    }
+    markDirty(corners.adjusted(-w, -w, w + 1, w + 1));
+}
+
+void ImageSurface::drawEllipse(double cx, double cy, double rx, double ry)
+{
+    const int w = penWidth();
+    cx /= m_tpp, cy /= m_tpp, rx /= m_tpp, ry /= m_tpp;
+    const QRectF bounds(cx - rx - w, cy - ry - w, 2 * (rx + w), 2 * (ry + w));
+    if (!bounds.intersects(viewPixels(0)))
+        return;
+    if (rx > kLargeRadius || ry > kLargeRadius) {
+        drawPolyEllipse(cx, cy, rx, ry);
+        return;
+    }
+    QPainter p(&m_image);
+    p.setPen(QPen(toQColor(foreColor), w));
+    if (fillStyle == 0)
+        p.setBrush(toQColor(fillColor));
+    else
+        p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(cx, cy), rx, ry);
+    markDirty(bounds);
+}
+
+void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)
+{
+    // Huge circles only ever come from absurd values: an outline of short
+    // clipped chords is enough, and a solid one that covers the whole image
+    // fills it.
+    const int w = penWidth();
+    QPainter p(&m_image);
+    if (fillStyle == 0) {
+        const QRectF v = viewPixels(0);
+        auto inside = [&](QPointF q) {
+            const double u = (q.x() - cx) / rx, t = (q.y() - cy) / ry;
+            return u * u + t * t <= 1.0;
+        };
+        if (inside(v.topLeft()) && inside(v.topRight()) && inside(v.bottomLeft()) && inside(v.bottomRight()))
+            p.fillRect(m_image.rect(), toQColor(fillColor));
+    }
+    p.setPen(QPen(toQColor(foreColor), w));
+    const QRectF view = viewPixels(w + 2);
+    for (int k = 0; k < kPolygonSides; ++k) {
+        const double a0 = 2 * M_PI * k / kPolygonSides, a1 = 2 * M_PI * (k + 1) / kPolygonSides;
+        double x1 = cx + rx * std::cos(a0), y1 = cy + ry * std::sin(a0);
+        double x2 = cx + rx * std::cos(a1), y2 = cy + ry * std::sin(a1);
+        if (clipSegment(x1, y1, x2, y2, view))
+            p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+    markDirty(QRectF(m_image.rect()));
+}
+
+void ImageSurface::drawText(double x, double y, const std::string &utf8, double &width, double &lineHeight)
+{
+    QFont font(qtFamily(m_fontFamily));
+    font.setPointSizeF(m_fontSize > 0 && m_fontSize < 500 ? m_fontSize : 8.25);
+    const QFontMetricsF fm(font, &m_image);
+    const QString text = QString::fromStdString(utf8);
+    width = fm.horizontalAdvance(text) * m_tpp;
+    lineHeight = fm.height() * m_tpp;
+    const double px = x / m_tpp, py = y / m_tpp;
+    if (!viewPixels(0).intersects(QRectF(px, py, width / m_tpp + 1, fm.height())))
+        return;
+    QPainter p(&m_image);
+    p.setFont(font);
+    p.setPen(toQColor(foreColor));
+    p.drawText(QPointF(px, py + fm.ascent()), text);
+    markDirty(QRectF(px, py, width / m_tpp + 2, fm.height() + 1));
+}

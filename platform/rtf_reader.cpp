@@ -1,0 +1,1023 @@
+#include "platform/rtf_reader.h"
+
+#include <QColor>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QStringDecoder>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Groups deeper than this share the state of the deepest kept group; real
+// documents nest a few dozen levels at most.
+constexpr size_t kMaxKeptDepth = 512;
+// Help files larger than this are shown only up to here.
+constexpr qint64 kMaxHelpFileBytes = 16 * 1024 * 1024;
+// Limits that keep hostile numbers harmless.
+constexpr int kMaxTwips = 31680;    // 22 inches, the largest page a word processor offers
+constexpr int kMaxHalfPoints = 3276; // 1638 pt
+constexpr int kMaxFallbackBytes = 64;
+constexpr int kMaxFontNameChars = 256;
+constexpr int kMaxControlWordLetters = 32;
+
+// ---------------------------------------------------------------- code pages
+
+using ByteTable = std::array<char16_t, 256>;
+
+// Windows-1252 is the code page of nearly every RTF file, so it is built in;
+// the others come from Qt's converters when it has them.
+const ByteTable &cp1252Table()
+{
+    static const ByteTable table = [] {
+        static constexpr char16_t high[32] = {
+            0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+            0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+        ByteTable t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = char16_t(b);
+        for (int b = 0; b < 32; ++b)
+            t[size_t(0x80 + b)] = high[b];
+        return t;
+    }();
+    return table;
+}
+
+bool isMultiByteCodePage(int cp)
+{
+    return cp == 932 || cp == 936 || cp == 949 || cp == 950 || cp == 1361 || cp == 65001;
+}
+
+std::unique_ptr<QStringDecoder> makeDecoder(int cp)
+{
+    std::vector<QByteArray> names;
+    switch (cp) {
+    case 932: names = {"Shift_JIS", "windows-932"}; break;
+    case 936: names = {"GBK", "windows-936"}; break;
+    case 949: names = {"windows-949", "EUC-KR"}; break;
+    case 950: names = {"Big5", "windows-950"}; break;
+    case 1361: names = {"windows-1361", "cp1361"}; break;
+    case 65001: names = {"UTF-8"}; break;
+    case 10000: names = {"macintosh"}; break;
+    default:
+        names = {"windows-" + QByteArray::number(cp), "cp" + QByteArray::number(cp),
+                 "IBM" + QByteArray::number(cp)};
+    }
+    for (const QByteArray &name : names) {
+        auto decoder = std::make_unique<QStringDecoder>(name.constData(),
+                                                        QStringConverter::Flag::Stateless);
+        if (decoder->isValid())
+            return decoder;
+    }
+    return nullptr;
+}
+
+// Windows character sets named by \fcharset, as code pages.
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 437;
+    default: return 0; // the document's code page
+    }
+}
+
+// Symbol fonts place their glyphs on ordinary byte values; only the glyphs that
+// word processors use as list bullets are worth turning into Unicode.
+enum class SymbolFont : uint8_t { None, Symbol, Wingdings };
+
+char16_t symbolGlyph(SymbolFont kind, unsigned char b, char16_t fallback)
+{
+    if (kind == SymbolFont::Symbol)
+        return b == 0xB7 ? char16_t(0x2022) : fallback;
+    switch (b) {
+    case 0x6C: return 0x25CF; // black circle
+    case 0x6E: return 0x25A0; // black square
+    case 0x71: return 0x2751; // shadowed square
+    case 0x76: return 0x2756; // black diamond minus white X
+    case 0x9F: return 0x2022;
+    case 0xA7: return 0x25AA; // small black square
+    case 0xA8: return 0x25FB; // white square
+    case 0xD8: return 0x27A2; // arrowhead
+    case 0xFC: return 0x2714; // check mark
+    default: return fallback;
+    }
+}
+
+// ---------------------------------------------------------------- state
+
+enum class Dest : uint8_t { Text, Skip, FontTable, ColorTable };
+
+struct CharProps
+{
+    int font = -1;       // font table number
+    int halfPoints = 24; // \fs: 12 pt unless told
+    int fg = -1;         // colour table index, -1 for the automatic colour
+    int bg = -1;
+    int8_t vertical = 0; // 1 superscript, -1 subscript
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+
+    bool operator==(const CharProps &o) const
+    {
+        return font == o.font && halfPoints == o.halfPoints && fg == o.fg && bg == o.bg
+            && vertical == o.vertical && bold == o.bold && italic == o.italic
+            && underline == o.underline && strike == o.strike && hidden == o.hidden;
+    }
+    bool operator!=(const CharProps &o) const { return !(*this == o); }
+};
+
+struct ParaProps
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    int left = 0; // all in twips
+    int right = 0;
+    int first = 0;
+    int before = 0;
+    int after = 0;
+};
+
+struct Group
+{
+    CharProps ch;
+    ParaProps para;
+    Dest dest = Dest::Text;
+    int uc = 1; // bytes of fallback text after each \u
+};
+
+struct FontInfo
+{
+    QString name;
+    int codePage = 0; // 0: the document's
+    SymbolFont symbol = SymbolFont::None;
+    QFont::StyleHint hint = QFont::AnyStyle;
+};
+
+// ---------------------------------------------------------------- keywords
+
+enum class Kw : uint8_t {
+    Unknown,
+    // destinations
+    SkipDest, FontTable, ColorTable, Field, FieldResult,
+    // document
+    Ansi, AnsiCpg, Mac, Pc, Pca, DefFont, Bin, Uc, U,
+    // font table
+    Font, FontCharset, FontCodePage, FRoman, FSwiss, FModern, FScript, FDecor, FTech, FNil,
+    // colour table
+    Red, Green, Blue,
+    // character
+    Plain, Bold, Italic, Underline, UnderlineNone, Strike, Hidden, Super, Sub, NoSuperSub,
+    FontSize, Foreground, Background,
+    // paragraph
+    Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent,
+    FirstIndent, SpaceBefore, SpaceAfter,
+    // breaks and special characters
+    Par, Line, Tab, Cell, Bullet, EmDash, EnDash, EmSpace, EnSpace, QmSpace,
+    LQuote, RQuote, LDblQuote, RDblQuote, Zwj, Zwnj,
+};
+
+const std::unordered_map<std::string_view, Kw> &keywords()
+{
+    static const std::unordered_map<std::string_view, Kw> table = [] {
+        std::unordered_map<std::string_view, Kw> t;
+        // Destinations whose text is never shown. \* before any other unknown
+        // destination does the same.
+        for (const char *name :
+             {"pict", "info", "stylesheet", "header", "headerl", "headerr", "headerf",
+              "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "pn",
+              "object", "objdata", "shp", "shpinst", "shprslt", "nonshppict", "shppict",
+              "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "xmlnstbl",
+              "themedata", "colorschememapping", "latentstyles", "datastore", "generator",
+              "annotation", "atnid", "atnauthor", "private", "template", "docvar",
+              "userprops", "title", "subject", "author", "operator", "keywords",
+              "comment", "doccomm", "company", "bkmkstart", "bkmkend", "xe", "tc",
+              "txe", "rxe", "do", "mmathPr", "pgdsctbl", "result", "falt", "panose"})
+            t.emplace(name, Kw::SkipDest);
+        const std::pair<const char *, Kw> words[] = {
+            {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable},
+            {"field", Kw::Field}, {"fldrslt", Kw::FieldResult},
+            {"ansi", Kw::Ansi}, {"ansicpg", Kw::AnsiCpg}, {"mac", Kw::Mac}, {"pc", Kw::Pc},
+            {"pca", Kw::Pca}, {"deff", Kw::DefFont}, {"bin", Kw::Bin}, {"uc", Kw::Uc},
+            {"u", Kw::U},
+            {"f", Kw::Font}, {"fcharset", Kw::FontCharset}, {"cpg", Kw::FontCodePage},
+            {"froman", Kw::FRoman}, {"fswiss", Kw::FSwiss}, {"fmodern", Kw::FModern},
+            {"fscript", Kw::FScript}, {"fdecor", Kw::FDecor}, {"ftech", Kw::FTech},
+            {"fbidi", Kw::FNil}, {"fnil", Kw::FNil},
+            {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
+            {"plain", Kw::Plain}, {"b", Kw::Bold}, {"i", Kw::Italic},
+            {"ulnone", Kw::UnderlineNone}, {"strike", Kw::Strike}, {"striked", Kw::Strike},
+            {"v", Kw::Hidden}, {"super", Kw::Super}, {"sub", Kw::Sub},
+            {"nosupersub", Kw::NoSuperSub}, {"fs", Kw::FontSize}, {"cf", Kw::Foreground},
+            {"cb", Kw::Background}, {"highlight", Kw::Background},
+            {"chcbpat", Kw::Background},
+            {"pard", Kw::Pard}, {"ql", Kw::AlignLeft}, {"qc", Kw::AlignCenter},
+            {"qr", Kw::AlignRight}, {"qj", Kw::AlignJustify}, {"qd", Kw::AlignJustify},
+            {"li", Kw::LeftIndent}, {"lin", Kw::LeftIndent}, {"ri", Kw::RightIndent},
+            {"rin", Kw::RightIndent}, {"fi", Kw::FirstIndent}, {"sb", Kw::SpaceBefore},
+            {"sa", Kw::SpaceAfter},
+            {"par", Kw::Par}, {"sect", Kw::Par}, {"page", Kw::Par}, {"row", Kw::Par},
+            {"nestrow", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab}, {"cell", Kw::Cell},
+            {"nestcell", Kw::Cell}, {"bullet", Kw::Bullet}, {"emdash", Kw::EmDash},
+            {"endash", Kw::EnDash}, {"emspace", Kw::EmSpace}, {"enspace", Kw::EnSpace},
+            {"qmspace", Kw::QmSpace}, {"lquote", Kw::LQuote}, {"rquote", Kw::RQuote},
+            {"ldblquote", Kw::LDblQuote}, {"rdblquote", Kw::RDblQuote}, {"zwj", Kw::Zwj},
+            {"zwnj", Kw::Zwnj},
+        };
+        for (const auto &[name, kw] : words)
+            t.emplace(name, kw);
+        // Every kind of underline reads as plain underline.
+        for (const char *name :
+             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulth", "ulw", "ulwave",
+              "ulhwave", "ululdbwave", "ulthd", "ulthdash", "ulldash", "ulthldash",
+              "ulthdashd", "ulthdashdd"})
+            t.emplace(name, Kw::Underline);
+        return t;
+    }();
+    return table;
+}
+
+bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+int hexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// ---------------------------------------------------------------- the reader
+
+class RtfParser
+{
+public:
+    explicit RtfParser(QTextDocument *doc) : m_cursor(doc)
+    {
+        m_stack.reserve(64);
+        m_stack.emplace_back();
+    }
+
+    void parse(const char *data, size_t size)
+    {
+        m_p = reinterpret_cast<const unsigned char *>(data);
+        m_end = m_p + size;
+        m_cursor.beginEditBlock();
+        while (m_p < m_end) {
+            const unsigned char c = *m_p++;
+            switch (c) {
+            case '{':
+                flushBytes();
+                pushGroup();
+                break;
+            case '}':
+                flushBytes();
+                popGroup();
+                break;
+            case '\\':
+                controlSequence();
+                break;
+            case '\r':
+            case '\n':
+                break;
+            default:
+                textByte(c, true);
+            }
+        }
+        finish();
+        m_cursor.endEditBlock();
+    }
+
+private:
+    struct Encoding
+    {
+        const ByteTable *table = &cp1252Table();
+        QStringDecoder *multi = nullptr; // set for multi-byte code pages
+        SymbolFont symbol = SymbolFont::None;
+    };
+
+    Group &cur() { return m_stack.back(); }
+
+    // ------------------------------------------------------------ groups
+
+    void pushGroup()
+    {
+        m_skip = 0;
+        if (m_overflow > 0 || m_stack.size() >= kMaxKeptDepth) {
+            ++m_overflow;
+            return;
+        }
+        m_stack.push_back(m_stack.back());
+    }
+
+    void popGroup()
+    {
+        m_skip = 0;
+        if (m_overflow > 0) {
+            --m_overflow;
+            return;
+        }
+        if (m_stack.size() <= 1)
+            return; // a stray closing brace
+        const Dest closing = m_stack.back().dest;
+        m_stack.pop_back();
+        if (closing == Dest::FontTable)
+            commitFont();
+        else if (closing == Dest::ColorTable && m_colorStarted)
+            commitColor();
+        m_dirty = true;
+    }
+
+    // ------------------------------------------------------------ tokens
+
+    void controlSequence()
+    {
+        if (m_p >= m_end)
+            return;
+        const unsigned char c = *m_p;
+        if (isLetter(c)) {
+            controlWord();
+            return;
+        }
+        ++m_p;
+        switch (c) {
+        case '\'': {
+            const int hi = m_p < m_end ? hexValue(m_p[0]) : -1;
+            const int lo = m_p + 1 < m_end ? hexValue(m_p[1]) : -1;
+            if (hi < 0 || lo < 0)
+                return; // a broken escape is dropped
+            m_p += 2;
+            textByte(static_cast<unsigned char>(hi * 16 + lo), false);
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            // Part of the text, so also possibly the second byte of a
+            // double-byte character.
+            textByte(c, false);
+            return;
+        }
+        flushBytes();
+        switch (c) {
+        case '*':
+            cur().dest = Dest::Skip;
+            break;
+        case '~':
+            special(0x00A0);
+            break;
+        case '-':
+            special(0x00AD);
+            break;
+        case '_':
+            special(0x2011);
+            break;
+        case '\r':
+        case '\n':
+            if (cur().dest == Dest::Text)
+                endParagraph();
+            break;
+        default:
+            break; // \| \: and the like mean nothing on screen
+        }
+    }
+
+    void controlWord()
+    {
+        const unsigned char *start = m_p;
+        while (m_p < m_end && isLetter(*m_p))
+            ++m_p;
+        const size_t length = size_t(m_p - start);
+        bool negative = false;
+        if (m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1])) {
+            negative = true;
+            ++m_p;
+        }
+        bool hasParam = false;
+        long long value = 0;
+        while (m_p < m_end && isDigit(*m_p)) {
+            hasParam = true;
+            if (value <= INT_MAX)
+                value = value * 10 + (*m_p - '0');
+            ++m_p;
+        }
+        if (m_p < m_end && *m_p == ' ')
+            ++m_p;
+        value = std::min<long long>(value, INT_MAX);
+        const int param = negative ? int(-value) : int(value);
+
+        Kw kw = Kw::Unknown;
+        if (length <= size_t(kMaxControlWordLetters)) {
+            const auto &table = keywords();
+            const auto it = table.find(
+                std::string_view(reinterpret_cast<const char *>(start), length));
+            if (it != table.end())
+                kw = it->second;
+        }
+        flushBytes();
+
+        if (kw == Kw::Bin) {
+            // Raw bytes follow, even inside a skipped group.
+            if (hasParam && param > 0)
+                m_p += std::min<size_t>(size_t(param), size_t(m_end - m_p));
+            return;
+        }
+        switch (cur().dest) {
+        case Dest::Skip:
+            return;
+        case Dest::FontTable:
+            fontTableWord(kw, hasParam, param);
+            return;
+        case Dest::ColorTable:
+            colorTableWord(kw, param);
+            return;
+        case Dest::Text:
+            textWord(kw, hasParam, param);
+            return;
+        }
+    }
+
+    void fontTableWord(Kw kw, bool hasParam, int param)
+    {
+        switch (kw) {
+        case Kw::SkipDest:
+            cur().dest = Dest::Skip;
+            break;
+        case Kw::Font:
+            commitFont();
+            m_fontOpen = true;
+            m_fontNumber = param;
+            m_newFont = FontInfo();
+            m_dirty = true;
+            break;
+        case Kw::FontCharset:
+            if (param == 2)
+                m_newFont.symbol = SymbolFont::Symbol;
+            else
+                m_newFont.codePage = codePageOfCharset(param);
+            m_dirty = true;
+            break;
+        case Kw::FontCodePage:
+            if (param > 0)
+                m_newFont.codePage = param;
+            m_dirty = true;
+            break;
+        case Kw::FRoman: m_newFont.hint = QFont::Serif; break;
+        case Kw::FSwiss: m_newFont.hint = QFont::SansSerif; break;
+        case Kw::FModern: m_newFont.hint = QFont::TypeWriter; break;
+        case Kw::FScript: m_newFont.hint = QFont::Cursive; break;
+        case Kw::FDecor: m_newFont.hint = QFont::Decorative; break;
+        case Kw::U:
+            if (hasParam)
+                unicode(param);
+            break;
+        case Kw::Uc:
+            cur().uc = std::clamp(param, 0, kMaxFallbackBytes);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void colorTableWord(Kw kw, int param)
+    {
+        const int v = std::clamp(param, 0, 255);
+        switch (kw) {
+        case Kw::Red: m_red = v; break;
+        case Kw::Green: m_green = v; break;
+        case Kw::Blue: m_blue = v; break;
+        case Kw::SkipDest: cur().dest = Dest::Skip; return;
+        default: return;
+        }
+        m_colorStarted = m_colorSet = true;
+    }
+
+    void textWord(Kw kw, bool hasParam, int param)
+    {
+        Group &g = cur();
+        CharProps &ch = g.ch;
+        ParaProps &para = g.para;
+        const bool on = !hasParam || param != 0;
+        const int twips = std::clamp(param, -kMaxTwips, kMaxTwips);
+        switch (kw) {
+        case Kw::Unknown:
+        case Kw::Field:
+        case Kw::FieldResult:
+        case Kw::Bin:
+        case Kw::FRoman: case Kw::FSwiss: case Kw::FModern: case Kw::FScript:
+        case Kw::FDecor: case Kw::FTech: case Kw::FNil:
+        case Kw::FontCharset: case Kw::FontCodePage:
+        case Kw::Red: case Kw::Green: case Kw::Blue:
+            return;
+        case Kw::SkipDest:
+            g.dest = Dest::Skip;
+            return;
+        case Kw::FontTable:
+            g.dest = Dest::FontTable;
+            m_fontOpen = false;
+            return;
+        case Kw::ColorTable:
+            g.dest = Dest::ColorTable;
+            m_colors.clear();
+            m_colorStarted = m_colorSet = false;
+            m_red = m_green = m_blue = 0;
+            m_haveFormat = false;
+            return;
+        case Kw::Ansi: setDocCodePage(1252); return;
+        case Kw::AnsiCpg: if (param > 0) setDocCodePage(param); return;
+        case Kw::Mac: setDocCodePage(10000); return;
+        case Kw::Pc: setDocCodePage(437); return;
+        case Kw::Pca: setDocCodePage(850); return;
+        case Kw::DefFont:
+            m_defaultFont = param;
+            ch.font = param;
+            break;
+        case Kw::Uc: g.uc = std::clamp(param, 0, kMaxFallbackBytes); return;
+        case Kw::U:
+            if (hasParam)
+                unicode(param);
+            return;
+        case Kw::Font: ch.font = param; break;
+        case Kw::Plain:
+            ch = CharProps();
+            ch.font = m_defaultFont;
+            break;
+        case Kw::Bold: ch.bold = on; break;
+        case Kw::Italic: ch.italic = on; break;
+        case Kw::Underline: ch.underline = on; break;
+        case Kw::UnderlineNone: ch.underline = false; break;
+        case Kw::Strike: ch.strike = on; break;
+        case Kw::Hidden: ch.hidden = on; break;
+        case Kw::Super: ch.vertical = 1; break;
+        case Kw::Sub: ch.vertical = -1; break;
+        case Kw::NoSuperSub: ch.vertical = 0; break;
+        case Kw::FontSize:
+            ch.halfPoints = hasParam && param > 0 ? std::min(std::max(param, 2), kMaxHalfPoints) : 24;
+            break;
+        case Kw::Foreground: ch.fg = hasParam ? param : -1; break;
+        case Kw::Background: ch.bg = hasParam ? param : -1; break;
+        case Kw::Pard: para = ParaProps(); return;
+        case Kw::AlignLeft: para.align = Qt::AlignLeft; return;
+        case Kw::AlignCenter: para.align = Qt::AlignHCenter; return;
+        case Kw::AlignRight: para.align = Qt::AlignRight; return;
+        case Kw::AlignJustify: para.align = Qt::AlignJustify; return;
+        case Kw::LeftIndent: para.left = twips; return;
+        case Kw::RightIndent: para.right = twips; return;
+        case Kw::FirstIndent: para.first = twips; return;
+        case Kw::SpaceBefore: para.before = std::max(twips, 0); return;
+        case Kw::SpaceAfter: para.after = std::max(twips, 0); return;
+        case Kw::Par: endParagraph(); return;
+        case Kw::Line: special(0x2028); return;
+        case Kw::Tab:
+        case Kw::Cell: special(u'\t'); return;
+        case Kw::Bullet: special(0x2022); return;
+        case Kw::EmDash: special(0x2014); return;
+        case Kw::EnDash: special(0x2013); return;
+        case Kw::EmSpace: special(0x2003); return;
+        case Kw::EnSpace: special(0x2002); return;
+        case Kw::QmSpace: special(0x2005); return;
+        case Kw::LQuote: special(0x2018); return;
+        case Kw::RQuote: special(0x2019); return;
+        case Kw::LDblQuote: special(0x201C); return;
+        case Kw::RDblQuote: special(0x201D); return;
+        case Kw::Zwj: special(0x200D); return;
+        case Kw::Zwnj: special(0x200C); return;
+        }
+        m_dirty = true; // a character property changed
+    }
+
+    // ------------------------------------------------------------ characters
+
+    // One byte of text, literal or escaped. In the font table a literal ';'
+    // ends a font's name, in the colour table an entry.
+    void textByte(unsigned char b, bool literal)
+    {
+        switch (cur().dest) {
+        case Dest::Skip:
+            return;
+        case Dest::ColorTable:
+            if (literal && b == ';')
+                commitColor();
+            return;
+        case Dest::FontTable:
+            if (literal && b == ';') {
+                flushBytes();
+                commitFont();
+                return;
+            }
+            break;
+        case Dest::Text:
+            break;
+        }
+        if (literal && b < 0x20 && b != '\t')
+            return; // stray control bytes, NULs included
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (m_dirty)
+            refresh();
+        if (m_enc.multi) {
+            m_bytes.append(char(b));
+            return;
+        }
+        char16_t u = (*m_enc.table)[b];
+        if (m_enc.symbol != SymbolFont::None)
+            u = symbolGlyph(m_enc.symbol, b, u);
+        put(u);
+    }
+
+    // A character given by a control word or symbol: it stands in for one
+    // byte of \u fallback text too.
+    void special(char16_t u)
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (m_dirty)
+            refresh();
+        put(u);
+    }
+
+    // \uN: N is a signed 16-bit UTF-16 unit; some writers give the code point
+    // itself. The next \uc bytes are the fallback for readers without Unicode.
+    void unicode(int n)
+    {
+        if (n < 0)
+            n += 65536;
+        if (m_dirty)
+            refresh();
+        if (n >= 0 && n <= 0xFFFF) {
+            put(char16_t(n));
+        } else if (n <= 0x10FFFF && n > 0) {
+            put(QChar::highSurrogate(char32_t(n)));
+            put(QChar::lowSurrogate(char32_t(n)));
+        } else {
+            put(0xFFFD);
+        }
+        m_skip = cur().uc;
+    }
+
+    void flushBytes()
+    {
+        if (m_bytes.isEmpty())
+            return;
+        const QString text = m_enc.multi->decode(m_bytes);
+        m_bytes.clear();
+        for (const QChar ch : text)
+            put(ch.unicode());
+    }
+
+    void put(char16_t u)
+    {
+        const Group &g = cur();
+        if (g.dest == Dest::FontTable) {
+            if (m_fontOpen && m_newFont.name.size() < kMaxFontNameChars
+                && !QChar::isSurrogate(u) && u >= 0x20)
+                m_newFont.name.append(QChar(u));
+            return;
+        }
+        if (g.dest != Dest::Text || g.ch.hidden)
+            return;
+        if (m_highSurrogate) {
+            const char16_t high = m_highSurrogate;
+            m_highSurrogate = 0;
+            if (QChar::isLowSurrogate(u)) {
+                m_run.append(QChar(high));
+                m_run.append(QChar(u));
+                noteText();
+                return;
+            }
+            m_run.append(QChar(0xFFFD));
+        }
+        if (QChar::isHighSurrogate(u)) {
+            m_highSurrogate = u;
+            return;
+        }
+        if (QChar::isLowSurrogate(u))
+            u = 0xFFFD;
+        else if ((u < 0x20 && u != '\t') || u == 0x7F)
+            return;
+        m_run.append(QChar(u));
+        noteText();
+    }
+
+    void noteText()
+    {
+        m_lastTextPara = cur().para;
+        m_blockHasText = true;
+    }
+
+    void dropLoneSurrogate()
+    {
+        if (m_highSurrogate) {
+            m_highSurrogate = 0;
+            m_run.append(QChar(0xFFFD));
+        }
+    }
+
+    // The encoding and character format of the current group, worked out
+    // again only after something that can change them.
+    void refresh()
+    {
+        m_dirty = false;
+        const Group &g = cur();
+        int cp = m_docCodePage;
+        SymbolFont symbol = SymbolFont::None;
+        if (g.dest == Dest::FontTable) {
+            if (m_newFont.codePage)
+                cp = m_newFont.codePage;
+        } else if (const FontInfo *f = font(g.ch.font)) {
+            if (f->codePage)
+                cp = f->codePage;
+            symbol = f->symbol;
+        }
+        m_enc = encoding(cp);
+        m_enc.symbol = symbol;
+        if (g.dest == Dest::Text && g.ch != m_runProps) {
+            flushRun();
+            m_runProps = g.ch;
+        }
+    }
+
+    Encoding encoding(int cp)
+    {
+        Encoding e;
+        if (cp == 1252 || cp <= 0)
+            return e;
+        if (isMultiByteCodePage(cp)) {
+            auto it = m_decoders.find(cp);
+            if (it == m_decoders.end())
+                it = m_decoders.emplace(cp, makeDecoder(cp)).first;
+            e.multi = it->second.get(); // null: read as 1252
+            return e;
+        }
+        auto it = m_tables.find(cp);
+        if (it == m_tables.end()) {
+            ByteTable table = cp1252Table();
+            if (auto decoder = makeDecoder(cp)) {
+                for (int b = 0x80; b < 0x100; ++b) {
+                    const char byte = char(b);
+                    const QString s = decoder->decode(QByteArrayView(&byte, 1));
+                    table[size_t(b)] = s.size() == 1 ? s.at(0).unicode() : char16_t(0xFFFD);
+                }
+            }
+            it = m_tables.emplace(cp, table).first;
+        }
+        e.table = &it->second;
+        return e;
+    }
+
+    void setDocCodePage(int cp)
+    {
+        m_docCodePage = cp;
+        m_dirty = true;
+    }
+
+    const FontInfo *font(int number) const
+    {
+        const auto it = m_fonts.find(number);
+        return it == m_fonts.end() ? nullptr : &it->second;
+    }
+
+    void commitFont()
+    {
+        if (!m_fontOpen)
+            return;
+        m_fontOpen = false;
+        FontInfo info = m_newFont;
+        info.name = info.name.trimmed();
+        if (info.symbol == SymbolFont::None) {
+            const QString lower = info.name.toLower();
+            if (lower == QLatin1String("symbol"))
+                info.symbol = SymbolFont::Symbol;
+            else if (lower.startsWith(QLatin1String("wingdings")) || lower == QLatin1String("webdings"))
+                info.symbol = SymbolFont::Wingdings;
+        } else if (info.name.contains(QLatin1String("ing"), Qt::CaseInsensitive)) {
+            info.symbol = SymbolFont::Wingdings; // Wingdings, Webdings
+        }
+        m_fonts[m_fontNumber] = info;
+        m_newFont = FontInfo();
+        m_haveFormat = false;
+        m_dirty = true;
+    }
+
+    void commitColor()
+    {
+        m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+        m_red = m_green = m_blue = 0;
+        m_colorStarted = m_colorSet = false;
+        m_haveFormat = false;
+    }
+
+    QColor color(int index) const
+    {
+        return index >= 0 && size_t(index) < m_colors.size() ? m_colors[size_t(index)] : QColor();
+    }
+
+    // ------------------------------------------------------------ output
+
+    const QTextCharFormat &format(const CharProps &p)
+    {
+        if (m_haveFormat && p == m_formatProps)
+            return m_format;
+        QTextCharFormat f;
+        f.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(p.italic);
+        f.setFontUnderline(p.underline);
+        f.setFontStrikeOut(p.strike);
+        f.setFontPointSize(p.halfPoints / 2.0);
+        if (p.vertical)
+            f.setVerticalAlignment(p.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                  : QTextCharFormat::AlignSubScript);
+        if (const FontInfo *info = font(p.font)) {
+            // Symbol fonts were turned into Unicode above.
+            if (!info->name.isEmpty() && info->symbol == SymbolFont::None)
+                f.setFontFamilies(QStringList{info->name});
+            if (info->hint != QFont::AnyStyle)
+                f.setFontStyleHint(info->hint);
+        }
+        const QColor fg = color(p.fg);
+        if (fg.isValid())
+            f.setForeground(fg);
+        const QColor bg = color(p.bg);
+        if (bg.isValid())
+            f.setBackground(bg);
+        m_format = f;
+        m_formatProps = p;
+        m_haveFormat = true;
+        return m_format;
+    }
+
+    void flushRun()
+    {
+        if (m_run.isEmpty())
+            return;
+        m_cursor.insertText(m_run, format(m_runProps));
+        m_run.clear();
+    }
+
+    static QTextBlockFormat blockFormat(const ParaProps &p)
+    {
+        // Twips to the document's pixels at 96 per inch: 1440 / 96 = 15.
+        QTextBlockFormat f;
+        f.setAlignment(p.align);
+        f.setLeftMargin(p.left / 15.0);
+        f.setRightMargin(p.right / 15.0);
+        f.setTextIndent(p.first / 15.0);
+        f.setTopMargin(p.before / 15.0);
+        f.setBottomMargin(p.after / 15.0);
+        return f;
+    }
+
+    void endParagraph()
+    {
+        dropLoneSurrogate();
+        flushRun();
+        m_cursor.setBlockFormat(blockFormat(cur().para));
+        m_cursor.insertBlock();
+        m_blockHasText = false;
+    }
+
+    void finish()
+    {
+        flushBytes();
+        dropLoneSurrogate();
+        if (cur().dest == Dest::FontTable)
+            commitFont();
+        flushRun();
+        m_cursor.setBlockFormat(blockFormat(m_blockHasText ? m_lastTextPara : cur().para));
+    }
+
+    const unsigned char *m_p = nullptr;
+    const unsigned char *m_end = nullptr;
+
+    std::vector<Group> m_stack;
+    size_t m_overflow = 0; // groups opened beyond kMaxKeptDepth
+    int m_skip = 0;        // fallback bytes still to skip after \u
+
+    int m_docCodePage = 1252;
+    int m_defaultFont = -1;
+    Encoding m_enc;
+    QByteArray m_bytes; // bytes of a multi-byte code page waiting to be decoded
+    std::unordered_map<int, ByteTable> m_tables;
+    std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
+
+    std::unordered_map<int, FontInfo> m_fonts;
+    bool m_fontOpen = false;
+    int m_fontNumber = 0;
+    FontInfo m_newFont;
+
+    std::vector<QColor> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorStarted = false, m_colorSet = false;
+
+    QTextCursor m_cursor;
+    QString m_run;          // text waiting to be inserted with m_runProps
+    CharProps m_runProps;
+    bool m_dirty = true;    // the group's state changed since the last refresh
+    QTextCharFormat m_format;
+    CharProps m_formatProps;
+    bool m_haveFormat = false;
+    char16_t m_highSurrogate = 0;
+    ParaProps m_lastTextPara;
+    bool m_blockHasText = false;
+};
+
+bool looksLikeRtf(const QByteArray &data)
+{
+    qsizetype i = 0;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.mid(i, 5) == "{\\rtf";
+}
+
+void showNote(QTextDocument *doc, const QString &text)
+{
+    doc->clear();
+    QTextCursor cursor(doc);
+    QTextCharFormat format;
+    format.setFontItalic(true);
+    cursor.insertText(text, format);
+}
+
+} // namespace
+
+bool readRtf(const QByteArray &rtf, QTextDocument *doc)
+{
+    if (!doc)
+        return false;
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    RtfParser(doc).parse(rtf.constData(), size_t(rtf.size()));
+    doc->setUndoRedoEnabled(undo);
+    return looksLikeRtf(rtf);
+}
+
+void loadRtfFile(const QString &path, QTextDocument *doc)
+{
+    if (!doc)
+        return;
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.exists()) {
+        showNote(doc, QStringLiteral("The help file %1 could not be found beside the program.").arg(name));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showNote(doc, QStringLiteral("The help file %1 could not be read.").arg(name));
+        return;
+    }
+    const QByteArray data = file.read(kMaxHelpFileBytes);
+    if (data.isEmpty() && file.error() != QFileDevice::NoError) {
+        showNote(doc, QStringLiteral("The help file %1 could not be read.").arg(name));
+        return;
+    }
+    const bool cut = !file.atEnd();
+    readRtf(data, doc);
+    if (cut) {
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        QTextCharFormat format;
+        format.setFontItalic(true);
+        cursor.insertText(QStringLiteral("The help file %1 is too long to show all of it.").arg(name), format);
+    }
+}

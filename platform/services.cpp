@@ -1,0 +1,50 @@
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+void QtDialogs::msgBox(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmere"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString qtFilter(const QString &filter)
+{
+    // Pairs of "description|pattern"; Qt wants only the descriptions, each with its pattern inside.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int k = 0; k + 1 < parts.size(); k += 2)
+        out << parts[k];
+    return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
+}
+
+static QString startPath(const FileDialogRequest &r)
+{
+    return r.fileName.isEmpty() ? r.initDir : r.initDir + QLatin1Char('/') + r.fileName;
+}
+
+QString QtDialogs::showOpen(QWidget *parent, const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), startPath(request), qtFilter(request.filter));
+}
+
+QString QtDialogs::showSave(QWidget *parent, const FileDialogRequest &request)
+{
+    // The program reports a taken name itself, so the dialog does not ask.
+    return QFileDialog::getSaveFileName(parent, QString(), startPath(request), qtFilter(request.filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void ProcessEnder::end()
+{
+    // Every file is written and closed in one go, so nothing is lost by not
+    // unwinding: leave at once, even from deep inside nested handlers.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Clock;
+class Random;
+class QWidget;
+
+// A file dialog request: the dialog starts in initDir with fileName filled
+// in and shows the files that filter names ("Text files (*.txt)|*.txt").
+struct FileDialogRequest
+{
+    QString fileName;
+    QString filter;
+    QString initDir;
+};
+
+// Message boxes and file dialogs. Tests put in their own, so no test ever
+// shows a real dialog.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // A message box with one OK button; returns when it is closed.
+    virtual void msgBox(QWidget *parent, const QString &text) = 0;
+    // The chosen path, or "" when the dialog was cancelled.
+    virtual QString showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual QString showSave(QWidget *parent, const FileDialogRequest &request) = 0;
+};
+
+// Ending the program: at once, with exit status 0, from any depth of nested
+// handlers. Tests put in one that only records the call; so every caller
+// returns straight after end() and assumes nothing more runs.
+class Ender
+{
+public:
+    virtual ~Ender() = default;
+    virtual void end() = 0;
+    virtual bool ended() const = 0;
+};
+
+// Everything the windows need from the run time, in one place.
+struct Services
+{
+    Clock &clock;
+    Random &random;
+    Dialogs &dialogs;
+    Ender &ender;
+    // Runs pending events and returns (paints included).
+    std::function<void()> doEvents;
+    // The folder of the executable, where the data files lie; no trailing '/'.
+    QString programFolder;
+};
+
+class QtDialogs final : public Dialogs
+{
+public:
+    void msgBox(QWidget *parent, const QString &text) override;
+    QString showOpen(QWidget *parent, const FileDialogRequest &request) override;
+    QString showSave(QWidget *parent, const FileDialogRequest &request) override;
+};
+
+class ProcessEnder final : public Ender
+{
+public:
+    void end() override;
+    bool ended() const override { return false; }
+};
+
+// Runs the pending events of the application once.
+void processPendingEvents();
+
+// "Text files (*.txt)|*.txt" -> "Text files (*.txt)": the form a Qt dialog takes.
+QString qtFilter(const QString &filter);

@@ -1,0 +1,101 @@
+#include "platform/core/text_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> readAll(ListReader &r)
+{
+    std::vector<std::string> out;
+    while (!r.atEnd())
+        out.push_back(r.next());
+    return out;
+}
+
+class TempDir : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("quillmere-text-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+} // namespace
+
+TEST(ListReader, SplitsAtCommasAndLineEndsAndDropsSurroundingSpaces)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"cat,dog\r\nfish\r\n", {"cat", "dog", "fish"}},
+        {"cat,dog\nfish", {"cat", "dog", "fish"}},
+        {"  ice cream  ,\tx \n", {"ice cream", "x"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"", {}},
+        {"\n", {""}},
+        {"a,,b", {"a", "", "b"}},
+    };
+    for (const auto &c : cases) {
+        ListReader r;
+        r.openText(c.text);
+        EXPECT_EQ(readAll(r), c.values) << c.text;
+    }
+}
+
+TEST(ListReader, CutsOverlongValuesInsteadOfGrowingWithoutBound)
+{
+    ListReader r;
+    r.openText(std::string(1 << 20, 'x') + "\nend");
+    EXPECT_EQ(r.next(100).size(), 100u);
+    EXPECT_EQ(r.next(100), "end");
+}
+
+TEST_F(TempDir, OpeningTellsAMissingFileFromAnUnreadableOne)
+{
+    ListReader r;
+    EXPECT_EQ(r.open((dir / "nothing.txt").string()), FileStatus::Missing);
+    EXPECT_EQ(r.open(dir.string()), FileStatus::Failed);
+    EXPECT_EQ(probeFile((dir / "nothing.txt").string()), FileStatus::Missing);
+}
+
+TEST_F(TempDir, ReadsAFileLargerThanItsBuffer)
+{
+    const fs::path path = dir / "big.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int k = 0; k < 50000; ++k)
+            out << "word" << k << "\r\n";
+    }
+    ListReader r;
+    ASSERT_EQ(r.open(path.string()), FileStatus::Ok);
+    const auto values = readAll(r);
+    ASSERT_EQ(values.size(), 50000u);
+    EXPECT_EQ(values.back(), "word49999");
+}
+
+TEST_F(TempDir, WritesOneValuePerLineWithCrLfAndLeavesNoTemporaryFile)
+{
+    const fs::path path = dir / "design.fgr";
+    ASSERT_EQ(writeLines(path.string(), {" 1.5 ", "True", ""}), FileStatus::Ok);
+    std::ifstream in(path, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, " 1.5 \r\nTrue\r\n\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(TempDir, AFailedWriteLeavesNothingBehind)
+{
+    EXPECT_EQ(writeLines((dir / "no-such-folder" / "x.fgr").string(), {"1"}), FileStatus::Missing);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+}
