@@ -14,7 +14,9 @@ FormWindow::FormWindow(QWidget *parent, Qt::WindowFlags flags)
 
 void FormWindow::setBackColor(Rgb colour)
 {
+    // A new background colour repaints the whole window, as Cls does.
     m_surface->backColor = colour;
+    m_surface->cls();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(colour.r, colour.g, colour.b));
     setPalette(pal);

@@ -19,8 +19,7 @@ public:
     const QImage &image() const { return m_surface->image(); }
     double twipsPerPixel() const { return m_surface->twipsPerPixel(); }
 
-    // The window's background colour, as the surface clears to it and as the
-    // labels without a colour of their own show it.
+    // The window's background colour: the window is cleared to it.
     void setBackColor(Rgb colour);
 
 protected:

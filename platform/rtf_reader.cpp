@@ -32,6 +32,8 @@ constexpr int kMaxHalfPoints = 3276; // 1638 pt
 constexpr int kMaxFallbackBytes = 64;
 constexpr int kMaxFontNameChars = 256;
 constexpr int kMaxControlWordLetters = 32;
+// Bounds the format cache for documents that keep inventing new formats.
+constexpr size_t kMaxCachedFormats = 4096;
 
 // ---------------------------------------------------------------- code pages
 
@@ -158,6 +160,18 @@ struct CharProps
     bool operator!=(const CharProps &o) const { return !(*this == o); }
 };
 
+struct CharPropsHash
+{
+    size_t operator()(const CharProps &p) const
+    {
+        size_t h = size_t(p.font) * 31 + size_t(p.halfPoints);
+        h = h * 131 + size_t(p.fg);
+        h = h * 131 + size_t(p.bg);
+        return h * 64 + size_t((p.vertical + 1) | p.bold << 2 | p.italic << 3 | p.underline << 4
+                               | p.strike << 5 | p.hidden << 6);
+    }
+};
+
 struct ParaProps
 {
     Qt::Alignment align = Qt::AlignLeft;
@@ -166,6 +180,12 @@ struct ParaProps
     int first = 0;
     int before = 0;
     int after = 0;
+
+    bool operator==(const ParaProps &o) const
+    {
+        return align == o.align && left == o.left && right == o.right && first == o.first
+            && before == o.before && after == o.after;
+    }
 };
 
 struct Group
@@ -295,6 +315,8 @@ public:
     {
         m_p = reinterpret_cast<const unsigned char *>(data);
         m_end = m_p + size;
+        if (size >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
+            m_p += 3; // a UTF-8 byte order mark some editors put in front
         m_cursor.beginEditBlock();
         while (m_p < m_end) {
             const unsigned char c = *m_p++;
@@ -314,7 +336,8 @@ public:
             case '\n':
                 break;
             default:
-                textByte(c, true);
+                if (!plainTextRun(c))
+                    textByte(c, true);
             }
         }
         finish();
@@ -554,7 +577,7 @@ private:
             m_colors.clear();
             m_colorStarted = m_colorSet = false;
             m_red = m_green = m_blue = 0;
-            m_haveFormat = false;
+            m_formatsValid = false;
             return;
         case Kw::Ansi: setDocCodePage(1252); return;
         case Kw::AnsiCpg: if (param > 0) setDocCodePage(param); return;
@@ -658,6 +681,30 @@ private:
         if (m_enc.symbol != SymbolFont::None)
             u = symbolGlyph(m_enc.symbol, b, u);
         put(u);
+    }
+
+    // Most of a document is plain ASCII text in one format: taken in one go.
+    bool plainTextRun(unsigned char c)
+    {
+        if (cur().dest == Dest::Skip) {
+            // Pictures and other skipped data can be megabytes of hex digits.
+            while (m_p < m_end && *m_p != '\\' && *m_p != '{' && *m_p != '}')
+                ++m_p;
+            return true;
+        }
+        if (c < 0x20 || c >= 0x7F || m_skip > 0 || cur().dest != Dest::Text)
+            return false;
+        if (m_dirty)
+            refresh();
+        if (m_enc.multi || m_enc.symbol != SymbolFont::None || cur().ch.hidden || m_highSurrogate)
+            return false;
+        const unsigned char *start = m_p - 1;
+        while (m_p < m_end && *m_p >= 0x20 && *m_p < 0x7F && *m_p != '\\' && *m_p != '{'
+               && *m_p != '}')
+            ++m_p;
+        m_run.append(QLatin1String(reinterpret_cast<const char *>(start), m_p - start));
+        noteText();
+        return true;
     }
 
     // A character given by a control word or symbol: it stands in for one
@@ -832,7 +879,7 @@ private:
         }
         m_fonts[m_fontNumber] = info;
         m_newFont = FontInfo();
-        m_haveFormat = false;
+        m_formatsValid = false;
         m_dirty = true;
     }
 
@@ -841,7 +888,7 @@ private:
         m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
         m_red = m_green = m_blue = 0;
         m_colorStarted = m_colorSet = false;
-        m_haveFormat = false;
+        m_formatsValid = false;
     }
 
     QColor color(int index) const
@@ -851,10 +898,18 @@ private:
 
     // ------------------------------------------------------------ output
 
+    // Documents use only a handful of distinct formats, so each is built once.
     const QTextCharFormat &format(const CharProps &p)
     {
-        if (m_haveFormat && p == m_formatProps)
-            return m_format;
+        if (!m_formatsValid) {
+            m_formats.clear();
+            m_formatsValid = true;
+        }
+        const auto found = m_formats.find(p);
+        if (found != m_formats.end())
+            return found->second;
+        if (m_formats.size() > kMaxCachedFormats)
+            m_formats.clear();
         QTextCharFormat f;
         f.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(p.italic);
@@ -877,10 +932,7 @@ private:
         const QColor bg = color(p.bg);
         if (bg.isValid())
             f.setBackground(bg);
-        m_format = f;
-        m_formatProps = p;
-        m_haveFormat = true;
-        return m_format;
+        return m_formats.emplace(p, f).first->second;
     }
 
     void flushRun()
@@ -904,13 +956,24 @@ private:
         return f;
     }
 
+    // A paragraph takes the properties that hold at its end. The next one
+    // starts with the same, which saves setting them again when they stay.
     void endParagraph()
     {
         dropLoneSurrogate();
         flushRun();
-        m_cursor.setBlockFormat(blockFormat(cur().para));
-        m_cursor.insertBlock();
+        setBlockProps(cur().para);
+        m_cursor.insertBlock(m_blockFormat);
         m_blockHasText = false;
+    }
+
+    void setBlockProps(const ParaProps &p)
+    {
+        if (p == m_blockProps)
+            return;
+        m_blockProps = p;
+        m_blockFormat = blockFormat(p);
+        m_cursor.setBlockFormat(m_blockFormat);
     }
 
     void finish()
@@ -920,7 +983,7 @@ private:
         if (cur().dest == Dest::FontTable)
             commitFont();
         flushRun();
-        m_cursor.setBlockFormat(blockFormat(m_blockHasText ? m_lastTextPara : cur().para));
+        setBlockProps(m_blockHasText ? m_lastTextPara : cur().para);
     }
 
     const unsigned char *m_p = nullptr;
@@ -950,12 +1013,13 @@ private:
     QString m_run;          // text waiting to be inserted with m_runProps
     CharProps m_runProps;
     bool m_dirty = true;    // the group's state changed since the last refresh
-    QTextCharFormat m_format;
-    CharProps m_formatProps;
-    bool m_haveFormat = false;
+    std::unordered_map<CharProps, QTextCharFormat, CharPropsHash> m_formats;
+    bool m_formatsValid = true; // false after the font or colour table changed
     char16_t m_highSurrogate = 0;
     ParaProps m_lastTextPara;
     bool m_blockHasText = false;
+    ParaProps m_blockProps; // those of the cursor's block, a fresh one at first
+    QTextBlockFormat m_blockFormat;
 };
 
 bool looksLikeRtf(const QByteArray &data)

@@ -48,3 +48,5 @@ void ProcessEnder::end()
 }
 
 void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }

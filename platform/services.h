@@ -48,6 +48,9 @@ struct Services
     Ender &ender;
     // Runs pending events and returns (paints included).
     std::function<void()> doEvents;
+    // Waits for at least one event and runs what is pending: for loops that
+    // only ever end through an event, so they do not spin the processor.
+    std::function<void()> waitForEvents;
     // The folder of the executable, where the data files lie; no trailing '/'.
     QString programFolder;
 };
@@ -69,6 +72,8 @@ public:
 
 // Runs the pending events of the application once.
 void processPendingEvents();
+// Waits for events, then runs them.
+void waitForEvents();
 
 // "Text files (*.txt)|*.txt" -> "Text files (*.txt)": the form a Qt dialog takes.
 QString qtFilter(const QString &filter);

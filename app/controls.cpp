@@ -1,0 +1,55 @@
+#include "app/controls.h"
+
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QFont defaultControlFont()
+{
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+QFont controlFont(const QString &family, double pointSize)
+{
+    QFont f = family == QLatin1String("MS Sans Serif") || family.isEmpty() ? defaultControlFont() : QFont(family);
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    return f;
+}
+
+void setColours(QWidget *w, QColor text, QColor back)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, back);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font,
+                  Qt::Alignment align, QColor text_colour, QColor back)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(align);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    setColours(label, text_colour, back);
+    placeTwips(label, place.left, place.top, place.width, place.height);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(font);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    placeTwips(button, place.left, place.top, place.width, place.height);
+    return button;
+}

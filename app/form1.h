@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/core/clock_timer.h"
+#include "platform/core/variant.h"
+#include "quiz/quiz.h"
+#include "platform/form_window.h"
+
+#include <QCursor>
+
+class Program;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The main screen: one borderless window over the whole display that holds
+// every quiz control and on which every design is drawn. Its controls are
+// shown and hidden to form the question, the hints, the revealed answer,
+// design-only mode, the save and load panel and the word-list error screen.
+class Form1 : public FormWindow
+{
+    Q_OBJECT
+public:
+    explicit Form1(Program &program);
+    ~Form1() override;
+
+    // The start-up sequence: runs once, right after the window is made.
+    void startUp();
+
+    // Shows the window the way the main screen is shown (over the whole display).
+    void showScreen();
+
+    // Turns the window into its next resting state: a question, or in
+    // design-only mode the "Just do the next design!" button.
+    void setup();
+
+    // Font size of the three word labels (the question and both hints).
+    void setWordFontSize(int points);
+
+    // Places the quiz controls around the middle of the client area.
+    void applyLayoutRule();
+
+    double ScaleWidth() const { return width() * twipsPerPixel(); }
+    double ScaleHeight() const { return height() * twipsPerPixel(); }
+
+    // Controls, named as the program has always named them.
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
+    QLabel *Label10, *Label11, *Label12, *Label13, *Label14;
+    QLineEdit *Text1, *Text2;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9;
+    // Clears the window 50 ms after a question is begun (runs on the program's clock).
+    ClockTimer Timer1;
+
+    // Main-screen values set by the start-up sequence.
+    Variant browsed;
+    Variant MinimumDesignTime;
+    Variant processingkey;
+    Variant autocycle;
+    Variant timeperdesign;
+    Variant testingMachineSpeed;
+    Variant designNumber;
+    Variant MaxDesignsSaved;
+    Variant machinespeed;
+    Variant bypassSpelling = Variant::boolean(false);
+    Variant doingdesign;
+    Variant paused;
+    Variant fileloaded;
+
+    // The question being shown: the hint words with their blanks (2: first, 3: second).
+    std::array<QString, 5> hintwords;
+    std::array<int, 5> wordindex{-1, 0, 0, 0, 0};
+    Variant starttime;
+
+    // Handlers, callable from tests as from the controls.
+    void Text1_Change();
+    void Command1_Click(); // "Go"
+    void Command3_Click(); // "Try another"
+    void Timer1_Timer();
+    void Command2_Click(); // "Quit"
+    void Command6_Click(); // "Just do the next design!"
+    void Command8_Click(); // "Show Introduction screen"
+
+    // 0 the default pointer, 99 the invisible one shown while a design draws.
+    void setMousePointer(int pointer);
+
+protected:
+    bool keyPreview(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void dographics();
+    // The full-window message shown when the list gives no hint word; waits for X or Esc.
+    void ShowWordListError();
+    // A question for setup (question mode); false when the program ends or shows the error screen.
+    bool askQuestion();
+    Quiz &quiz();
+
+    Program &m_program;
+    QCursor m_invisibleCursor;
+};

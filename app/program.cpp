@@ -1,0 +1,73 @@
+#include "app/program.h"
+
+#include "app/form1.h"
+#include "app/form2.h"
+
+Program::Program(Services &services, bool fullScreen) : m_services(services), m_fullScreen(fullScreen) {}
+
+Program::~Program()
+{
+    delete m_intro.data();
+}
+
+Form2 *Program::intro() const { return m_intro; }
+
+Form2 *Program::showIntro()
+{
+    if (!m_intro)
+        m_intro = new Form2(*this);
+    m_intro->show();
+    m_intro->raise();
+    m_intro->activateWindow();
+    return m_intro;
+}
+
+Form1 *Program::mainScreen()
+{
+    if (!m_main) {
+        m_main = std::make_unique<Form1>(*this);
+        m_main->startUp();
+    }
+    return m_main.get();
+}
+
+void Program::returnToIntro()
+{
+    if (m_main)
+        m_main->hide();
+    Form2 *intro = showIntro();
+    Surface &s = intro->surface();
+    s.currentX = 50;
+    s.currentY = 50;
+    // One full stop for each speed class of the machine-speed test.
+    const int dots = m_main ? int(m_main->machinespeed.toDouble()) : 0;
+    for (int k = 0; k < dots; ++k)
+        s.print(".", false);
+    m_services.doEvents();
+}
+
+void Program::readWordList(const QString &path, QWidget *parent)
+{
+    const WordListRead read = m_quiz.readWordList(path);
+    if (read.status == FileStatus::Missing)
+        m_services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be found.").arg(path));
+    else if (read.status == FileStatus::Failed)
+        m_services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be read.").arg(path));
+}
+
+void Program::changeWordList(QWidget *parent)
+{
+    FileDialogRequest request;
+    request.filter = QStringLiteral("Text files (*.txt)|*.txt");
+    request.initDir = m_services.programFolder + QLatin1Char('/');
+    const QString path = m_services.dialogs.showOpen(parent, request);
+    if (!path.isEmpty())
+        readWordList(path, parent);
+    // The size comes from the list read here; making the main screen (which
+    // may read wordlist.txt) does not change it.
+    const int size = m_quiz.fontSize();
+    Form1 *main = mainScreen();
+    if (m_services.ender.ended())
+        return;
+    main->setWordFontSize(size);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QPointer>
+#include <memory>
+
+#include "platform/services.h"
+#include "quiz/quiz.h"
+
+class Form1;
+class Form2;
+class QWidget;
+
+// The running program: the run-time services, the quiz state and the two
+// windows. The introduction screen opens first; the main screen is made the
+// first time something asks for it and lives until the program ends.
+class Program
+{
+public:
+    Program(Services &services, bool fullScreen = true);
+    ~Program();
+
+    Services &services() { return m_services; }
+    Quiz &quiz() { return m_quiz; }
+
+    // Shows the introduction screen, making it afresh when it was closed.
+    Form2 *showIntro();
+    Form2 *intro() const;
+
+    // The main screen, made (with its start-up sequence) on first use.
+    Form1 *mainScreen();
+    Form1 *existingMainScreen() const { return m_main.get(); }
+
+    // "Show Introduction screen": hide the main screen and show the dots of
+    // the machine speed on the introduction screen.
+    void returnToIntro();
+
+    // "Change Word List": pick a text file, read it as the list, then size
+    // the main screen's word labels (making the main screen if need be).
+    void changeWordList(QWidget *parent);
+    // Reads a word list, telling the user when it cannot be read.
+    void readWordList(const QString &path, QWidget *parent);
+
+    void end() { m_services.ender.end(); }
+    bool fullScreen() const { return m_fullScreen; }
+
+private:
+    Services &m_services;
+    Quiz m_quiz;
+    QPointer<Form2> m_intro;
+    std::unique_ptr<Form1> m_main;
+    bool m_fullScreen;
+    bool m_creatingMain = false;
+};

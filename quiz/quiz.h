@@ -1,0 +1,135 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/text_file.h"
+
+class Clock;
+class Random;
+
+// Everything the spelling quiz knows, for the whole run: the word list, the
+// letter of the question on screen, the flags and the three counters. The main
+// window owns one and applies the small results below to its controls.
+//
+// A "character" is one Unicode character (code point), so words are held as
+// UTF-32: a word's length, a drawn position and a blank all count characters,
+// and a letter outside the Basic Multilingual Plane is one character too.
+
+// What reading a word list did. Only Ok changes the list in memory; after
+// Missing or Failed the previous list (possibly none) stays as it was.
+struct WordListRead
+{
+    FileStatus status = FileStatus::Ok;
+    int count = 0;            // values stored
+    bool cutAtLimit = false;  // the file held more than Quiz::kMaxWords values; the rest was ignored
+    bool windows1252 = false; // the file was not UTF-8 and was read as Windows-1252
+};
+
+enum class QuestionOutcome {
+    Question, // a question with both hint words
+    NoLetter, // no letter found in 3 entries within 5 s: show "Letters do not occur in enough
+              // words in this text file." and end the program
+    NoHint,   // no hint word found within 5 s: show the word-list error screen
+};
+
+struct QuestionResult
+{
+    QuestionOutcome outcome = QuestionOutcome::NoLetter;
+    QString question;                  // Label2: the question word blanked at `position`
+    int position = 0;                  // 1-based character position of the blank
+    std::array<int, 5> wordindex{-1, 0, 0, 0, 0}; // 1: question word, 2 and 3: hint words
+    std::array<QString, 5> hintwords;  // 2: Label6 now; 3: Label8 after a wrong answer
+};
+
+enum class GoButton { Hide, Show, Keep }; // Show: show "Go" and give it the focus
+
+// What the Text1 change handler does to the box and to "Go".
+struct Text1Change
+{
+    QString text;         // what Text1 holds afterwards
+    bool changed = false; // text differs from what was typed: set it (the handler then runs once more)
+    GoButton go = GoButton::Keep;
+};
+
+enum class Answer {
+    Right,       // counters updated; show numcorrect in Label12, then draw the design
+    FirstWrong,  // show Label9 and Label8 (= hintwords(3)); empty Text1 and focus it
+    SecondWrong, // reveal: Label3, Label4 = missingletter, "Try another"; nummissed in Label14
+};
+
+struct GoResult
+{
+    Answer answer = Answer::FirstWrong;
+    bool afterSecondHint = false;  // right with the second hint: show numhints in Label13
+    bool clearInstruction = false; // set the text of Label1 to ""
+};
+
+class Quiz
+{
+public:
+    static constexpr int kMaxWords = 29500;
+    // A value longer than this many bytes is cut: no word of a list is near it,
+    // and it bounds the memory a file without separators can take.
+    static constexpr size_t kMaxWordBytes = 256;
+    static constexpr double kSearchSeconds = 5.0;
+
+    Quiz();
+
+    // Word list (slots 1..numofwords; slot 0 is never written; slots above
+    // numofwords keep the words of an earlier, longer list and are never used).
+    std::vector<std::u32string> words;
+    int numofwords = 0;
+    int longestword = 0; // characters
+
+    std::u32string missingletter; // one character once a question has been drawn
+    bool awaitinganswer = false;
+    bool wordlisterror = false;
+    int numcorrect = 0;
+    int numhints = 0;
+    int nummissed = 0;
+    bool introdismissed = false;
+
+    // Reads a list file: values end at a comma or a line end; at most kMaxWords
+    // are kept. UTF-8 (a leading byte-order mark dropped), or Windows-1252 when
+    // the file is not valid UTF-8.
+    WordListRead readWordList(const QString &path);
+    WordListRead readWordList(ListReader &reader);
+
+    // Font size of Label2, Label6 and Label8 for the current longestword.
+    int fontSize() const;
+
+    // The searches of `setup`: a question word and a letter found in at least 3
+    // entries, then two hint words. Sets missingletter. The caller has already
+    // seeded `random`, set awaitinganswer and started Timer1.
+    QuestionResult findQuestion(Random &random, const Clock &clock);
+
+    // The Text1 change handler for the text now in the box.
+    Text1Change text1Changed(const QString &text) const;
+
+    // "Go": compares the entry with missingletter, both in small letters, and
+    // updates the counters and awaitinganswer. secondHintShown is whether
+    // Label8 (the second hint word) is visible.
+    GoResult go(const QString &text1, bool secondHintShown);
+
+    QString missingLetterText() const { return QString::fromStdU32String(missingletter); }
+};
+
+// 36 up to 17 characters, 24 up to 24, then 18.
+int wordFontSize(int longestword);
+
+// The first p-1 characters of w, "_", then the last n-p characters (p is 1-based).
+std::u32string blanked(const std::u32string &w, int p);
+
+// lc_entry: the text in small letters without leading or trailing spaces.
+QString converttolowercase(const QString &text);
+
+// Character by character small letters (one character never becomes two).
+std::u32string lowerChars(std::u32string s);
+
+// Text decoding of list values. decodeUtf8 is strict (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and returns false on any fault.
+bool decodeUtf8(const std::string &bytes, std::u32string &out);
+std::u32string decodeWindows1252(const std::string &bytes);
+std::string encodeUtf8(const std::u32string &text);

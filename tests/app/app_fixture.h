@@ -1,0 +1,95 @@
+#pragma once
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/program.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Message boxes are recorded and dialogs answer from a script: no test shows
+// a real one.
+class FakeDialogs : public Dialogs
+{
+public:
+    void msgBox(QWidget *, const QString &text) override { messages << text; }
+    QString showOpen(QWidget *, const FileDialogRequest &r) override { return answer(r); }
+    QString showSave(QWidget *, const FileDialogRequest &r) override { return answer(r); }
+
+    QStringList messages;
+    std::deque<QString> paths; // what the next dialogs return; "" is a cancel
+    std::vector<FileDialogRequest> requests;
+
+private:
+    QString answer(const FileDialogRequest &r)
+    {
+        requests.push_back(r);
+        if (paths.empty())
+            return QString();
+        QString p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+// Records that the program asked to end; the test process goes on.
+class FakeEnder : public Ender
+{
+public:
+    void end() override { ++count; }
+    bool ended() const override { return count > 0; }
+    int count = 0;
+};
+
+// A program with fake services whose program folder is the source data folder.
+class AppTest : public ::testing::Test
+{
+protected:
+    ManualClock clock;
+    Random random;
+    FakeDialogs dialogs;
+    FakeEnder ender;
+    // Each yield runs Qt's pending events and lets the clock move a little, so
+    // that waits on the clock end without real time passing.
+    Services services{clock, random, dialogs, ender, [this] { yield(); }, [this] { yield(); },
+                      QStringLiteral(QUILLMERE_DATA_DIR)};
+
+    // What a test wants to happen inside the next yields (a key press, a
+    // click); each runs once, in order, one per yield.
+    std::deque<std::function<void()>> duringYield;
+    int yields = 0;
+
+    void yield()
+    {
+        ++yields;
+        clock.advance(0.01);
+        QCoreApplication::processEvents();
+        if (!duringYield.empty()) {
+            auto action = std::move(duringYield.front());
+            duringYield.pop_front();
+            action();
+        }
+        // A program left waiting for ever on a key would hang the test: end it.
+        if (yields > 100000)
+            ender.end();
+    }
+    std::unique_ptr<Program> program = std::make_unique<Program>(services, false);
+
+    Form2 *intro() { return program->intro(); }
+
+    // A key typed in a window goes to the control that has the focus there.
+    static void typeKey(QWidget *window, Qt::Key key, const QString &text = QString())
+    {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+};

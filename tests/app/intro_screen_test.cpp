@@ -1,0 +1,126 @@
+#include "app_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+TEST_F(AppTest, IntroScreenShowsItsTitleButtonsAndDescription)
+{
+    Form2 *f = program->showIntro();
+    EXPECT_EQ(f->windowTitle(), "Quillmere");
+    EXPECT_EQ(f->Label4->text(), "Quillmere");
+    EXPECT_EQ(f->Label9->text(), "2.7");
+    EXPECT_EQ(f->Command1->text(), "Let's get on with it...");
+    EXPECT_EQ(f->Command2->text(), "Exit");
+    EXPECT_EQ(f->Command3->text(), "Change Word List");
+    EXPECT_EQ(f->Command4->text(), "Help and  information");
+    EXPECT_TRUE(f->Label3->text().startsWith("Supply the missing letter in the words shown, and then watch"));
+    EXPECT_TRUE(f->Label3->text().contains("minimalist.  But this randomness"));
+    EXPECT_EQ(f->Label2->text(), "To stop a design and go to the next word, simply move the mouse.   ");
+    EXPECT_FALSE(f->RichTextBox1->isVisible());
+    EXPECT_EQ(program->existingMainScreen(), nullptr);
+    EXPECT_EQ(f->Label4->font().family(), "Times New Roman");
+    EXPECT_EQ(f->Label1->palette().color(QPalette::WindowText), QColor(192, 255, 255));
+}
+
+TEST_F(AppTest, HelpButtonTogglesTheHelpBoxAndItsCaption)
+{
+    Form2 *f = program->showIntro();
+    const struct
+    {
+        bool shown;
+        const char *caption;
+    } expected[] = {{true, "Back to intro. screen"}, {false, "View 'Read-Me information"}, {true, "Back to intro. screen"}};
+    for (const auto &e : expected) {
+        QTest::mouseClick(f->Command4, Qt::LeftButton);
+        EXPECT_EQ(f->RichTextBox1->isVisible(), e.shown);
+        EXPECT_EQ(f->Command4->text(), e.caption);
+    }
+    // The help document from the program folder is in the box.
+    EXPECT_TRUE(f->RichTextBox1->toPlainText().contains("Quillmere"));
+}
+
+TEST_F(AppTest, HelpBoxTellsWhenTheHelpFileIsMissing)
+{
+    services.programFolder = QStringLiteral("/nonexistent-folder");
+    Form2 *f = program->showIntro();
+    f->Command4_Click();
+    EXPECT_TRUE(f->RichTextBox1->toPlainText().contains("readme.rtf"));
+}
+
+TEST_F(AppTest, EscExitAndCloseBoxEndTheProgramBeforeTheMainScreenExists)
+{
+    Form2 *f = program->showIntro();
+    typeKey(f, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(ender.count, 1);
+    f->Command2_Click();
+    EXPECT_EQ(ender.count, 2);
+    f->close();
+    EXPECT_EQ(ender.count, 3);
+    EXPECT_EQ(program->existingMainScreen(), nullptr);
+}
+
+TEST_F(AppTest, OtherKeysOnTheIntroScreenDoNothing)
+{
+    Form2 *f = program->showIntro();
+    typeKey(f, Qt::Key_A, "a");
+    typeKey(f, Qt::Key_X, "x");
+    EXPECT_EQ(ender.count, 0);
+}
+
+TEST_F(AppTest, CloseBoxAfterTheMainScreenShowsItAgain)
+{
+    program->showIntro()->Command1_Click();
+    Form1 *main = program->existingMainScreen();
+    ASSERT_NE(main, nullptr);
+    main->Command8_Click(); // back to the introduction screen
+    EXPECT_FALSE(main->isVisible());
+    ASSERT_TRUE(intro());
+    EXPECT_TRUE(intro()->close());
+    EXPECT_EQ(ender.count, 0);
+    EXPECT_TRUE(main->isVisible());
+    // Shown again, the introduction screen is made afresh with the help hidden.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Form2 *fresh = program->showIntro();
+    EXPECT_FALSE(fresh->RichTextBox1->isVisible());
+    EXPECT_EQ(fresh->Command4->text(), "Help and  information");
+}
+
+TEST_F(AppTest, ExitAndEscStillEndTheProgramAfterTheMainScreenExists)
+{
+    program->showIntro()->Command1_Click();
+    program->existingMainScreen()->Command8_Click();
+    typeKey(intro(), Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(ender.count, 1);
+    intro()->Command2_Click();
+    EXPECT_EQ(ender.count, 2);
+}
+
+TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
+{
+    program->showIntro()->Command1_Click();
+    Form1 *main = program->existingMainScreen();
+    auto inkedNearTopLeft = [this] {
+        const QImage &img = intro()->image();
+        int n = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x)
+                n += img.pixel(x, y) != qRgb(128, 128, 255);
+        return n;
+    };
+    main->Command8_Click();
+    EXPECT_EQ(inkedNearTopLeft(), 0); // speed not measured: no dots
+    intro()->Command1_Click();
+    main->machinespeed = Variant::integer(3);
+    main->Command8_Click();
+    const int three = inkedNearTopLeft();
+    EXPECT_GT(three, 0);
+    intro()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main->machinespeed = Variant::integer(1);
+    main->Command8_Click();
+    const int one = inkedNearTopLeft();
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, three);
+}

@@ -1,0 +1,125 @@
+#include "app_fixture.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+class MainScreenTest : public AppTest
+{
+protected:
+    Form1 *start()
+    {
+        program->showIntro()->Command1_Click();
+        return program->existingMainScreen();
+    }
+};
+} // namespace
+
+TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
+{
+    Form1 *f = start();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(intro()->isVisible());
+    EXPECT_TRUE(program->quiz().introdismissed);
+    EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(f->hasMouseTracking());
+
+    for (QWidget *w : std::initializer_list<QWidget *>{f->Label1, f->Label2, f->Label6, f->Label7, f->Label10,
+                                                       f->Label11, f->Label12, f->Label13, f->Label14, f->Text1,
+                                                       f->Command2, f->Command8})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    for (QWidget *w : std::initializer_list<QWidget *>{f->Label3, f->Label4, f->Label5, f->Label8, f->Label9,
+                                                       f->Command1, f->Command3, f->Command4, f->Command5,
+                                                       f->Command6, f->Command7, f->Command9, f->Text2})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+
+    EXPECT_EQ(f->Label1->text(), "Type the missing letter.");
+    EXPECT_EQ(f->Label3->text(), "Sorry!  The correct answer is:");
+    EXPECT_EQ(f->Label9->text(), "Here is one more hint.");
+    EXPECT_EQ(f->Command6->text(), "Just do the next design!");
+    EXPECT_EQ(f->Command8->text(), "Show Introduction screen");
+    for (QLabel *counter : {f->Label12, f->Label13, f->Label14})
+        EXPECT_EQ(counter->text(), "0");
+    EXPECT_EQ(f->Label2->font().family(), "Arial");
+    EXPECT_EQ(f->Label1->font().pointSizeF(), 27.75);
+    EXPECT_EQ(f->Label1->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(f->Label1->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(f->Text1->maxLength(), 1);
+    EXPECT_EQ(f->Timer1.interval, 0.05);
+    EXPECT_FALSE(f->Timer1.enabled());
+
+    // The start-up sequence's values.
+    EXPECT_EQ(f->MinimumDesignTime.toDouble(), 2.75);
+    EXPECT_EQ(f->timeperdesign.toDouble(), 180);
+    EXPECT_EQ(f->MaxDesignsSaved.toDouble(), 7);
+    EXPECT_EQ(f->designNumber.toDouble(), -1);
+    EXPECT_FALSE(f->testingMachineSpeed.isTrue());
+    EXPECT_FALSE(f->autocycle.isTrue());
+    EXPECT_FALSE(f->processingkey.isTrue());
+    EXPECT_FALSE(f->browsed.isTrue());
+}
+
+TEST_F(MainScreenTest, LayoutRuleCentresTheQuizControlsAtEvenAndOddClientSizes)
+{
+    Form1 *f = start();
+    const QSize sizes[] = {QSize(1920, 1080), QSize(801, 601), QSize(1366, 767), QSize(640, 480)};
+    for (QSize px : sizes) {
+        f->resize(px);
+        f->applyLayoutRule();
+        const double tpp = twipsPerPixel(f);
+        const double cx = std::floor(px.width() * tpp / 2), cy = std::floor(px.height() * tpp / 2);
+        EXPECT_EQ(leftTwips(f->Label2), cx - 3800);
+        EXPECT_EQ(topTwips(f->Label2), cy - 1500);
+        EXPECT_EQ(leftTwips(f->Command1), cx + 30);
+        EXPECT_EQ(topTwips(f->Command1), cy + 2100);
+        EXPECT_EQ(leftTwips(f->Text1), cx - 850);
+        EXPECT_EQ(leftTwips(f->Command3), cx + 1900);
+        EXPECT_EQ(topTwips(f->Label9), cy - 2500);
+        // Whole twips, rounded down, when the size in twips is odd.
+        EXPECT_EQ(cx, std::trunc(cx));
+        // The pixels follow the twips.
+        EXPECT_NEAR(f->Label2->x(), (cx - 3800) / tpp, 0.5);
+        // The other controls stay where they were made.
+        EXPECT_EQ(leftTwips(f->Command2), 120);
+        EXPECT_EQ(topTwips(f->Label12), 6840);
+    }
+}
+
+TEST_F(MainScreenTest, QuitEndsTheProgram)
+{
+    Form1 *f = start();
+    f->Command2_Click();
+    EXPECT_EQ(ender.count, 1);
+}
+
+TEST_F(MainScreenTest, EscEndsTheProgramFromTheMainScreen)
+{
+    Form1 *f = start();
+    typeKey(f, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(ender.count, 1);
+}
+
+TEST_F(MainScreenTest, ShowIntroductionScreenHidesTheMainScreenWithoutDestroyingIt)
+{
+    Form1 *f = start();
+    f->Command8_Click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(intro()->isVisible());
+    intro()->Command1_Click();
+    EXPECT_EQ(program->existingMainScreen(), f);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(MainScreenTest, InvisiblePointerIsSelectedAndCleared)
+{
+    Form1 *f = start();
+    f->setMousePointer(99);
+    EXPECT_EQ(f->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f->cursor().hotSpot(), QPoint(6, 7));
+    f->setMousePointer(0);
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+}

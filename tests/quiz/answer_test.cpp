@@ -1,0 +1,123 @@
+#include "quiz_test_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(Text1Change, EmptiesAnythingButOneCharacterAndMatchesTheCaseOfTheBlank)
+{
+    const struct
+    {
+        std::u32string missing;
+        bool awaiting;
+        QString typed, shown;
+        bool changed;
+        GoButton go;
+    } cases[] = {
+        {U"a", true, QStringLiteral(" "), QString(), true, GoButton::Hide},
+        {U"a", true, QString(), QString(), false, GoButton::Hide},
+        {U"a", true, QStringLiteral("ab"), QString(), true, GoButton::Hide},
+        {U"B", true, QStringLiteral("b"), QStringLiteral("B"), true, GoButton::Show},
+        {U"B", true, QStringLiteral("B"), QStringLiteral("B"), false, GoButton::Show},
+        {U"e", true, QStringLiteral("E"), QStringLiteral("e"), true, GoButton::Show},
+        {U"'", true, QStringLiteral("A"), QStringLiteral("a"), true, GoButton::Show},
+        {U"'", true, QStringLiteral("'"), QStringLiteral("'"), false, GoButton::Show},
+        {U"É", true, QStringLiteral("é"), QStringLiteral("É"), true, GoButton::Show},
+        {U"é", true, QStringLiteral("É"), QStringLiteral("é"), true, GoButton::Show},
+        {U"Z", true, QStringLiteral("7"), QStringLiteral("7"), false, GoButton::Show},
+        // One character outside 16 bits (a surrogate pair): Deseret capital and small long I.
+        {U"\U00010400", true, q(U"\U00010428"), q(U"\U00010400"), true, GoButton::Show},
+        {U"B", false, QStringLiteral("b"), QStringLiteral("B"), true, GoButton::Keep},
+        {U"", true, QStringLiteral("Q"), QStringLiteral("q"), true, GoButton::Show},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " for " + q(c.missing).toStdString());
+        Quiz quiz;
+        quiz.missingletter = c.missing;
+        quiz.awaitinganswer = c.awaiting;
+        const Text1Change change = quiz.text1Changed(c.typed);
+        EXPECT_EQ(change.text, c.shown);
+        EXPECT_EQ(change.changed, c.changed);
+        EXPECT_EQ(change.go, c.go);
+        // Setting the new text runs the handler again, which must settle.
+        if (change.changed) {
+            const Text1Change again = quiz.text1Changed(change.text);
+            EXPECT_FALSE(again.changed);
+            EXPECT_EQ(again.text, change.text);
+        }
+    }
+}
+
+TEST(Go, ComparesSmallLettersOfTheTrimmedEntry)
+{
+    const struct { std::u32string missing; QString entry; bool right; } cases[] = {
+        {U"B", QStringLiteral("B"), true},   {U"B", QStringLiteral("b"), true},
+        {U"e", QStringLiteral("e"), true},   {U"'", QStringLiteral("'"), true},
+        {U"É", QStringLiteral("é"), true},   {U"a", QStringLiteral(" a "), true},
+        {U"a", QStringLiteral("\ra"), true}, {U"a", QStringLiteral("\r\na"), true},
+        {U"a", QStringLiteral("a\r"), false}, {U"a", QStringLiteral("b"), false},
+        {U"a", QString(), false},
+    };
+    for (const auto &c : cases) {
+        Quiz quiz;
+        quiz.missingletter = c.missing;
+        quiz.awaitinganswer = true;
+        EXPECT_EQ(quiz.go(c.entry, false).answer == Answer::Right, c.right) << c.entry.toStdString();
+    }
+}
+
+TEST(Go, ConvertsToLowerCaseWithoutSurroundingSpaces)
+{
+    EXPECT_EQ(converttolowercase(QStringLiteral("  ÉCOLE  ")), QStringLiteral("école"));
+    EXPECT_EQ(converttolowercase(QStringLiteral(" Ice Cream ")), QStringLiteral("ice cream"));
+    EXPECT_EQ(converttolowercase(QStringLiteral("   ")), QString());
+}
+
+TEST(Go, CountsEachOutcomeOfAQuestion)
+{
+    struct Expected
+    {
+        std::vector<bool> answersRight;
+        std::vector<Answer> outcomes;
+        int correct, hints, missed;
+        bool stillAwaiting;
+    };
+    const Expected cases[] = {
+        {{true}, {Answer::Right}, 1, 0, 0, false},
+        {{false, true}, {Answer::FirstWrong, Answer::Right}, 1, 1, 0, false},
+        {{false, false}, {Answer::FirstWrong, Answer::SecondWrong}, 0, 0, 1, true},
+    };
+    for (const auto &c : cases) {
+        Quiz quiz;
+        quiz.missingletter = U"t";
+        quiz.awaitinganswer = true;
+        bool secondHintShown = false; // the window shows Label8 after the first wrong answer
+        for (size_t i = 0; i < c.answersRight.size(); ++i) {
+            const GoResult r = quiz.go(c.answersRight[i] ? QStringLiteral("T") : QStringLiteral("x"), secondHintShown);
+            EXPECT_EQ(r.answer, c.outcomes[i]);
+            EXPECT_EQ(r.afterSecondHint, r.answer == Answer::Right && secondHintShown);
+            secondHintShown = secondHintShown || r.answer == Answer::FirstWrong;
+        }
+        EXPECT_EQ(quiz.numcorrect, c.correct);
+        EXPECT_EQ(quiz.numhints, c.hints);
+        EXPECT_EQ(quiz.nummissed, c.missed);
+        EXPECT_EQ(quiz.awaitinganswer, c.stillAwaiting);
+    }
+}
+
+TEST(Go, ClearsTheInstructionFromTheThirdRightAnswerWithoutTheSecondHint)
+{
+    enum Kind { Plain, Hinted }; // right at once, or right after the second hint
+    const struct { std::vector<Kind> answers; std::vector<bool> clears; } cases[] = {
+        {{Plain, Plain, Plain, Hinted, Plain}, {false, false, true, false, true}},
+        {{Hinted, Hinted, Hinted, Hinted}, {false, false, false, false}},
+        {{Hinted, Hinted, Plain}, {false, false, true}},
+    };
+    for (const auto &c : cases) {
+        Quiz quiz;
+        quiz.missingletter = U"a";
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            quiz.awaitinganswer = true;
+            const GoResult r = quiz.go(QStringLiteral("a"), c.answers[i] == Hinted);
+            EXPECT_EQ(r.clearInstruction, c.clears[i]) << "answer " << i + 1;
+        }
+    }
+}
