@@ -21,9 +21,9 @@
 
 namespace {
 
-// Groups deeper than this share the state of the deepest kept group; real
-// documents nest a few dozen levels at most.
-constexpr size_t kMaxKeptDepth = 512;
+// Real documents nest a few dozen groups at most; the stack holds the state
+// outside every group too.
+constexpr size_t kMaxKeptStates = size_t(kRtfKeptGroupDepth) + 1;
 // Help files larger than this are shown only up to here.
 constexpr qint64 kMaxHelpFileBytes = 16 * 1024 * 1024;
 // Limits that keep hostile numbers harmless.
@@ -34,6 +34,8 @@ constexpr int kMaxFontNameChars = 256;
 constexpr int kMaxControlWordLetters = 32;
 // Bounds the format cache for documents that keep inventing new formats.
 constexpr size_t kMaxCachedFormats = 4096;
+// Real documents use a few dozen fonts and colours; more are ignored.
+constexpr size_t kMaxTableEntries = 4096;
 
 // ---------------------------------------------------------------- code pages
 
@@ -62,6 +64,15 @@ const ByteTable &cp1252Table()
 bool isMultiByteCodePage(int cp)
 {
     return cp == 932 || cp == 936 || cp == 949 || cp == 950 || cp == 1361 || cp == 65001;
+}
+
+// The single-byte code pages worth a table; any other number reads as 1252,
+// which also keeps a document full of made-up numbers from building tables.
+bool isSingleByteCodePage(int cp)
+{
+    return cp == 437 || cp == 737 || cp == 775 || cp == 850 || cp == 852 || cp == 855
+        || cp == 857 || (cp >= 860 && cp <= 866) || cp == 869 || cp == 874
+        || (cp >= 1250 && cp <= 1258) || cp == 10000;
 }
 
 std::unique_ptr<QStringDecoder> makeDecoder(int cp)
@@ -356,11 +367,14 @@ private:
 
     // ------------------------------------------------------------ groups
 
+    // Groups beyond the kept depth share one state; the state of the deepest
+    // kept group is saved once and comes back when they have all closed.
     void pushGroup()
     {
         m_skip = 0;
-        if (m_overflow > 0 || m_stack.size() >= kMaxKeptDepth) {
-            ++m_overflow;
+        if (m_overflow > 0 || m_stack.size() >= kMaxKeptStates) {
+            if (m_overflow++ == 0)
+                m_overflowSaved = m_stack.back();
             return;
         }
         m_stack.push_back(m_stack.back());
@@ -370,7 +384,10 @@ private:
     {
         m_skip = 0;
         if (m_overflow > 0) {
-            --m_overflow;
+            if (--m_overflow == 0) {
+                m_stack.back() = m_overflowSaved;
+                m_dirty = true;
+            }
             return;
         }
         if (m_stack.size() <= 1)
@@ -824,7 +841,7 @@ private:
     Encoding encoding(int cp)
     {
         Encoding e;
-        if (cp == 1252 || cp <= 0)
+        if (cp == 1252 || (!isMultiByteCodePage(cp) && !isSingleByteCodePage(cp)))
             return e;
         if (isMultiByteCodePage(cp)) {
             auto it = m_decoders.find(cp);
@@ -877,7 +894,8 @@ private:
         } else if (info.name.contains(QLatin1String("ing"), Qt::CaseInsensitive)) {
             info.symbol = SymbolFont::Wingdings; // Wingdings, Webdings
         }
-        m_fonts[m_fontNumber] = info;
+        if (m_fonts.size() < kMaxTableEntries || m_fonts.count(m_fontNumber))
+            m_fonts[m_fontNumber] = info;
         m_newFont = FontInfo();
         m_formatsValid = false;
         m_dirty = true;
@@ -885,7 +903,8 @@ private:
 
     void commitColor()
     {
-        m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+        if (m_colors.size() < kMaxTableEntries)
+            m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
         m_red = m_green = m_blue = 0;
         m_colorStarted = m_colorSet = false;
         m_formatsValid = false;
@@ -953,6 +972,11 @@ private:
         f.setTextIndent(p.first / 15.0);
         f.setTopMargin(p.before / 15.0);
         f.setBottomMargin(p.after / 15.0);
+        // A hanging indent (a list item) implies a tab stop at the indent, so
+        // that the text after "bullet, tab" lines up with the wrapped lines.
+        // Qt measures tab stops from the start of the first line.
+        if (p.first < 0)
+            f.setTabPositions({QTextOption::Tab(-p.first / 15.0, QTextOption::LeftTab)});
         return f;
     }
 
@@ -990,7 +1014,8 @@ private:
     const unsigned char *m_end = nullptr;
 
     std::vector<Group> m_stack;
-    size_t m_overflow = 0; // groups opened beyond kMaxKeptDepth
+    size_t m_overflow = 0; // groups opened beyond kRtfKeptGroupDepth
+    Group m_overflowSaved;
     int m_skip = 0;        // fallback bytes still to skip after \u
 
     int m_docCodePage = 1252;

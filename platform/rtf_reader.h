@@ -15,6 +15,10 @@ class QTextDocument;
 // linear in the size of the data, and group nesting costs at most a fixed
 // amount of memory however deep it goes.
 
+// Groups nested deeper than this share the state of the deepest kept group,
+// whose own state comes back when they close.
+constexpr int kRtfKeptGroupDepth = 512;
+
 // Replaces the content of doc with the document read from rtf. Returns false
 // when the data does not begin like RTF ("{\rtf" after any white space); the
 // document then still holds whatever the reader could make of it.

@@ -47,11 +47,25 @@ public:
     int count = 0;
 };
 
+// A clock that moves only when told, or by a fixed step at every reading
+// (for searches that give up after a number of seconds).
+class TestClock : public Clock
+{
+public:
+    double now() const override { return m_t += perRead; }
+    double timer() const override { return 36000 + now(); }
+    void advance(double seconds) { m_t += seconds; }
+    double perRead = 0;
+
+private:
+    mutable double m_t = 1000;
+};
+
 // A program with fake services whose program folder is the source data folder.
 class AppTest : public ::testing::Test
 {
 protected:
-    ManualClock clock;
+    TestClock clock;
     Random random;
     FakeDialogs dialogs;
     FakeEnder ender;

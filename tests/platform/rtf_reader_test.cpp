@@ -210,22 +210,22 @@ struct BlockCase
     const char *rtf;
     int block;
     Qt::Alignment align;
-    double left, indent, after; // pixels at 96 per inch
+    double left, indent, after, tab; // pixels at 96 per inch; tab 0: no tab stop
 };
 
 TEST(RtfReader, KeepsParagraphAlignmentAndIndents)
 {
     const char *aligned = "{\\rtf1\\qc c\\par\\qr r\\par\\qj j\\par\\pard l}";
     const BlockCase cases[] = {
-        {aligned, 0, Qt::AlignHCenter, 0, 0, 0},
-        {aligned, 1, Qt::AlignRight, 0, 0, 0},
-        {aligned, 2, Qt::AlignJustify, 0, 0, 0},
-        {aligned, 3, Qt::AlignLeft, 0, 0, 0},
-        {"{\\rtf1\\fi-360\\li720\\sa200 item\\par\\pard next}", 0, Qt::AlignLeft, 48, -24, 200 / 15.0},
-        {"{\\rtf1\\fi-360\\li720\\sa200 item\\par\\pard next}", 1, Qt::AlignLeft, 0, 0, 0},
+        {aligned, 0, Qt::AlignHCenter, 0, 0, 0, 0},
+        {aligned, 1, Qt::AlignRight, 0, 0, 0, 0},
+        {aligned, 2, Qt::AlignJustify, 0, 0, 0, 0},
+        {aligned, 3, Qt::AlignLeft, 0, 0, 0, 0},
+        {"{\\rtf1\\fi-360\\li720\\sa200 item\\par\\pard next}", 0, Qt::AlignLeft, 48, -24, 200 / 15.0, 24},
+        {"{\\rtf1\\fi-360\\li720\\sa200 item\\par\\pard next}", 1, Qt::AlignLeft, 0, 0, 0, 0},
         // A last paragraph without \par keeps what held for its text.
-        {"{\\rtf1{\\qc centred}}", 0, Qt::AlignHCenter, 0, 0, 0},
-        {"{\\rtf1\\li-99999999999 x}", 0, Qt::AlignLeft, -31680 / 15.0, 0, 0},
+        {"{\\rtf1{\\qc centred}}", 0, Qt::AlignHCenter, 0, 0, 0, 0},
+        {"{\\rtf1\\li-99999999999 x}", 0, Qt::AlignLeft, -31680 / 15.0, 0, 0, 0},
     };
     for (const BlockCase &c : cases) {
         SCOPED_TRACE(std::string(c.rtf) + " block " + std::to_string(c.block));
@@ -236,6 +236,11 @@ TEST(RtfReader, KeepsParagraphAlignmentAndIndents)
         EXPECT_DOUBLE_EQ(f.leftMargin(), c.left);
         EXPECT_DOUBLE_EQ(f.textIndent(), c.indent);
         EXPECT_DOUBLE_EQ(f.bottomMargin(), c.after);
+        const QList<QTextOption::Tab> tabs = f.tabPositions();
+        EXPECT_EQ(tabs.size(), c.tab > 0 ? 1 : 0);
+        if (!tabs.isEmpty()) {
+            EXPECT_DOUBLE_EQ(tabs[0].position, c.tab);
+        }
     }
 }
 
@@ -281,9 +286,9 @@ TEST(RtfReader, ShowsWhatItCanOfDamagedData)
         {"binary junk", junk, ""},
         {"junk in a document", "{\\rtf1 start " + junk + "}", "start"},
         {"a picture of many megabytes",
-         "{\\rtf1 before{\\pict\\pngblip " + repeat("0123456789abcdef", 1 << 19) + "}after}",
+         "{\\rtf1 before{\\pict\\pngblip " + repeat("0123456789abcdef", 1 << 18) + "}after}",
          "beforeafter"},
-        {"megabytes of words", "{\\rtf1 " + repeat("word ", 1 << 19) + "}", "word word"},
+        {"megabytes of words", "{\\rtf1 " + repeat("word ", 1 << 18) + "}", "word word"},
     };
     for (const DamageCase &c : cases) {
         QTextDocument doc;
@@ -292,15 +297,22 @@ TEST(RtfReader, ShowsWhatItCanOfDamagedData)
     }
 }
 
-TEST(RtfReader, DeepGroupsRestoreTheOuterFormatWhenTheyClose)
+TEST(RtfReader, DeepGroupsRestoreTheOuterStateWhenTheyClose)
 {
-    const std::string rtf =
-        "{\\rtf1 " + repeat("{\\b ", 100000) + "deep" + repeat("}", 100000) + "plain}";
     QTextDocument doc;
-    readRtf(bytes(rtf), &doc);
+    readRtf(bytes("{\\rtf1 " + repeat("{\\b ", 100000) + "deep" + repeat("}", 100000) + "plain}"),
+            &doc);
     EXPECT_EQ(blockText(doc), "deepplain");
     EXPECT_EQ(formatOf(doc, "deep").fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf(doc, "plain").fontWeight(), QFont::Normal);
+
+    // At the deepest kept group, the groups beyond it leave no trace: neither
+    // a skipped destination nor a format.
+    const std::string open = "{\\rtf1 " + repeat("{", kRtfKeptGroupDepth - 1);
+    const std::string close = repeat("}", kRtfKeptGroupDepth);
+    readRtf(bytes(open + "{\\*\\x hidden}{\\b{{bold}}}tail" + close), &doc);
+    EXPECT_EQ(blockText(doc), "boldtail");
+    EXPECT_EQ(formatOf(doc, "tail").fontWeight(), QFont::Normal);
 }
 
 TEST(RtfReader, ReplacesWhatTheDocumentHeldBefore)
@@ -354,7 +366,16 @@ TEST(RtfFile, TheProgramsHelpDocumentReadsCleanlyWithBoldHeadings)
     EXPECT_TRUE(text.contains("Quillmere 2.7"));
     EXPECT_TRUE(text.contains("Here is one more hint."));
     EXPECT_TRUE(text.contains("Just do the next design!"));
-    EXPECT_TRUE(text.contains(u"•"_qs));
+    // Every list item reads "bullet, tab, text".
+    int items = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!b.text().startsWith(u'•'))
+            continue;
+        ++items;
+        EXPECT_TRUE(b.text().size() > 2 && b.text()[1] == u'\t' && !b.text()[2].isSpace())
+            << b.text().toStdString();
+    }
+    EXPECT_GT(items, 20);
 
     const char *headings[] = {"How to play", "Keys and the mouse", "Word lists", "Design files"};
     for (const char *heading : headings) {

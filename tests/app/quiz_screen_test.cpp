@@ -1,0 +1,194 @@
+#include "app_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+class QuizScreenTest : public AppTest
+{
+protected:
+    QTemporaryDir dir;
+
+    // Starts the program with this list instead of the default one.
+    Form1 *startWith(const QByteArray &list)
+    {
+        const QString path = dir.filePath("list.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(list);
+        f.close();
+        program->quiz().readWordList(path);
+        program->showIntro()->Command1_Click();
+        return program->existingMainScreen();
+    }
+
+    QString wrongLetter() const
+    {
+        const QString right = program->quiz().missingLetterText().toLower();
+        return right == "z" ? "q" : "z";
+    }
+    void answer(Form1 *f, const QString &letter)
+    {
+        f->Text1->setText(letter);
+        f->Command1_Click();
+    }
+};
+} // namespace
+
+TEST_F(QuizScreenTest, QuestionShowsTheWordAndTheFirstHintWithTheSameLetterBlanked)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\n");
+    const QString letter = program->quiz().missingLetterText();
+    EXPECT_TRUE(letter == "a" || letter == "b");
+    EXPECT_EQ(f->Label2->text().count('_'), 1);
+    EXPECT_EQ(f->Label6->text().count('_'), 1);
+    QString word = f->Label2->text();
+    word.replace('_', letter);
+    EXPECT_TRUE(QStringList({"banana", "band", "cab"}).contains(word));
+    EXPECT_NE(f->Label2->text(), f->Label6->text());
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+    EXPECT_TRUE(f->Text1->isEnabled());
+    EXPECT_FALSE(f->Command1->isVisible());
+    // The window was cleared to its background before the question appeared.
+    EXPECT_FALSE(f->Timer1.enabled());
+}
+
+TEST_F(QuizScreenTest, TypingALetterShowsGoAndASpaceEmptiesTheBox)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\n");
+    f->Text1->setText("x");
+    EXPECT_TRUE(f->Command1->isVisible());
+    f->Text1->setText(" ");
+    EXPECT_EQ(f->Text1->text(), "");
+    EXPECT_FALSE(f->Command1->isVisible());
+}
+
+TEST_F(QuizScreenTest, TwoWrongAnswersBringTheSecondHintThenTheAnswer)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\n");
+    answer(f, wrongLetter());
+    EXPECT_TRUE(f->Label9->isVisible());
+    EXPECT_TRUE(f->Label8->isVisible());
+    EXPECT_EQ(f->Label8->text(), f->hintwords[3]);
+    EXPECT_EQ(f->Text1->text(), "");
+    EXPECT_FALSE(f->Command1->isVisible());
+
+    answer(f, wrongLetter());
+    EXPECT_TRUE(f->Label3->isVisible());
+    EXPECT_EQ(f->Label4->text(), program->quiz().missingLetterText());
+    EXPECT_TRUE(f->Command3->isVisible());
+    EXPECT_FALSE(f->Text1->isEnabled());
+    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_EQ(f->Label14->text(), "1");
+    EXPECT_EQ(f->Label12->text(), "0");
+
+    // "Try another": a fresh question with the box enabled and the extras gone.
+    f->Command3_Click();
+    EXPECT_TRUE(f->Text1->isEnabled());
+    EXPECT_FALSE(f->Command3->isVisible());
+    EXPECT_FALSE(f->Label9->isVisible());
+    EXPECT_FALSE(f->Label8->isVisible());
+    EXPECT_FALSE(f->Label3->isVisible());
+}
+
+TEST_F(QuizScreenTest, InstructionLineGoesAfterTheThirdRightAnswerWithoutTheSecondHint)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\n");
+    for (int k = 1; k <= 3; ++k) {
+        // A right answer after the second hint never clears the line.
+        answer(f, wrongLetter());
+        answer(f, program->quiz().missingLetterText());
+        EXPECT_EQ(f->Label13->text(), QString::number(k));
+        f->setup();
+    }
+    EXPECT_EQ(f->Label1->text(), "Type the missing letter.");
+    answer(f, program->quiz().missingLetterText());
+    EXPECT_EQ(f->Label12->text(), "4");
+    EXPECT_EQ(f->Label1->text(), "");
+    EXPECT_FALSE(program->quiz().awaitinganswer);
+}
+
+TEST_F(QuizScreenTest, LetsGetOnWithItReplacesARevealedQuestionAndKeepsTheCounters)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\n");
+    answer(f, wrongLetter());
+    answer(f, wrongLetter());
+    f->Command8_Click();
+    intro()->Command1_Click();
+    EXPECT_TRUE(f->Text1->isEnabled());
+    EXPECT_EQ(f->Label14->text(), "1");
+    EXPECT_FALSE(f->Label4->isVisible());
+}
+
+TEST_F(QuizScreenTest, BackspaceEmptiesTheAnswerBox)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\n");
+    f->Text1->setText("q");
+    f->Text1->setFocus();
+    typeKey(f, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(f->Text1->text(), "");
+}
+
+TEST_F(QuizScreenTest, AListThatCannotGiveAQuestionEndsTheProgramWithItsMessage)
+{
+    clock.perRead = 0.01; // the search gives up after 5 s of this clock
+    startWith("cat\ndog\n");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], "Letters do not occur in enough words in this text file.");
+    EXPECT_GE(ender.count, 1);
+}
+
+TEST_F(QuizScreenTest, NoHintWordShowsTheErrorScreenUntilXIsPressed)
+{
+    // Every reading of the clock moves it six seconds on: the hint search
+    // gives up at its first look at the time.
+    clock.perRead = 6;
+    FormWindow *window = nullptr;
+    duringYield.push_back([&] { window = program->existingMainScreen(); });
+    duringYield.push_back([&] { ASSERT_TRUE(window); typeKey(window, Qt::Key_A, "a"); });
+    duringYield.push_back([&] { typeKey(window, Qt::Key_X, "X"); });
+    Form1 *f = startWith("aa\naa\naa\n");
+    EXPECT_TRUE(program->quiz().wordlisterror);
+    EXPECT_EQ(ender.count, 1); // the X key, not the "a" before it
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(f->Label2->isVisible());
+    EXPECT_FALSE(f->Text1->isVisible());
+    EXPECT_FALSE(f->Command2->isVisible());
+    // The error text is printed in black on the window.
+    int black = 0;
+    for (int y = 0; y < f->image().height(); ++y)
+        for (int x = 0; x < f->image().width(); ++x)
+            black += f->image().pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GT(black, 100);
+}
+
+TEST_F(QuizScreenTest, MissingDefaultWordListIsReportedByName)
+{
+    services.programFolder = dir.path();
+    clock.perRead = 0.01;
+    program->showIntro()->Command1_Click();
+    ASSERT_GE(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[0].contains("wordlist.txt"));
+    EXPECT_EQ(dialogs.messages[1], "Letters do not occur in enough words in this text file.");
+}
+
+TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)
+{
+    const QString path = dir.filePath("long.txt");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("abcdefghijklmnopqrstuvwxy\nabc\nabd\nabe\n"); // longest 25 characters
+    f.close();
+    dialogs.paths.push_back(path);
+    program->showIntro()->Command3_Click();
+    Form1 *main = program->existingMainScreen();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(dialogs.requests.at(0).filter, "Text files (*.txt)|*.txt");
+    EXPECT_EQ(program->quiz().numofwords, 4);
+    EXPECT_EQ(main->Label2->font().pointSizeF(), 18);
+    EXPECT_FALSE(program->quiz().introdismissed);
+}
