@@ -3,7 +3,20 @@
 #include "platform/twips.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+void CommandButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
+}
 
 QFont defaultControlFont()
 {
@@ -45,7 +58,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsR
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new CommandButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(font);
     // Enter presses the focused button, as Space does.

@@ -3,9 +3,22 @@
 #include <QFont>
 #include <QString>
 
+#include <QPushButton>
+
 class QLabel;
-class QPushButton;
 class QWidget;
+
+// A push button whose caption wraps onto more lines when it is too long for
+// one, as a caption such as "Show Introduction screen" must on a small button.
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // Place and size of a control, in twips.
 struct TwipsRect

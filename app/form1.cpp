@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 
 #include <QBitmap>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,8 +152,13 @@ void Form1::startUp()
 
 void Form1::showScreen()
 {
-    if (m_program.fullScreen())
+    if (m_program.fullScreen()) {
+        // Without a window manager the full-screen request alone does not
+        // resize the window: give it the whole screen first.
+        if (QScreen *s = screen())
+            setGeometry(s->geometry());
         showFullScreen();
+    }
     else
         show();
     raise();
@@ -336,6 +342,13 @@ void Form1::applyLayoutRule()
     moveTwips(Label3, cx - 4300, cy + 3300);
     moveTwips(Label4, cx + 1250, cy + 3300);
     moveTwips(Command3, cx + 1900, cy + 3300);
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    FormWindow::resizeEvent(event);
+    // The window reaches its full size after it is shown: centre the quiz again.
+    applyLayoutRule();
 }
 
 void Form1::Command2_Click() { m_program.end(); }

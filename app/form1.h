@@ -84,6 +84,7 @@ public:
 protected:
     bool keyPreview(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
