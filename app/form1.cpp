@@ -44,9 +44,16 @@ Form1::Form1(Program &program)
     surface().setFont("Arial", 24);
     // Moves without a button pressed must reach the window: they end designs.
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
+    Services &services = m_program.services();
+    RendererHost host;
+    host.doEvents = services.doEvents;
+    host.onEntry = [this] { hideForDesign(); };
+    host.onTestFinished = [this] { setMousePointer(0); };
+    m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock, std::move(host));
     for (QWidget *child : findChildren<QWidget *>())
         child->setMouseTracking(true);
     installKeyPreview();
@@ -133,18 +140,18 @@ void Form1::startUp()
 {
     Services &s = m_program.services();
     s.random.randomize(s.clock.timer());
-    browsed = Variant::boolean(false);
+    browsed = false;
     // A list chosen with "Change Word List" is kept; the default list is read only when none is in memory.
     if (m_program.quiz().numofwords == 0)
         m_program.readWordList(s.programFolder + QStringLiteral("/wordlist.txt"), this);
     setWordFontSize(m_program.quiz().fontSize());
-    MinimumDesignTime = 2.75;
-    processingkey = Variant::boolean(false);
-    autocycle = Variant::boolean(false);
-    timeperdesign = Variant::integer(180);
-    testingMachineSpeed = Variant::boolean(true);
+    design.MinimumDesignTime = 2.75;
+    processingkey = false;
+    design.autocycle = false;
+    design.timeperdesign = 180;
+    design.testingMachineSpeed = true;
     // The machine-speed test draws its design here.
-    testingMachineSpeed = Variant::boolean(false);
+    design.testingMachineSpeed = false;
     designNumber = Variant::integer(-1);
     MaxDesignsSaved = Variant::integer(7);
     setup();
@@ -171,11 +178,11 @@ void Form1::setup()
 {
     Services &s = m_program.services();
     s.random.randomize(s.clock.timer());
-    doingdesign = Variant::boolean(false);
+    design.doingdesign = false;
     Label8->hide();
     Command2->show();
     Command8->show();
-    if (!bypassSpelling.isTrue()) {
+    if (!bypassSpelling) {
         if (!askQuestion())
             return;
     } else {
@@ -184,9 +191,9 @@ void Form1::setup()
     }
     showScreen();
     applyLayoutRule();
-    if (autocycle.isTrue())
-        paused = Variant::boolean(true);
-    if (!bypassSpelling.isTrue())
+    if (design.autocycle)
+        design.paused = true;
+    if (!bypassSpelling)
         Text1->setFocus();
 }
 
@@ -197,7 +204,7 @@ bool Form1::askQuestion()
     quiz().awaitinganswer = true;
     Timer1.start(s.clock);
 
-    starttime = s.clock.now();
+    design.starttime = s.clock.now();
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
         s.dialogs.msgBox(this, QStringLiteral("Letters do not occur in enough words in this text file."));
@@ -281,7 +288,7 @@ void Form1::Text1_Change()
 
 void Form1::Command1_Click()
 {
-    fileloaded = Variant::boolean(false);
+    design.fileloaded = false;
     const GoResult result = quiz().go(Text1->text(), Label8->isVisible());
     switch (result.answer) {
     case Answer::Right:
@@ -355,21 +362,28 @@ void Form1::Command2_Click() { m_program.end(); }
 
 void Form1::Command6_Click()
 {
-    fileloaded = Variant::boolean(false);
-    paused = Variant::boolean(false);
+    design.fileloaded = false;
+    design.paused = false;
     for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label6, Label7, Label10, Label11, Label12,
                                                        Label13, Label14, Text1, Command1})
         w->hide();
-    bypassSpelling = Variant::boolean(true);
-    processingkey = Variant::boolean(false);
+    bypassSpelling = true;
+    processingkey = false;
     dographics();
 }
 
 void Form1::Command8_Click() { m_program.returnToIntro(); }
 
-void Form1::dographics()
+void Form1::dographics() { m_renderer->dographics(); }
+
+void Form1::hideForDesign()
 {
-    // The design renderer takes over the window here.
+    setMousePointer(99);
+    Label8->setText(QString());
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->hide();
+    // Keys now go to the window itself, not to a hidden control.
+    setFocus();
 }
 
 void Form1::setMousePointer(int pointer)
@@ -387,8 +401,8 @@ bool Form1::keyPreview(QKeyEvent *event)
         m_program.end();
         return true;
     }
-    const bool inDesign = doingdesign.isTrue() || bypassSpelling.isTrue();
-    const bool noPanel = !processingkey.isTrue();
+    const bool inDesign = design.doingdesign || bypassSpelling;
+    const bool noPanel = !processingkey;
     if (key == 8 && !inDesign && noPanel) {
         // Clears a typed answer; a box that is disabled (answer revealed) or
         // hidden (error screen) is left as it is.
@@ -397,11 +411,39 @@ bool Form1::keyPreview(QKeyEvent *event)
             Text1->setFocus();
         }
     }
+    if (design.doingdesign && noPanel && (key == ' ' || key == 13) && !design.autocycle) {
+        // Space or Enter end the design a little after it began, and bring the next question.
+        const double elapsed = m_program.services().clock.now() - design.starttime;
+        if (elapsed > 0.2 * design.MinimumDesignTime && design.doingdesign) {
+            setMousePointer(0);
+            design.doingdesign = false;
+            setup();
+        }
+    }
     if ((key == 'X' || key == 'x') && quiz().wordlisterror) {
         m_program.end();
         return true;
     }
     return false;
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    mouseMoved();
+    FormWindow::mouseMoveEvent(event);
+}
+
+void Form1::mouseMoved()
+{
+    // A design cannot be ended by the mouse before it has run a moment, nor
+    // while it is paused.
+    const double elapsed = m_program.services().clock.now() - design.starttime;
+    if (!design.paused && elapsed > design.MinimumDesignTime && design.doingdesign) {
+        setMousePointer(0);
+        design.doingdesign = false;
+        design.autocycle = false;
+        setup();
+    }
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/clock_timer.h"
 #include "platform/core/variant.h"
+#include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
 
@@ -49,25 +50,20 @@ public:
     // Clears the window 50 ms after a question is begun (runs on the program's clock).
     ClockTimer Timer1;
 
-    // Main-screen values set by the start-up sequence.
-    Variant browsed;
-    Variant MinimumDesignTime;
-    Variant processingkey;
-    Variant autocycle;
-    Variant timeperdesign;
-    Variant testingMachineSpeed;
-    Variant designNumber;
-    Variant MaxDesignsSaved;
-    Variant machinespeed;
-    Variant bypassSpelling = Variant::boolean(false);
-    Variant doingdesign;
-    Variant paused;
-    Variant fileloaded;
+    // The designs: parameters, the flags that steer drawing, and the renderer.
+    DesignState design;
+    Renderer &renderer() { return *m_renderer; }
+
+    // Main-screen values of the quiz and the panels.
+    bool browsed = false;        // the design file dialog has been shown in this run
+    bool processingkey = false;  // the save and load panel is open
+    bool bypassSpelling = false; // design-only mode; never reset once set
+    Variant designNumber;        // history slot of the design on screen
+    Variant MaxDesignsSaved;     // rows of the design history
 
     // The question being shown: the hint words with their blanks (2: first, 3: second).
     std::array<QString, 5> hintwords;
     std::array<int, 5> wordindex{-1, 0, 0, 0, 0};
-    Variant starttime;
 
     // Handlers, callable from tests as from the controls.
     void Text1_Change();
@@ -81,14 +77,22 @@ public:
     // 0 the default pointer, 99 the invisible one shown while a design draws.
     void setMousePointer(int pointer);
 
+    // The renderer: draws designs until one is stopped (auto-cycle: until
+    // auto-cycling stops).
+    void dographics();
+
 protected:
     bool keyPreview(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void createControls();
-    void dographics();
+    // Hides every control and the pointer: a design takes the whole window.
+    void hideForDesign();
+    // The mouse moved over the window (with or without a button pressed).
+    void mouseMoved();
     // The full-window message shown when the list gives no hint word; waits for X or Esc.
     void ShowWordListError();
     // A question for setup (question mode); false when the program ends or shows the error screen.
@@ -97,4 +101,5 @@ private:
 
     Program &m_program;
     QCursor m_invisibleCursor;
+    std::unique_ptr<Renderer> m_renderer;
 };

@@ -40,7 +40,7 @@ void Program::returnToIntro()
     s.currentX = 50;
     s.currentY = 50;
     // One full stop for each speed class of the machine-speed test.
-    const int dots = m_main ? int(m_main->machinespeed.toDouble()) : 0;
+    const int dots = m_main ? int(m_main->design.machinespeed.toDouble()) : 0;
     for (int k = 0; k < dots; ++k)
         s.print(".", false);
     m_services.doEvents();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -77,6 +78,8 @@ protected:
     // What a test wants to happen inside the next yields (a key press, a
     // click); each runs once, in order, one per yield.
     std::deque<std::function<void()>> duringYield;
+    // Runs at every yield, after the one-off actions.
+    std::function<void()> eachYield;
     int yields = 0;
 
     void yield()
@@ -89,13 +92,30 @@ protected:
             duringYield.pop_front();
             action();
         }
-        // A program left waiting for ever on a key would hang the test: end it.
-        if (yields > 100000)
+        if (eachYield)
+            eachYield();
+        // A program left waiting for ever (on a key, on a design nobody
+        // ends) would hang the test: fail it and stop everything.
+        if (yields > 200000) {
+            if (yields == 200001)
+                ADD_FAILURE() << "the program kept waiting";
             ender.end();
+            if (Form1 *f = program->existingMainScreen()) {
+                f->design.doingdesign = false;
+                f->design.autocycle = false;
+            }
+        }
     }
     std::unique_ptr<Program> program = std::make_unique<Program>(services, false);
 
     Form2 *intro() { return program->intro(); }
+
+    static void moveMouse(QWidget *window, QPoint at = QPoint(100, 100))
+    {
+        QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+    }
 
     // A key typed in a window goes to the control that has the focus there.
     static void typeKey(QWidget *window, Qt::Key key, const QString &text = QString())

@@ -112,13 +112,13 @@ TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
     main->Command8_Click();
     EXPECT_EQ(inkedNearTopLeft(), 0); // speed not measured: no dots
     intro()->Command1_Click();
-    main->machinespeed = Variant::integer(3);
+    main->design.machinespeed = Variant::integer(3);
     main->Command8_Click();
     const int three = inkedNearTopLeft();
     EXPECT_GT(three, 0);
     intro()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->machinespeed = Variant::integer(1);
+    main->design.machinespeed = Variant::integer(1);
     main->Command8_Click();
     const int one = inkedNearTopLeft();
     EXPECT_GT(one, 0);

@@ -53,14 +53,14 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
     EXPECT_FALSE(f->Timer1.enabled());
 
     // The start-up sequence's values.
-    EXPECT_EQ(f->MinimumDesignTime.toDouble(), 2.75);
-    EXPECT_EQ(f->timeperdesign.toDouble(), 180);
+    EXPECT_EQ(f->design.MinimumDesignTime, 2.75);
+    EXPECT_EQ(f->design.timeperdesign, 180);
     EXPECT_EQ(f->MaxDesignsSaved.toDouble(), 7);
     EXPECT_EQ(f->designNumber.toDouble(), -1);
-    EXPECT_FALSE(f->testingMachineSpeed.isTrue());
-    EXPECT_FALSE(f->autocycle.isTrue());
-    EXPECT_FALSE(f->processingkey.isTrue());
-    EXPECT_FALSE(f->browsed.isTrue());
+    EXPECT_FALSE(f->design.testingMachineSpeed);
+    EXPECT_FALSE(f->design.autocycle);
+    EXPECT_FALSE(f->processingkey);
+    EXPECT_FALSE(f->browsed);
 }
 
 TEST_F(MainScreenTest, LayoutRuleCentresTheQuizControlsAtEvenAndOddClientSizes)

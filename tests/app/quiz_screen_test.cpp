@@ -13,6 +13,16 @@ class QuizScreenTest : public AppTest
 protected:
     QTemporaryDir dir;
 
+    // A right answer draws a design: the mouse ends it once it may.
+    void SetUp() override
+    {
+        eachYield = [this] {
+            Form1 *f = program->existingMainScreen();
+            if (f && f->design.doingdesign && clock.now() - f->design.starttime > 2.8)
+                moveMouse(f);
+        };
+    }
+
     // Starts the program with this list instead of the default one.
     Form1 *startWith(const QByteArray &list)
     {
@@ -103,13 +113,13 @@ TEST_F(QuizScreenTest, InstructionLineGoesAfterTheThirdRightAnswerWithoutTheSeco
         answer(f, wrongLetter());
         answer(f, program->quiz().missingLetterText());
         EXPECT_EQ(f->Label13->text(), QString::number(k));
-        f->setup();
+        // The design of the right answer ended with the mouse; a new question is up.
+        EXPECT_TRUE(program->quiz().awaitinganswer);
     }
     EXPECT_EQ(f->Label1->text(), "Type the missing letter.");
     answer(f, program->quiz().missingLetterText());
     EXPECT_EQ(f->Label12->text(), "4");
     EXPECT_EQ(f->Label1->text(), "");
-    EXPECT_FALSE(program->quiz().awaitinganswer);
 }
 
 TEST_F(QuizScreenTest, LetsGetOnWithItReplacesARevealedQuestionAndKeepsTheCounters)

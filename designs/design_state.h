@@ -1,0 +1,119 @@
+#pragma once
+#include "platform/core/variant.h"
+
+#include <array>
+#include <cstddef>
+
+// Everything the main window keeps about designs: the parameter vector P, the
+// 38 named parameters, the flags that steer the renderer and the values it
+// derives per design. The main window owns exactly one of these; the renderer,
+// the design files and the history all work on it. Names are the program's
+// own (lower-case run-together words, a few mixed case), kept as they are so
+// that every procedure reads like the others.
+//
+// Parameters are Variant values: their subtype (Boolean, Integer, Single,
+// Double or Empty) travels with every copy and decides how a design file
+// writes them. Flags and derived values that are never saved are plain C++
+// values, except where Empty means something (machinespeed before the speed
+// test, delaytime before any key or speed rule set it).
+struct DesignState
+{
+    // Sizes of the fixed lists.
+    static constexpr std::size_t kParameterSlots = 101; // P(0) to P(100)
+    static constexpr std::size_t kNamedCount = 38;      // P(16) to P(53)
+    static constexpr std::size_t kFirstNamed = 16;
+    static constexpr std::size_t kCentreSlots = 1001;   // xcenters(0) to xcenters(1000)
+    static constexpr std::size_t kPointSlots = 201;     // xpoints(0) to xpoints(200)
+
+    // The parameter vector: P(0)..P(15) are the design coefficients (read by
+    // the renderer directly), P(16)..P(53) mirror the named parameters below,
+    // P(54)..P(69) only travel through files and the history.
+    std::array<Variant, kParameterSlots> P;
+
+    // The named parameters, in the order of P(16) to P(53).
+    Variant aspectconstant;        // P(16) Boolean: circles keep the aspect shapefactor
+    Variant steps;                 // P(17) Double: increment of the step counter i
+    Variant spirfunchoice;         // P(18) 0..5 curve functions, 6..8 spiral-circle families
+    Variant radius;                // P(19) twips: stamp radius
+    Variant radiusconstant;        // P(20) Boolean
+    Variant mirror;                // P(21) 1..3 mirror images, 4 a ring of turned copies
+    Variant numofimages;           // P(22) copies in the ring
+    Variant usinglines;            // P(23) 0 stamps, 1..4 strokes/lines/boxes
+    Variant tilestyle;             // P(24) 0 one centre, 1..5 tilings
+    Variant numofcenters;          // P(25) valid entries of xcenters/ycenters
+    Variant xcenter;               // P(26) twips: the single centre, or the centre being drawn
+    Variant ycenter;               // P(27)
+    Variant startx;                // P(28) twips: tiling size
+    Variant sineperiod;            // P(29) tile style 5: centres per wave period
+    Variant backred;               // P(30) background channels 0..255
+    Variant backgreen;             // P(31)
+    Variant backblue;              // P(32)
+    Variant designtype;            // P(33) 0 curve designs, 1 scattered shapes
+    Variant doreflection;          // P(34) Boolean: a reflected second pass per centre
+    Variant redphaseshift;         // P(35) radians
+    Variant greenphaseshift;       // P(36)
+    Variant bluephaseshift;        // P(37)
+    Variant shiftingcolor;         // P(38) Boolean: the colour waves drift
+    Variant shiftiinc;             // P(39) size of one drift
+    Variant shiftfreq;             // P(40) drift interval, in steps
+    Variant colorstyle;            // P(41) colour scheme 1..4
+    Variant redoffset;             // P(42) centre value of each colour wave
+    Variant greenoffset;           // P(43)
+    Variant blueoffset;            // P(44)
+    Variant redampl;               // P(45) amplitude of each colour wave
+    Variant greenampl;             // P(46)
+    Variant blueampl;              // P(47)
+    Variant BasicShape;            // P(48) 0 circle, 1 triangle, 2 square
+    Variant AngleConstant;         // P(49) Boolean: shapes keep the turn SetAngle
+    Variant AspectLockedOn1;       // P(50) Boolean: turned copies stamp with aspect 1
+    Variant SetAngle;              // P(51) radians
+    Variant linewidth;             // P(52) stored with the design, not applied to the pen
+    Variant numberofspiralcircles; // P(53) turns of the ring of copies
+
+    // Copies the named parameters into P(16)..P(53), keeping their subtypes.
+    void AssignPArray();
+    // Copies P(16)..P(53) back into the named parameters; a shiftingcolor slot
+    // that equals 0 (Empty included) becomes the Boolean False.
+    void ReassignVariables();
+
+    // The k-th named parameter (k = 0 for aspectconstant .. 37 for
+    // numberofspiralcircles), for code that walks them in file order.
+    Variant &named(std::size_t k);
+    const Variant &named(std::size_t k) const;
+    static const char *namedParameterName(std::size_t k);
+
+    // Flags of the main window that steer the renderer.
+    bool doingdesign = false;         // a design is being drawn; false asks the renderer to stop
+    bool paused = false;              // the step loop waits at the head of the next step
+    bool autocycle = false;           // a stopped design is followed at once by a new random one
+    bool fileloaded = false;          // the next design uses P and the named parameters as they are
+    bool BackingUp = false;           // the design was recalled from the history: do not record it
+    bool testingMachineSpeed = false; // the running design is the start-up speed test
+
+    // Speed class found by the start-up test: Empty (no rule) until then,
+    // then 1 slow, 2 medium, 3 fast; machinedelay only for class 3.
+    Variant machinespeed;
+    Variant machinedelay; // event yields per drawn pass
+    // The delay in force and the one the drawing uses, in event yields per drawn pass.
+    Variant delaytime;
+    Variant delaytimeadjusted;
+
+    // Time, in Clock::now() seconds (monotonic, so midnight does not matter).
+    double starttime = 0;            // when the current design started
+    double timeperdesign = 180;      // seconds per design while auto-cycling
+    double MinimumDesignTime = 2.75; // seconds before the mouse may end a design
+
+    double IterationCounter = 0; // steps run since program start; never reset
+    double i = 0;                // the step counter, shared with other loops of the window
+
+    // Design centres in twips; entries 0..numofcenters-1 are valid.
+    std::array<double, kCentreSlots> xcenters{};
+    std::array<double, kCentreSlots> ycenters{};
+    // Positions of the copies of the current pass, in twips.
+    std::array<double, kPointSlots> xpoints{};
+    std::array<double, kPointSlots> ypoints{};
+
+    double endx = 0; // twips: end of the line of centres of tile style 1
+    // Second colour of colour schemes 3 and 4 (channels, before clamping).
+    double red2 = 0, green2 = 0, blue2 = 0;
+};

@@ -1,0 +1,149 @@
+#include "designs/renderer.h"
+
+#include "designs/colour.h"
+#include "designs/curve_designs.h"
+#include "designs/generator.h"
+#include "designs/numbers.h"
+#include "designs/preparation.h"
+#include "designs/scattered_shapes.h"
+#include "designs/spiral_circles.h"
+#include "platform/core/clock.h"
+
+namespace {
+
+// The step counter runs from steps up to this bound; a design is ended by
+// time or by the user long before.
+constexpr double kLastStep = 4000000;
+// The speed test runs for half a second.
+constexpr double kSpeedTestSeconds = 0.5;
+
+} // namespace
+
+Renderer::Renderer(DesignState &state, Surface &surface, Random &random, const Clock &clock, RendererHost host)
+    : m_state(state), m_host(std::move(host)), m_ctx(state, surface, random, clock, m_host)
+{
+}
+
+void drawStep(DesignContext &ctx)
+{
+    const DesignState &s = ctx.s;
+    const bool curveDesign = s.designtype == Variant(0.0);
+    if (curveDesign)
+        curveValueStep(ctx);
+    drawFlagAndRadius(ctx);
+    stepColour(ctx);
+    stepAspect(ctx);
+    if (s.spirfunchoice < Variant(6.0)) {
+        if (curveDesign)
+            drawCurveDesign(ctx);
+        else
+            drawScatteredShape(ctx);
+    } else {
+        drawSpiralCircleStep(ctx);
+    }
+}
+
+void Renderer::entry()
+{
+    if (m_host.onEntry)
+        m_host.onEntry();
+}
+
+void Renderer::dographics()
+{
+    if (m_running) {
+        // Started from a handler inside one of our own yields: let the running
+        // call start that design instead of nesting a second loop.
+        m_ctx.restartRequested = true;
+        m_state.doingdesign = false;
+        return;
+    }
+    m_running = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_running};
+
+    DesignState &s = m_state;
+    m_ctx.locals = RendererLocals{};
+    m_ctx.restartRequested = false;
+    entry();
+
+    for (;;) {
+        s.starttime = m_ctx.clock.now();
+        s.doingdesign = true;
+        m_ctx.locals.colorshift = 0;
+        if (!s.fileloaded)
+            chooseRandomDesign(m_ctx);
+        if (prepareDesign(m_ctx))
+            runSteps();
+
+        if (m_ctx.restartRequested) {
+            // What a nested call would have done: a fresh entry and fresh locals.
+            m_ctx.restartRequested = false;
+            m_ctx.locals = RendererLocals{};
+            entry();
+            continue;
+        }
+        if (m_ctx.options.maxSteps > 0 || !s.autocycle)
+            break;
+    }
+
+    if (s.testingMachineSpeed)
+        finishSpeedTest();
+}
+
+void Renderer::runSteps()
+{
+    DesignState &s = m_state;
+    RendererLocals &L = m_ctx.locals;
+    const Clock &clock = m_ctx.clock;
+
+    // The increment is fixed when the loop starts. One that is not above 0
+    // (zero, negative or NaN, from a design file) would never reach the end:
+    // such a design draws no steps and counts as run to its end.
+    const double increment = s.steps.toDouble();
+    if (!(increment > 0))
+        return;
+
+    double stepsDrawn = 0;
+    for (s.i = increment; s.i <= kLastStep; s.i += increment) {
+        if (s.testingMachineSpeed && clock.now() - L.teststarttime > kSpeedTestSeconds)
+            s.doingdesign = false; // the step still counts and runs to its first check
+        s.IterationCounter += 1;
+        while (s.paused && !m_ctx.restartRequested)
+            m_ctx.yield();
+        if (m_ctx.restartRequested)
+            break;
+
+        drawStep(m_ctx);
+
+        // Keeps the window alive when a step draws little.
+        if (designs::isWholeQuotient(s.IterationCounter, 100))
+            m_ctx.yield();
+        if (s.autocycle && clock.now() - s.starttime > s.timeperdesign)
+            s.doingdesign = false;
+        if (!s.doingdesign)
+            break;
+        if (m_ctx.options.maxSteps > 0 && ++stepsDrawn >= m_ctx.options.maxSteps)
+            break;
+    }
+}
+
+void Renderer::finishSpeedTest()
+{
+    DesignState &s = m_state;
+    if (m_host.onTestFinished)
+        m_host.onTestFinished();
+    // IterationCounter holds the steps of the test's half second: the test is
+    // the program's first design and the counter starts at 0.
+    if (s.IterationCounter > 90) {
+        s.machinespeed = Variant::integer(3);
+        s.machinedelay = Variant::dbl(2 * s.IterationCounter);
+    } else if (s.IterationCounter > 25) {
+        s.machinespeed = Variant::integer(2);
+    } else {
+        s.machinespeed = Variant::integer(1);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "designs/design_context.h"
+
+class Surface;
+class Random;
+class Clock;
+
+// The design renderer: takes over the window, prepares a design and draws it
+// step by step until it is told to stop; while autocycle is on it goes
+// straight on with the next random design. It runs on the caller's thread and
+// keeps the host alive through RendererHost::doEvents, during which the host
+// steers it through the flags of DesignState.
+class Renderer
+{
+public:
+    Renderer(DesignState &state, Surface &surface, Random &random, const Clock &clock, RendererHost host);
+    Renderer(const Renderer &) = delete;
+    Renderer &operator=(const Renderer &) = delete;
+
+    // Draws designs until one stops (or runs to the end of its steps) while
+    // autocycle is off. A call made while another is running (from a handler
+    // during a yield) does not nest: it stops the running design
+    // (doingdesign false) and returns at once, and the running call then
+    // starts the next design with the flags as the handler left them, as a
+    // fresh call would (entry, locals reset). Holding a key that starts
+    // designs therefore never deepens the stack.
+    void dographics();
+
+    bool isRunning() const { return m_running; }
+    RenderOptions &options() { return m_ctx.options; }
+    RendererHost &host() { return m_host; }
+    // The values of the current (or last) call, for hosts and tests.
+    const RendererLocals &locals() const { return m_ctx.locals; }
+    DesignContext &context() { return m_ctx; }
+
+private:
+    void entry();
+    void runSteps();
+    void finishSpeedTest();
+
+    DesignState &m_state;
+    RendererHost m_host;
+    DesignContext m_ctx;
+    bool m_running = false;
+};
+
+// The body of one step, in its fixed order: curve value, draw flag and
+// radius, colour, aspect, then the family's drawing.
+void drawStep(DesignContext &ctx);

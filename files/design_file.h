@@ -1,0 +1,62 @@
+#pragma once
+#include "designs/design_state.h"
+#include "platform/core/text_file.h"
+
+#include <string>
+
+// Design files (".fgr"): the first 54 entries of the parameter vector P as
+// text, one value per line, lines ended by CR LF. Line n holds P(n - 1): the
+// 16 design coefficients, then the 38 named parameters in AssignPArray order.
+// No header, no version: a shorter file is an older one, and the reader fills
+// in what it lacks.
+
+// Number of values the writer puts in a file, and the most the reader takes.
+constexpr std::size_t kDesignFileValues = 54;
+constexpr std::size_t kDesignFileMaxValues = 70;
+
+// Copies the named parameters into P (AssignPArray) and writes P(0)..P(53)
+// to `path`, replacing any file of that name. Ok, or Failed when the file
+// could not be written (then nothing of it is left behind).
+FileStatus WriteDesign(DesignState &s, const std::string &path);
+
+// Reads a design file into P and the named parameters, and marks the design
+// as loaded so that the next renderer call draws it instead of a random one.
+// The caller has cleared P(0)..P(53) and fileloaded before (clearForLoad).
+//
+// Ok: up to 70 values read, the named parameters set from P(16)..P(53), the
+// colour scheme and line width defaulted when the file had none, fileloaded
+// true. Missing: no file of that name (the caller may try the second name).
+// Failed: anything else, among it a file that holds a value which is neither
+// a number, True, False nor empty; P keeps what was read before that value,
+// the named parameters and fileloaded are left alone.
+// Either way the first centre (xcenters(0), ycenters(0), xcenter, ycenter) is
+// zeroed first, so that a loaded untiled design never starts at the last
+// design's place.
+FileStatus ReadDesign(DesignState &s, const std::string &path);
+
+// What the load does before reading: P(0)..P(53) become the Integer 0 (so a
+// load that fails leaves nothing of the last design to repeat) and
+// fileloaded false. P(54)..P(69) are kept.
+void clearForLoad(DesignState &s);
+
+// File names. programFolder is the folder of the executable, with or without
+// a trailing '/'. `name` is the text typed into the panel, or, with
+// fromBrowse, the path that the file dialog returned, which is used as it is.
+// A typed name that starts with '/' is a full path and is used as it is too.
+//
+// SaveName appends ".fgr" unless the fourth character from the end of the
+// whole path (its first character when shorter) is a point: sky -> sky.fgr,
+// sky.txt and sky.fgr stay, a.b -> a.b.fgr, "" -> <folder>/.fgr.
+std::string SaveName(const std::string &programFolder, const std::string &name, bool fromBrowse);
+// LoadName takes the name as it is (no extension rule); during the start-up
+// speed test the file is always "wind mill.fgr" in the program folder.
+std::string LoadName(const DesignState &s, const std::string &programFolder, const std::string &name,
+                     bool fromBrowse);
+// The name tried once more when a load finds no file: ".fgr" (in any case)
+// taken off, or else put on.
+std::string secondTryName(const std::string &name);
+
+// ReadDesign with the second try: when `name` is Missing, reads
+// secondTryName(name) instead. Missing only when neither exists. `opened`,
+// when given, receives the name that was read (or tried last).
+FileStatus readDesignWithSecondTry(DesignState &s, const std::string &name, std::string *opened = nullptr);

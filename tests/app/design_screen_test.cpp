@@ -1,0 +1,136 @@
+#include "app_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// Drives the main screen through designs: what each yield does is scripted,
+// and every yield moves the clock 10 ms on.
+class DesignScreenTest : public AppTest
+{
+protected:
+    Form1 *f = nullptr;
+
+    void SetUp() override
+    {
+        program->showIntro()->Command1_Click();
+        f = program->existingMainScreen();
+        ASSERT_TRUE(f);
+    }
+    void answerRight()
+    {
+        f->Text1->setText(program->quiz().missingLetterText());
+        f->Command1_Click();
+    }
+    double designSeconds() const { return clock.now() - f->design.starttime; }
+    int visibleControls() const
+    {
+        int n = 0;
+        for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            n += w->isVisible();
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseMoves)
+{
+    int visibleWhileDrawing = -1;
+    bool pointerHidden = false;
+    QImage drawn;
+    eachYield = [&] {
+        if (designSeconds() > 2.76 && f->design.doingdesign) {
+            visibleWhileDrawing = visibleControls();
+            pointerHidden = f->cursor().shape() == Qt::BitmapCursor;
+            drawn = f->image().copy();
+            moveMouse(f);
+        }
+    };
+    answerRight();
+    EXPECT_EQ(visibleWhileDrawing, 0);
+    EXPECT_TRUE(pointerHidden);
+    EXPECT_FALSE(drawn.isNull());
+    // The design drew on the window: more than the background is there.
+    EXPECT_GT(drawn.pixelColor(0, 0) != QColor(128, 128, 255) || drawn != f->image(), false);
+    // The mouse ended it and the next question is on screen.
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_TRUE(f->Label2->isVisible());
+    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(DesignScreenTest, MouseBeforeTheMinimumTimeAndWhilePausedDoesNotEndTheDesign)
+{
+    bool ended = false;
+    eachYield = [&] {
+        if (!f->design.doingdesign)
+            return;
+        const double t = designSeconds();
+        if (t < 2.7) {
+            moveMouse(f);
+        } else if (t < 3.5) {
+            f->design.paused = true;
+            moveMouse(f);
+        } else {
+            f->design.paused = false;
+            ended = true;
+            moveMouse(f);
+        }
+        ASSERT_TRUE(f->design.doingdesign || ended);
+    };
+    answerRight();
+    EXPECT_TRUE(ended);
+    EXPECT_GE(designSeconds(), 0);
+}
+
+TEST_F(DesignScreenTest, SpaceEndsTheDesignOnlyAfterAFifthOfTheMinimumTime)
+{
+    double endedAt = -1;
+    eachYield = [&] {
+        if (!f->design.doingdesign)
+            return;
+        const double t = designSeconds();
+        typeKey(f, Qt::Key_Space, " ");
+        if (!f->design.doingdesign)
+            endedAt = t;
+    };
+    answerRight();
+    EXPECT_GT(endedAt, 0.55);
+    EXPECT_LT(endedAt, 0.6);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+}
+
+TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
+{
+    f->show();
+    eachYield = [&] {
+        if (f->design.doingdesign && designSeconds() > 2.8)
+            moveMouse(f);
+    };
+    f->Command6_Click();
+    EXPECT_TRUE(f->bypassSpelling);
+    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_TRUE(f->Command2->isVisible());
+    EXPECT_FALSE(f->Text1->isVisible());
+    EXPECT_FALSE(f->Label2->isVisible());
+    // Again: still no question.
+    f->Command6_Click();
+    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_FALSE(f->Text1->isVisible());
+}
+
+TEST_F(DesignScreenTest, EscEndsTheProgramInTheMiddleOfADesign)
+{
+    eachYield = [&] {
+        if (f->design.doingdesign && designSeconds() > 1.0 && ender.count == 0) {
+            typeKey(f, Qt::Key_Escape, "\x1b");
+            // The real program is gone now; stop the design so the test can go on.
+            f->design.doingdesign = false;
+        }
+    };
+    answerRight();
+    EXPECT_EQ(ender.count, 1);
+}

@@ -1,0 +1,62 @@
+#include "design_rig.h"
+
+#include <gtest/gtest.h>
+
+TEST(DesignParameters, ShiftingColorBecomesFalseWhenItsSlotEqualsZero)
+{
+    struct Case
+    {
+        Variant slot;
+        bool expectTrue;
+        Variant::Type expectType;
+    } cases[] = {
+        {Variant::integer(0), false, Variant::Type::Boolean},
+        {Variant::dbl(0.0), false, Variant::Type::Boolean},
+        {Variant(), false, Variant::Type::Boolean},
+        {Variant::boolean(true), true, Variant::Type::Boolean},
+        {Variant::dbl(2.5), true, Variant::Type::Double},
+    };
+    for (const auto &c : cases) {
+        DesignState s;
+        s.P[38] = c.slot;
+        s.ReassignVariables();
+        EXPECT_EQ(s.shiftingcolor.isTrue(), c.expectTrue) << c.slot.toText();
+        EXPECT_EQ(s.shiftingcolor.type(), c.expectType) << c.slot.toText();
+    }
+}
+
+TEST(DesignParameters, RoundTripThroughPKeepsEveryValueAndSubtype)
+{
+    DesignRig rig(7);
+    for (int design = 0; design < 50; ++design) {
+        chooseRandomDesign(rig.ctx());
+        DesignState before = rig.state;
+        rig.state.AssignPArray();
+        for (std::size_t k = 0; k < DesignState::kNamedCount; ++k)
+            rig.state.named(k) = Variant::string("scribbled");
+        rig.state.ReassignVariables();
+        for (std::size_t k = 0; k < DesignState::kNamedCount; ++k)
+            EXPECT_TRUE(rig.state.named(k).identical(before.named(k))) << DesignState::namedParameterName(k);
+        for (std::size_t k = 0; k < 16; ++k)
+            EXPECT_TRUE(rig.state.P[k].identical(before.P[k])) << "P(" << k << ")";
+    }
+}
+
+TEST(DesignParameters, AssignPArrayWritesOnlySlots16To53InTableOrder)
+{
+    DesignState s;
+    for (std::size_t k = 0; k < DesignState::kParameterSlots; ++k)
+        s.P[k] = Variant::string("untouched");
+    s.aspectconstant = Variant::boolean(true);
+    s.steps = Variant::dbl(0.25);
+    s.numberofspiralcircles = Variant::single(3.0f);
+    s.AssignPArray();
+    EXPECT_TRUE(s.P[16].identical(Variant::boolean(true)));
+    EXPECT_TRUE(s.P[17].identical(Variant::dbl(0.25)));
+    EXPECT_TRUE(s.P[53].identical(Variant::single(3.0f)));
+    EXPECT_TRUE(s.P[30].isEmpty()); // backred never set
+    for (std::size_t k : {0u, 15u, 54u, 69u, 100u})
+        EXPECT_EQ(s.P[k].str(), "untouched") << k;
+    EXPECT_STREQ(DesignState::namedParameterName(0), "aspectconstant");
+    EXPECT_STREQ(DesignState::namedParameterName(37), "numberofspiralcircles");
+}
