@@ -57,6 +57,10 @@ void drawMirrorCopies(DesignContext &ctx, const PassInput &in)
             s.xpoints[3] = xc - ox;
             s.ypoints[3] = yc + oy;
             ctx.yield();
+            // A design stopped during the yield draws nothing more: the next
+            // question may already be on the window.
+            if (ctx.stopped())
+                return;
             strokeAt(2);
             strokeAt(3);
         } else {
@@ -79,6 +83,8 @@ void join(DesignContext &ctx, const PassInput &in, std::size_t a, std::size_t b)
     } else if (lines == 3) {
         // Filled boxes are slow to watch appear; the yields pace them.
         ctx.yieldTimes(100);
+        if (ctx.stopped())
+            return;
         surface.box(s.xpoints[a], s.ypoints[a], s.xpoints[b], s.ypoints[b], true);
         ctx.yieldTimes(100);
     } else if (lines == 4) {

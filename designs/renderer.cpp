@@ -116,6 +116,9 @@ void Renderer::runSteps()
             m_ctx.yield();
         if (m_ctx.restartRequested)
             break;
+        // Stopped by the speed test's clock or during the pause: draw no more.
+        if (!s.doingdesign)
+            break;
 
         drawStep(m_ctx);
 

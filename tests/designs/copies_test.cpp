@@ -317,6 +317,28 @@ TEST(Copies, StopDuringThePlacingYieldsDrawsNothingMore)
     EXPECT_EQ(stopped.state.xpoints[0], 5100);
 }
 
+TEST(Copies, ADesignStoppedInAnyYieldOfAPassDrawsNothingAfterIt)
+{
+    // Mirror strokes after their yield, and filled-box joins after their first
+    // hundred yields: the next question may be on the window by then.
+    const struct
+    {
+        double mirror, usinglines, images;
+    } cases[] = {{3, 1, 4}, {4, 3, 4}};
+    for (const auto &c : cases) {
+        PassRig rig(5000, 4000);
+        std::size_t drawnAtStop = 0;
+        rig.onYield = [&] {
+            if (rig.state.doingdesign && rig.yields == (c.mirror == 3 ? 1 : 40)) {
+                rig.state.doingdesign = false;
+                drawnAtStop = rig.surface.drawn.size();
+            }
+        };
+        rig.pass(c.mirror, c.usinglines, 1000, 300, 1, c.images);
+        EXPECT_EQ(rig.surface.drawn.size(), drawnAtStop) << c.mirror;
+    }
+}
+
 TEST(Copies, RingsAreLimitedToTheCopyLists)
 {
     struct Case
