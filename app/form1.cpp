@@ -165,9 +165,9 @@ void Form1::showScreen()
         if (QScreen *s = screen())
             setGeometry(s->geometry());
         showFullScreen();
-    }
-    else
+    } else {
         show();
+    }
     raise();
     activateWindow();
 }
