@@ -10,6 +10,7 @@
 #include "designs/renderer.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/core/null_surface.h"
 #include "platform/core/surface.h"
 #include "platform/image_surface.h"
 
@@ -33,24 +34,6 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr double kStepsPerDesign = 200;
 constexpr int kDesignsPerFamily = 6;
 
-// Takes every drawing operation and draws nothing.
-class NullSurface : public Surface
-{
-public:
-    double scaleWidth() const override { return kPixelsWide * kTwipsPerPixel; }
-    double scaleHeight() const override { return kPixelsHigh * kTwipsPerPixel; }
-
-protected:
-    void drawClear(Rgb) override {}
-    void drawLine(double, double, double, double) override {}
-    void drawBox(double, double, double, double, bool) override {}
-    void drawEllipse(double, double, double, double) override {}
-    void drawText(double, double, const std::string &, double &width, double &lineHeight) override
-    {
-        width = 0;
-        lineHeight = 0;
-    }
-};
 
 struct Family
 {
@@ -80,7 +63,7 @@ const std::vector<Family> &families()
 // family (an untiled family takes untiled designs only), as P vectors.
 std::vector<DesignState> designsOf(const Family &family)
 {
-    NullSurface surface;
+    NullSurface surface(kPixelsWide * kTwipsPerPixel, kPixelsHigh * kTwipsPerPixel);
     Random random(20240601);
     ManualClock clock;
     RendererHost host;
@@ -122,7 +105,7 @@ double drawSet(const std::vector<DesignState> &set, Surface &surface)
 void runFamily(benchmark::State &bench, const Family &family, bool image)
 {
     const auto set = designsOf(family);
-    NullSurface nullSurface;
+    NullSurface nullSurface(kPixelsWide * kTwipsPerPixel, kPixelsHigh * kTwipsPerPixel);
     ImageSurface imageSurface(QSize(kPixelsWide, kPixelsHigh), kTwipsPerPixel);
     Surface &surface = image ? static_cast<Surface &>(imageSurface) : nullSurface;
     double steps = 0;

@@ -65,6 +65,9 @@ std::string renderUsage()
                "names are replaced). S seeds the series (default 1). C is the machine's speed\n"
                "class as the start-up test would find it: 1 slow (larger steps, wider lines),\n"
                "2 medium (default), 3 fast (smaller steps, a drawing delay of 400 yields).\n"
+               "\n"
+               "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong\n"
+               "command line.\n"
                "\n")
            + limits;
 }
@@ -94,6 +97,12 @@ bool parseRenderArgs(const std::vector<std::string> &args, RenderArgs &out, std:
                 return false;
             }
             const std::string &v = args[++k];
+            // "--png --svg x.svg" forgot the PNG's name; taking "--svg" as
+            // one would only confuse the message about what comes next.
+            if (v.size() > 2 && v[0] == '-' && v[1] == '-') {
+                error = a + " needs a value, not the option " + v;
+                return false;
+            }
             long long n = 0;
             if (a == "--size") {
                 if (!parseSize(v, out.width, out.height)) {

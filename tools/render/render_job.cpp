@@ -5,6 +5,7 @@
 #include "designs/renderer.h"
 #include "files/design_file.h"
 #include "platform/core/clock.h"
+#include "platform/core/null_surface.h"
 #include "platform/core/random.h"
 #include "platform/core/surface.h"
 
@@ -19,28 +20,6 @@ constexpr double kTwipsPerPixel = 15.0;
 // twice the steps of its half second, for a machine that manages 200.
 constexpr double kFastMachineDelay = 2 * 200;
 
-// A window that is never shown: the generator only asks for its size.
-class NoSurface final : public Surface
-{
-public:
-    NoSurface(double w, double h) : m_w(w), m_h(h) {}
-    double scaleWidth() const override { return m_w; }
-    double scaleHeight() const override { return m_h; }
-
-protected:
-    void drawClear(Rgb) override {}
-    void drawLine(double, double, double, double) override {}
-    void drawBox(double, double, double, double, bool) override {}
-    void drawEllipse(double, double, double, double) override {}
-    void drawText(double, double, const std::string &, double &width, double &lineHeight) override
-    {
-        width = 0;
-        lineHeight = 0;
-    }
-
-private:
-    double m_w, m_h;
-};
 
 } // namespace
 
@@ -97,7 +76,7 @@ bool writeRandomDesigns(const RenderArgs &args, std::string &error)
     state.machinespeed = Variant::integer(std::int16_t(args.speedClass));
     if (args.speedClass == 3)
         state.machinedelay = Variant::dbl(kFastMachineDelay);
-    NoSurface window(args.width * kTwipsPerPixel, args.height * kTwipsPerPixel);
+    NullSurface window(args.width * kTwipsPerPixel, args.height * kTwipsPerPixel);
     Random random(args.seed);
     ManualClock clock;
     RendererHost host;
