@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -16,18 +18,7 @@ std::vector<std::string> readAll(ListReader &r)
     return out;
 }
 
-class TempDir : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("quillmere-text-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using TempDir = TempDirTest;
 } // namespace
 
 TEST(ListReader, SplitsAtCommasAndLineEndsAndDropsSurroundingSpaces)
@@ -64,14 +55,14 @@ TEST(ListReader, CutsOverlongValuesInsteadOfGrowingWithoutBound)
 TEST_F(TempDir, OpeningTellsAMissingFileFromAnUnreadableOne)
 {
     ListReader r;
-    EXPECT_EQ(r.open((dir / "nothing.txt").string()), FileStatus::Missing);
-    EXPECT_EQ(r.open(dir.string()), FileStatus::Failed);
-    EXPECT_EQ(probeFile((dir / "nothing.txt").string()), FileStatus::Missing);
+    EXPECT_EQ(r.open((m_dir / "nothing.txt").string()), FileStatus::Missing);
+    EXPECT_EQ(r.open(m_dir.string()), FileStatus::Failed);
+    EXPECT_EQ(probeFile((m_dir / "nothing.txt").string()), FileStatus::Missing);
 }
 
 TEST_F(TempDir, ReadsAFileLargerThanItsBuffer)
 {
-    const fs::path path = dir / "big.txt";
+    const fs::path path = m_dir / "big.txt";
     {
         std::ofstream out(path, std::ios::binary);
         for (int k = 0; k < 50000; ++k)
@@ -86,16 +77,16 @@ TEST_F(TempDir, ReadsAFileLargerThanItsBuffer)
 
 TEST_F(TempDir, WritesOneValuePerLineWithCrLfAndLeavesNoTemporaryFile)
 {
-    const fs::path path = dir / "design.fgr";
+    const fs::path path = m_dir / "design.fgr";
     ASSERT_EQ(writeLines(path.string(), {" 1.5 ", "True", ""}), FileStatus::Ok);
     std::ifstream in(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, " 1.5 \r\nTrue\r\n\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(TempDir, AFailedWriteLeavesNothingBehind)
 {
-    EXPECT_EQ(writeLines((dir / "no-such-folder" / "x.fgr").string(), {"1"}), FileStatus::Missing);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+    EXPECT_EQ(writeLines((m_dir / "no-such-folder" / "x.fgr").string(), {"1"}), FileStatus::Missing);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 0);
 }

@@ -2,6 +2,8 @@
 
 #include "files/design_file.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,24 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder per test, removed afterwards.
-class DesignFileTest : public ::testing::Test
+class DesignFileTest : public TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmere-fgr-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
-    std::string folder() const { return m_dir.string(); }
 
     void writeRaw(const std::string &name, const std::string &bytes) const
     {
@@ -63,8 +50,6 @@ protected:
         return s;
     }
 
-private:
-    fs::path m_dir;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "tools/render/render_command.h"
 #include "tools/render/render_job.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,23 +153,9 @@ struct DesignText
     }
 };
 
-// A fresh folder per test, removed afterwards.
-class RenderTool : public ::testing::Test
+class RenderTool : public TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmere-render-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
     std::string designFile(const std::string &name, const DesignText &design) const
     {
         writeAll(path(name), design.text());
@@ -182,7 +170,6 @@ protected:
         return readAll(path(name));
     }
 
-    fs::path m_dir;
 };
 
 } // namespace
