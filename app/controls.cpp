@@ -43,7 +43,7 @@ void setColours(QWidget *w, QColor text, QColor back)
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font,
-                  Qt::Alignment align, QColor text_colour, QColor back)
+                  Qt::Alignment align, QColor textColour, QColor back)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -51,7 +51,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsR
     label->setAlignment(align);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    setColours(label, text_colour, back);
+    setColours(label, textColour, back);
     placeTwips(label, place.left, place.top, place.width, place.height);
     return label;
 }

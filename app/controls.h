@@ -33,7 +33,7 @@ QFont controlFont(const QString &family, double pointSize);
 QFont defaultControlFont();
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font,
-                  Qt::Alignment align, QColor text_colour, QColor back);
+                  Qt::Alignment align, QColor textColour, QColor back);
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font);
 
 // Sets the text colour and background colour of a control.

@@ -211,7 +211,6 @@ bool Form1::askQuestion()
         m_program.end();
         return false;
     }
-    wordindex = q.wordindex;
     Label2->setText(q.question);
     if (q.outcome == QuestionOutcome::NoHint) {
         ShowWordListError();

@@ -63,7 +63,6 @@ public:
 
     // The question being shown: the hint words with their blanks (2: first, 3: second).
     std::array<QString, 5> hintwords;
-    std::array<int, 5> wordindex{-1, 0, 0, 0, 0};
 
     // Handlers, callable from tests as from the controls.
     void Text1_Change();

@@ -48,5 +48,4 @@ private:
     QPointer<Form2> m_intro;
     std::unique_ptr<Form1> m_main;
     bool m_fullScreen;
-    bool m_creatingMain = false;
 };

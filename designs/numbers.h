@@ -21,13 +21,8 @@ inline double Int(double x) { return std::floor(x); }
 
 // Rounds to the nearest whole number, halves to the even neighbour
 // (254.5 -> 254, 253.5 -> 254), as colour channels and pen widths are.
-inline double roundHalfEven(double x)
-{
-    const double r = std::round(x); // halves away from zero
-    if (std::fabs(x - std::trunc(x)) == 0.5)
-        return 2.0 * std::round(x / 2.0);
-    return r;
-}
+// The default floating-point rounding mode, round-to-nearest, is exactly that.
+inline double roundHalfEven(double x) { return std::nearbyint(x); }
 
 // A colour channel as drawn: clamped to 0..255 first (NaN counts as 0), then
 // rounded half to even.

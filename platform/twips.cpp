@@ -1,6 +1,5 @@
 #include "platform/twips.h"
 
-#include <QScreen>
 #include <cmath>
 
 double twipsPerPixel(const QWidget *widget)

@@ -182,6 +182,11 @@ bool operator<(const Variant &a, const Variant &b)
     return a.toDouble() < b.toDouble();
 }
 
+namespace {
+
+// Text of a number as the run time prints it, without the sign space and the
+// trailing space: "1.5", ".25", "-3", "1E+15". significant is 15 for Doubles;
+// an exact Single takes the fewest digits (up to 9) that read back the same.
 std::string formatNumber(double value, int significant, bool exact)
 {
     if (std::isnan(value))
@@ -239,6 +244,8 @@ std::string formatNumber(double value, int significant, bool exact)
     }
     return out;
 }
+
+} // namespace
 
 std::string Variant::toText() const
 {

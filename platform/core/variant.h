@@ -59,7 +59,3 @@ private:
     double m_num = 0.0; // Boolean -1/0, Integer and Single are held exactly here
     std::string m_str;
 };
-
-// Text of a number as the run time prints it, without the sign space and the
-// trailing space: "1.5", ".25", "-3", "1E+15". significant is 15 or 7.
-std::string formatNumber(double value, int significant, bool exact);
