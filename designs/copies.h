@@ -1,5 +1,6 @@
 #pragma once
 #include "designs/design_context.h"
+#include "designs/numbers.h"
 
 // What a caller hands one pass of the copies and stamps.
 struct PassInput
@@ -21,6 +22,32 @@ struct PassInput
 // stamped or stroked. Returns false when the pass found the design stopped
 // and left early.
 bool drawCopies(DesignContext &ctx, const PassInput &in);
+
+// One pass at every valid centre, for each pass of the design (2 with the
+// reflection): pace, take the centre into xcenter/ycenter, let setOffset put
+// the design point's offset into `in` (read then, after the pacing yields, in
+// which a handler may have changed the parameters), and draw. Leaves as soon
+// as the design is stopped.
+template <typename SetOffset>
+void drawAtEveryCentre(DesignContext &ctx, PassInput &in, SetOffset setOffset)
+{
+    DesignState &s = ctx.s;
+    const std::size_t centres = designs::forCount(1, s.numofcenters.toDouble(), DesignState::kCentreSlots);
+    const int passes = ctx.locals.numofpasses == 2 ? 2 : 1;
+    for (std::size_t k = 1; k <= centres; ++k) {
+        for (int pass = 1; pass <= passes; ++pass) {
+            ctx.pace();
+            s.xcenter = Variant::dbl(s.xcenters[k - 1]);
+            s.ycenter = Variant::dbl(s.ycenters[k - 1]);
+            in.pass = pass;
+            setOffset(in);
+            if (!drawCopies(ctx, in) || ctx.stopped())
+                return;
+        }
+        if (ctx.stopped())
+            return;
+    }
+}
 
 // A line from (xa, ya) to (xb, yb) whose ends are moved by up to half of
 // curvescale * A in each direction, from four fresh random numbers.

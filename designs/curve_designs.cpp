@@ -62,22 +62,9 @@ void drawCurveDesign(DesignContext &ctx)
         copy[0] = copy[1] = copy[2] = copy[3] = v;
     in.joinAmplitude = v;
 
-    const std::size_t centres = designs::forCount(1, s.numofcenters.toDouble(), DesignState::kCentreSlots);
-    const int passes = L.numofpasses == 2 ? 2 : 1;
-    for (std::size_t k = 1; k <= centres; ++k) {
-        for (int pass = 1; pass <= passes; ++pass) {
-            ctx.pace();
-            s.xcenter = Variant::dbl(s.xcenters[k - 1]);
-            s.ycenter = Variant::dbl(s.ycenters[k - 1]);
-            in.pass = pass;
-            // The point on the two waves, read at use: a handler may have
-            // changed the periods during the yields.
-            in.ox = v * std::cos(s.i / s.P[4].toDouble());
-            in.oy = v * std::sin(s.i / s.P[5].toDouble());
-            if (!drawCopies(ctx, in) || ctx.stopped())
-                return;
-        }
-        if (ctx.stopped())
-            return;
-    }
+    // The point on the two waves.
+    drawAtEveryCentre(ctx, in, [&](PassInput &p) {
+        p.ox = v * std::cos(s.i / s.P[4].toDouble());
+        p.oy = v * std::sin(s.i / s.P[5].toDouble());
+    });
 }

@@ -81,20 +81,8 @@ void drawSpiralCircleStep(DesignContext &ctx)
     in.joinAmplitude = cv;
     in.spiralOrbit = s.spirfunchoice == Variant(8.0);
 
-    const std::size_t centres = designs::forCount(1, s.numofcenters.toDouble(), DesignState::kCentreSlots);
-    const int passes = L.numofpasses == 2 ? 2 : 1;
-    for (std::size_t c = 1; c <= centres; ++c) {
-        for (int pass = 1; pass <= passes; ++pass) {
-            ctx.pace();
-            s.xcenter = Variant::dbl(s.xcenters[c - 1]);
-            s.ycenter = Variant::dbl(s.ycenters[c - 1]);
-            in.pass = pass;
-            in.ox = L.offsetx;
-            in.oy = L.offsety;
-            if (!drawCopies(ctx, in) || ctx.stopped())
-                return;
-        }
-        if (ctx.stopped())
-            return;
-    }
+    drawAtEveryCentre(ctx, in, [&](PassInput &p) {
+        p.ox = L.offsetx;
+        p.oy = L.offsety;
+    });
 }
