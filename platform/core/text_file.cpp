@@ -2,12 +2,42 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 FileStatus statusFromErrno() { return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::Missing : FileStatus::Failed; }
 constexpr size_t kChunk = 64 * 1024;
+
+// Opens a regular file for reading, or fails. Opening without blocking keeps
+// a FIFO with no writer from stopping the program in the open itself, and the
+// type is checked on what was opened, so a link swapped in between cannot
+// slip a device through.
+std::FILE *openRegularFile(const std::string &path, FileStatus &status)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        status = statusFromErrno();
+        return nullptr;
+    }
+    struct stat st{};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        status = FileStatus::Failed;
+        return nullptr;
+    }
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        status = FileStatus::Failed;
+        return nullptr;
+    }
+    status = FileStatus::Ok;
+    return file;
+}
 } // namespace
 
 ListReader::~ListReader() { close(); }
@@ -15,15 +45,9 @@ ListReader::~ListReader() { close(); }
 FileStatus ListReader::open(const std::string &path)
 {
     close();
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0)
-        return statusFromErrno();
-    if (S_ISDIR(st.st_mode))
-        return FileStatus::Failed;
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
-        return statusFromErrno();
-    return FileStatus::Ok;
+    FileStatus status = FileStatus::Failed;
+    m_file = openRegularFile(path, status);
+    return status;
 }
 
 void ListReader::openText(std::string text)
@@ -43,10 +67,13 @@ void ListReader::close()
     m_pos = 0;
     m_failed = false;
     m_memory = false;
+    m_stopped = false;
 }
 
 int ListReader::peek()
 {
+    if (m_stopped)
+        return EOF;
     if (m_pos < m_buffer.size())
         return static_cast<unsigned char>(m_buffer[m_pos]);
     if (!m_file || m_memory)
@@ -73,6 +100,7 @@ bool ListReader::atEnd() { return peek() == EOF; }
 std::string ListReader::next(size_t maxValueBytes)
 {
     std::string value;
+    size_t skipped = 0;
     while (peek() == ' ' || peek() == '\t')
         get();
     for (;;) {
@@ -84,8 +112,12 @@ std::string ListReader::next(size_t maxValueBytes)
                 get();
             break;
         }
-        if (value.size() < maxValueBytes)
+        if (value.size() < maxValueBytes) {
             value += char(c);
+        } else if (++skipped > kMaxSkippedBytes) {
+            m_stopped = true;
+            break;
+        }
     }
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.pop_back();
@@ -115,9 +147,8 @@ FileStatus writeLines(const std::string &path, const std::vector<std::string> &l
 
 FileStatus probeFile(const std::string &path)
 {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return statusFromErrno();
-    std::fclose(f);
-    return FileStatus::Ok;
+    FileStatus status = FileStatus::Failed;
+    if (std::FILE *f = openRegularFile(path, status))
+        std::fclose(f);
+    return status;
 }

@@ -13,6 +13,8 @@ enum class FileStatus { Ok, Missing, Failed };
 // or a lone CR), and the spaces and tabs around it are dropped. Values are the
 // raw bytes of the file; decoding is the caller's. The file is read through a
 // small buffer, so a huge file costs only what the caller takes from it.
+// Only regular files are read: a folder, a FIFO, a device such as /dev/zero
+// or a link to one of them fails to open instead of blocking or never ending.
 class ListReader
 {
 public:
@@ -27,8 +29,12 @@ public:
 
     bool atEnd();
     // The next value; "" at the end. An overlong value is cut at maxValueBytes
-    // (the rest of it is skipped), so a file without separators cannot use up memory.
+    // and the rest of it is skipped, so a file without separators cannot use
+    // up memory. A value that goes on for more than kMaxSkippedBytes past its
+    // cut is no text at all (a huge sparse file, say): reading stops there and
+    // the reader is at its end, so neither can it use up time.
     std::string next(size_t maxValueBytes = 1 << 16);
+    static constexpr size_t kMaxSkippedBytes = 1 << 20;
     bool failed() const { return m_failed; }
     void close();
 
@@ -41,6 +47,7 @@ private:
     size_t m_pos = 0;
     bool m_failed = false;
     bool m_memory = false;
+    bool m_stopped = false; // an endless value ended the reading
 };
 
 // Writes the lines, each ended by CR LF, to a file of that name: first to a
@@ -48,5 +55,6 @@ private:
 // leaves a half-written file behind.
 FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines);
 
-// Whether a file of that name exists (Missing), can be opened (Ok) or not (Failed).
+// Whether a file of that name exists (Missing), can be opened as a regular
+// file (Ok) or not (Failed).
 FileStatus probeFile(const std::string &path);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include "support/temp_dir.h"
 
@@ -50,6 +51,34 @@ TEST(ListReader, CutsOverlongValuesInsteadOfGrowingWithoutBound)
     r.openText(std::string(1 << 20, 'x') + "\nend");
     EXPECT_EQ(r.next(100).size(), 100u);
     EXPECT_EQ(r.next(100), "end");
+}
+
+TEST(ListReader, StopsAtAValueThatGoesOnFarPastItsCut)
+{
+    // What a huge sparse file looks like: no separator for many megabytes.
+    ListReader r;
+    r.openText(std::string(ListReader::kMaxSkippedBytes + 1000, '\0') + "\nend");
+    EXPECT_EQ(r.next(100).size(), 100u);
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.next(100), "");
+    EXPECT_FALSE(r.failed());
+}
+
+TEST_F(TempDir, RefusesAnythingThatIsNotARegularFileWithoutBlocking)
+{
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_dir / "zero-link");
+    fs::create_symlink(fifo, m_dir / "fifo-link");
+    fs::create_directory(m_dir / "folder");
+    fs::create_symlink(m_dir / "folder", m_dir / "folder-link");
+    for (const std::string &name : {fifo, std::string("/dev/zero"), path("zero-link"), path("fifo-link"),
+                                   path("folder"), path("folder-link")}) {
+        ListReader r;
+        EXPECT_EQ(r.open(name), FileStatus::Failed) << name;
+        EXPECT_TRUE(r.atEnd()) << name;
+        EXPECT_EQ(probeFile(name), FileStatus::Failed) << name;
+    }
 }
 
 TEST_F(TempDir, OpeningTellsAMissingFileFromAnUnreadableOne)
