@@ -55,7 +55,11 @@ WordListRead Quiz::readWordList(ListReader &reader)
     std::u32string decoded;
     bool utf8 = true;
     while (!reader.atEnd() && values.size() < size_t(kMaxWords)) {
-        std::string raw = reader.next(kMaxWordBytes);
+        // The first value may carry the byte-order mark, which must not take
+        // room from the value itself.
+        const size_t limit = kMaxWordBytes + (values.empty() ? kBom.size() : 0);
+        std::string raw = reader.next(limit);
+        bool cut = raw.size() == limit;
         if (values.empty() && raw.compare(0, kBom.size(), kBom) == 0) {
             raw.erase(0, kBom.size());
             dropLeadingBlanks(raw);
@@ -63,7 +67,11 @@ WordListRead Quiz::readWordList(ListReader &reader)
             if (raw.empty() && reader.atEnd())
                 break;
         }
-        if (raw.size() == kMaxWordBytes)
+        if (raw.size() > kMaxWordBytes) {
+            raw.resize(kMaxWordBytes);
+            cut = true;
+        }
+        if (cut || raw.size() == kMaxWordBytes)
             dropCutSequence(raw);
         if (utf8 && !decodeUtf8(raw, decoded)) {
             // The file is not UTF-8 after all. Every value so far was valid

@@ -131,6 +131,22 @@ TEST_F(WordList, CutsAValueWithoutSeparatorsAtAWholeCharacter)
     EXPECT_EQ(quiz.words[2], U"é");
 }
 
+TEST_F(WordList, AByteOrderMarkChangesNothingAboutWhereALongFirstValueIsCut)
+{
+    // The cut falls before, inside and after the é as the first value grows.
+    for (size_t letters = 250; letters <= 257; ++letters) {
+        SCOPED_TRACE(letters);
+        const std::string bytes = std::string(letters, 'a') + "\xC3\xA9" + std::string(1000, 'a') + ",\xC3\xA9";
+        readText(bytes);
+        const std::u32string plainFirst = quiz.words[1];
+        const WordListRead read = readText("\xEF\xBB\xBF" + bytes);
+        EXPECT_FALSE(read.windows1252);
+        ASSERT_EQ(quiz.numofwords, 2);
+        EXPECT_EQ(quiz.words[1], plainFirst);
+        EXPECT_EQ(quiz.words[2], U"é");
+    }
+}
+
 TEST_F(WordList, ReadsRandomBytesWithoutFault)
 {
     std::mt19937 gen(7);
