@@ -58,6 +58,38 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// Whether a number literal that does not fit a double is too large rather
+// than too small: the decimal exponent of its first significant digit, from
+// where that digit stands and from the exponent, is 0 or more. The exponent
+// saturates, so a hundred digits of it cost nothing.
+bool beyondOne(std::string_view clean)
+{
+    const size_t ePos = clean.find('e');
+    const std::string_view mantissa = clean.substr(0, ePos);
+    long long exponent = 0;
+    if (ePos != std::string_view::npos) {
+        size_t k = ePos + 1;
+        const bool negative = k < clean.size() && clean[k] == '-';
+        if (k < clean.size() && (clean[k] == '-' || clean[k] == '+'))
+            ++k;
+        for (; k < clean.size(); ++k)
+            exponent = std::min(exponent * 10 + (clean[k] - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    long long position = 0; // decimal exponent of the digit at k
+    for (size_t k = 0; k < mantissa.size(); ++k) {
+        const char c = mantissa[k];
+        if (c < '0' || c > '9')
+            continue;
+        position = k < point ? (long long)(point - k) - 1 : -(long long)(k - point);
+        if (c != '0')
+            return position + exponent >= 0;
+    }
+    return false; // all zeros: nothing to overflow
+}
+
 // Parses a whole number literal: optional sign, digits, optional point and
 // fraction, optional exponent (E or D). Returns false on anything else.
 bool parseNumber(std::string_view s, double &out, bool &whole)
@@ -97,8 +129,8 @@ bool parseNumber(std::string_view s, double &out, bool &whole)
     if (ec == std::errc::result_out_of_range) {
         // Overflow saturates to the largest double, underflow to zero.
         const bool negative = clean[0] == '-';
-        const bool tiny = clean.find("e-") != std::string::npos;
-        out = tiny ? 0.0 : (negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
+        const bool huge = beyondOne(clean);
+        out = !huge ? 0.0 : (negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
         return true;
     }
     return ec == std::errc() && ptr == clean.data() + clean.size();

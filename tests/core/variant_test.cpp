@@ -119,6 +119,29 @@ TEST(VariantText, ReadsNumbersWithAndWithoutLeadingZeroAndExponent)
     }
 }
 
+TEST(VariantText, NumbersBeyondADoubleSaturateByTheirSizeNotByTheirSpelling)
+{
+    const double max = std::numeric_limits<double>::max();
+    const std::string zeros(400, '0');
+    const struct
+    {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + zeros + "1", 0.0},         {"-." + zeros + "1", 0.0},
+        {"1" + zeros + "e-1", max},        {"-1" + zeros + "e-1", -max},
+        {"1" + zeros, max},                {"0." + zeros + "1e500", 1e99},
+        {"1e-400", 0.0},                   {"1" + zeros + "e-800", 0.0},
+        {"1e+99999999999999999999", max},  {"1e-99999999999999999999", 0.0},
+        {"0" + zeros + ".5e400", max},     {zeros + "e99999", 0.0},
+    };
+    for (const auto &c : cases) {
+        const Variant v = Variant::fromText(c.text);
+        EXPECT_EQ(v.type(), Type::Double) << c.text;
+        EXPECT_DOUBLE_EQ(v.toDouble(), c.value) << c.text;
+    }
+}
+
 TEST(VariantText, ReadsBooleansEmptyLinesAndKeepsOtherTextAsText)
 {
     EXPECT_TRUE(Variant::fromText("True").identical(Variant::boolean(true)));
