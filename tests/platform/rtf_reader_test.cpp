@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -297,6 +299,33 @@ TEST(RtfReader, ShowsWhatItCanOfDamagedData)
     }
 }
 
+TEST(RtfReader, CutsADocumentTooBigToLayOutAndSaysSo)
+{
+    // Each of these once took seconds and hundreds of megabytes, or made Qt's
+    // layout pass its fixed-point limit and never return.
+    const std::string longWords = repeat("word ", 1 << 19);
+    const DamageCase cases[] = {
+        {"millions of empty paragraphs", "{\\rtf1 start" + repeat("\\par", 4 << 20) + "}", "start"},
+        {"millions of line breaks", "{\\rtf1 start" + repeat("\\line", 2 << 20) + "}", "start"},
+        {"huge type in every paragraph", "{\\rtf1\\fs3276\\sb31680\\sa31680 start" + repeat("x\\par ", 1 << 16) + "}",
+         "start"},
+        {"huge type in a narrow column", "{\\rtf1\\fs3276\\li31680\\ri31680 start " + longWords + "}", "start"},
+        {"millions of characters", "{\\rtf1 start " + longWords + longWords + longWords + "}", "start"},
+        {"millions of escaped characters", "{\\rtf1 start " + repeat("\\'e9", 3 << 20) + "}", "start"},
+    };
+    for (const DamageCase &c : cases) {
+        QTextDocument doc;
+        readRtf(bytes(c.rtf), &doc);
+        const QString text = blockText(doc);
+        EXPECT_TRUE(text.startsWith(c.kept)) << c.what;
+        EXPECT_TRUE(text.endsWith("The help document is too long to show all of it.")) << c.what;
+        EXPECT_LE(doc.blockCount(), 20002) << c.what;
+        EXPECT_LE(doc.characterCount(), 1100000) << c.what;
+        // Laying it out returns, and well inside the layout's range.
+        EXPECT_LT(doc.documentLayout()->documentSize().height(), 8.0e6) << c.what;
+    }
+}
+
 TEST(RtfReader, DeepGroupsRestoreTheOuterStateWhenTheyClose)
 {
     QTextDocument doc;
@@ -339,6 +368,37 @@ TEST(RtfFile, ShowsANoteWhenTheFileIsMissingOrUnreadable)
     ASSERT_TRUE(QDir(dir.path()).mkdir("readme.rtf"));
     loadRtfFile(dir.filePath("readme.rtf"), &doc);
     EXPECT_EQ(doc.toPlainText(), "The help file readme.rtf could not be read.");
+}
+
+TEST(RtfFile, ShowsANoteForAnythingButARegularFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fifo.rtf"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.rtf")));
+    for (const QString &name : {QStringLiteral("fifo.rtf"), QStringLiteral("zero.rtf")}) {
+        QTextDocument doc;
+        loadRtfFile(dir.filePath(name), &doc);
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("The help file %1 could not be read.").arg(name));
+    }
+}
+
+TEST(RtfFile, ALongFileIsShownUpToWhereItWasCutWithANote)
+{
+    QTemporaryDir dir;
+    for (const qint64 size : {qint64(1) << 20, (qint64(16) << 20) + 4}) {
+        QFile file(dir.filePath("long.rtf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1 start");
+        file.write(bytes(repeat("\\par", size_t(size / 4))));
+        file.close();
+        QTextDocument doc;
+        loadRtfFile(file.fileName(), &doc);
+        EXPECT_TRUE(doc.toPlainText().startsWith("start"));
+        EXPECT_EQ(doc.lastBlock().text(), "The help file long.rtf is too long to show all of it.");
+        EXPECT_LE(doc.blockCount(), 20002);
+    }
 }
 
 TEST(RtfFile, ReadsAFile)
