@@ -51,7 +51,9 @@ Form1::Form1(Program &program)
     Services &services = m_program.services();
     RendererHost host;
     host.doEvents = services.doEvents;
+    host.waitForEvents = services.waitForEvents;
     host.onEntry = [this] { hideForDesign(); };
+    host.onRecord = [this] { history.record(design); };
     host.onTestFinished = [this] { setMousePointer(0); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock, std::move(host));
     for (QWidget *child : findChildren<QWidget *>())
@@ -134,6 +136,10 @@ void Form1::createControls()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
 }
 
 void Form1::startUp()
@@ -152,8 +158,8 @@ void Form1::startUp()
     design.testingMachineSpeed = true;
     // The machine-speed test draws its design here.
     design.testingMachineSpeed = false;
-    designNumber = Variant::integer(-1);
-    MaxDesignsSaved = Variant::integer(7);
+    history.designNumber = Variant::integer(-1);
+    history.MaxDesignsSaved = Variant::integer(7);
     setup();
 }
 
@@ -391,58 +397,6 @@ void Form1::setMousePointer(int pointer)
         setCursor(m_invisibleCursor);
     else
         unsetCursor();
-}
-
-bool Form1::keyPreview(QKeyEvent *event)
-{
-    const int key = characterCode(event);
-    if (key == 27) {
-        m_program.end();
-        return true;
-    }
-    const bool inDesign = design.doingdesign || bypassSpelling;
-    const bool noPanel = !processingkey;
-    if (key == 8 && !inDesign && noPanel) {
-        // Clears a typed answer; a box that is disabled (answer revealed) or
-        // hidden (error screen) is left as it is.
-        if (Text1->isEnabled() && Text1->isVisible()) {
-            Text1->setText(QString());
-            Text1->setFocus();
-        }
-    }
-    if (design.doingdesign && noPanel && (key == ' ' || key == 13) && !design.autocycle) {
-        // Space or Enter end the design a little after it began, and bring the next question.
-        const double elapsed = m_program.services().clock.now() - design.starttime;
-        if (elapsed > 0.2 * design.MinimumDesignTime && design.doingdesign) {
-            setMousePointer(0);
-            design.doingdesign = false;
-            setup();
-        }
-    }
-    if ((key == 'X' || key == 'x') && quiz().wordlisterror) {
-        m_program.end();
-        return true;
-    }
-    return false;
-}
-
-void Form1::mouseMoveEvent(QMouseEvent *event)
-{
-    mouseMoved();
-    FormWindow::mouseMoveEvent(event);
-}
-
-void Form1::mouseMoved()
-{
-    // A design cannot be ended by the mouse before it has run a moment, nor
-    // while it is paused.
-    const double elapsed = m_program.services().clock.now() - design.starttime;
-    if (!design.paused && elapsed > design.MinimumDesignTime && design.doingdesign) {
-        setMousePointer(0);
-        design.doingdesign = false;
-        design.autocycle = false;
-        setup();
-    }
 }
 
 void Form1::closeEvent(QCloseEvent *event)

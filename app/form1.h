@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/clock_timer.h"
 #include "platform/core/variant.h"
+#include "designs/history.h"
 #include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
@@ -54,12 +55,14 @@ public:
     DesignState design;
     Renderer &renderer() { return *m_renderer; }
 
-    // Main-screen values of the quiz and the panels.
-    bool browsed = false;        // the design file dialog has been shown in this run
-    bool processingkey = false;  // the save and load panel is open
-    bool bypassSpelling = false; // design-only mode; never reset once set
-    Variant designNumber;        // history slot of the design on screen
-    Variant MaxDesignsSaved;     // rows of the design history
+    // The last designs drawn, for stepping back (B, b, Backspace, Left).
+    DesignHistory history;
+
+    // Main-screen values of the quiz, the key commands and the panels.
+    bool browsed = false;          // the design file dialog has been shown in this run
+    bool processingkey = false;    // the save and load panel is open
+    bool bypassSpelling = false;   // design-only mode; never reset once set
+    bool screensavermode = false;  // the next key (unless paused) or mouse move ends the program
 
     // The question being shown: the hint words with their blanks (2: first, 3: second).
     std::array<QString, 5> hintwords;
@@ -72,6 +75,22 @@ public:
     void Command2_Click(); // "Quit"
     void Command6_Click(); // "Just do the next design!"
     void Command8_Click(); // "Show Introduction screen"
+
+    // The key and mouse commands (key_commands.cpp). KeyAscii is the
+    // character code of a key press (8 Backspace, 13 Enter, 27 Esc); KeyCode
+    // the code of a key going down (37 the Left arrow).
+    void Form1_KeyPress(int KeyAscii);
+    void Form1_KeyDown(int KeyCode);
+    void Form1_MouseMove();
+    // Steps back to the previous design of the history and draws it, or,
+    // when there is none, ends the design and shows the next question.
+    void GoBackOneDesign();
+
+    // The save and load panel (save_load_panel.cpp).
+    void Command4_Click(); // "Save"
+    void Command5_Click(); // "Load"
+    void Command7_Click(); // "Browse"
+    void Command9_Click(); // "Cancel"
 
     // 0 the default pointer, 99 the invisible one shown while a design draws.
     void setMousePointer(int pointer);
@@ -90,8 +109,13 @@ private:
     void createControls();
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
-    // The mouse moved over the window (with or without a button pressed).
-    void mouseMoved();
+    // The S and L keys: the panel over the paused design.
+    void openSavePanel();
+    void openLoadPanel();
+    // The "*" key on a question: design-only mode from now on.
+    void switchToDesignOnly();
+    // The Space and Enter keys while a design is drawn.
+    void spaceOrEnterInDesign();
     // The full-window message shown when the list gives no hint word; waits for X or Esc.
     void ShowWordListError();
     // A question for setup (question mode); false when the program ends or shows the error screen.

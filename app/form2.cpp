@@ -1,7 +1,6 @@
 #include "app/form2.h"
 
 #include "app/controls.h"
-#include "app/form1.h"
 #include "app/program.h"
 #include "platform/rtf_reader.h"
 #include "platform/twips.h"
@@ -85,13 +84,7 @@ Form2::Form2(Program &program)
 void Form2::Command1_Click()
 {
     hide();
-    m_program.quiz().introdismissed = true;
-    Form1 *main = m_program.mainScreen();
-    if (m_program.services().ender.ended())
-        return;
-    main->showScreen();
-    if (m_program.quiz().awaitinganswer)
-        main->setup();
+    m_program.startQuiz();
 }
 
 void Form2::Command2_Click() { m_program.end(); }
@@ -129,7 +122,7 @@ bool Form2::keyPreview(QKeyEvent *event)
 void Form2::closeEvent(QCloseEvent *event)
 {
     if (m_program.quiz().introdismissed) {
-        m_program.mainScreen()->showScreen();
+        m_program.showMainScreen();
         event->accept();
         return;
     }

@@ -31,6 +31,19 @@ Form1 *Program::mainScreen()
     return m_main.get();
 }
 
+void Program::startQuiz()
+{
+    m_quiz.introdismissed = true;
+    Form1 *main = mainScreen();
+    if (m_services.ender.ended())
+        return;
+    main->showScreen();
+    if (m_quiz.awaitinganswer)
+        main->setup();
+}
+
+void Program::showMainScreen() { mainScreen()->showScreen(); }
+
 void Program::returnToIntro()
 {
     if (m_main)

@@ -11,7 +11,9 @@ class QWidget;
 
 // The running program: the run-time services, the quiz state and the two
 // windows. The introduction screen opens first; the main screen is made the
-// first time something asks for it and lives until the program ends.
+// first time something asks for it and lives until the program ends. The
+// windows know only this object: whatever one asks of the other goes
+// through here.
 class Program
 {
 public:
@@ -28,6 +30,12 @@ public:
     // The main screen, made (with its start-up sequence) on first use.
     Form1 *mainScreen();
     Form1 *existingMainScreen() const { return m_main.get(); }
+
+    // "Let's get on with it...": the main screen (made on first use), with a
+    // fresh question when one was waiting.
+    void startQuiz();
+    // Back to the main screen as it was left.
+    void showMainScreen();
 
     // "Show Introduction screen": hide the main screen and show the dots of
     // the machine speed on the introduction screen.

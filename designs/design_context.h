@@ -15,6 +15,10 @@ struct RendererHost
     // host: change the flags of DesignState, the parameters, the delay, or
     // call dographics() again.
     std::function<void()> doEvents;
+    // Sleeps until at least one event arrives, then runs what is pending: the
+    // wait of a paused design, which must not keep the processor busy. Left
+    // empty, the renderer yields instead.
+    std::function<void()> waitForEvents;
     // Once per renderer call, and again when a nested call restarts it: hide
     // every control of the main window and select the invisible pointer.
     std::function<void()> onEntry;
@@ -89,6 +93,14 @@ struct DesignContext
     {
         if (host.doEvents)
             host.doEvents();
+    }
+    // Sleeps until an event arrives (a yield when the host cannot sleep).
+    void waitForEvents() const
+    {
+        if (host.waitForEvents)
+            host.waitForEvents();
+        else
+            yield();
     }
     void yieldTimes(int n) const
     {

@@ -14,7 +14,7 @@ int mod(double a, int b)
 
 } // namespace
 
-int DesignHistory::slots() const
+int DesignHistory::ringSize() const
 {
     // A history used before start-up set its size still works as the ring of 7.
     const double n = MaxDesignsSaved.isEmpty() ? 7 : MaxDesignsSaved.toDouble();
@@ -25,7 +25,7 @@ int DesignHistory::slots() const
 
 void DesignHistory::record(DesignState &s)
 {
-    const int slot = mod(CurrentNumber.toDouble() + 1, slots());
+    const int slot = mod(CurrentNumber.toDouble() + 1, ringSize());
     CurrentNumber = Variant::integer(std::int16_t(slot));
     designNumber = CurrentNumber;
     auto &row = PHistory[std::size_t(slot)];
@@ -37,7 +37,7 @@ bool DesignHistory::recallPrevious(DesignState &s, bool nextDesignButtonShowing)
 {
     double slot = designNumber.toDouble() - 1;
     if (slot < 0)
-        slot = slots() - 1;
+        slot = ringSize() - 1;
     designNumber = Variant::integer(std::int16_t(slot));
     s.i = 0;
     const auto &row = PHistory[std::size_t(slot)];
@@ -49,6 +49,6 @@ bool DesignHistory::recallPrevious(DesignState &s, bool nextDesignButtonShowing)
         s.BackingUp = true;
         return true;
     }
-    designNumber = Variant::integer(std::int16_t(mod(slot + 1, slots())));
+    designNumber = Variant::integer(std::int16_t(mod(slot + 1, ringSize())));
     return false;
 }

@@ -38,5 +38,5 @@ public:
     bool recallPrevious(DesignState &s, bool nextDesignButtonShowing);
 
 private:
-    int slots() const;
+    int ringSize() const;
 };

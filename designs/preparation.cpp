@@ -142,10 +142,9 @@ bool prepareDesign(DesignContext &ctx)
         L.aspect = P[9].toDouble();
     s.delaytimeadjusted = s.delaytime;
     if (s.mirror == Variant(4.0)) {
-        // The delay is per copy of the ring; counted for the copies that are
-        // drawn (at most 201), so a hostile copy count cannot stall a pass.
-        const double copies = double(designs::forCount(1, s.numofimages.toDouble(), DesignState::kPointSlots));
-        s.delaytimeadjusted = Variant::dbl(copies * s.delaytime.toDouble());
+        // Counted for the copies that are drawn, so a hostile copy count
+        // cannot stall a pass.
+        s.delaytimeadjusted = Variant::dbl(ringCopiesDrawn(s) * s.delaytime.toDouble());
     }
 
     // Reflection only for untiled designs with a ring of copies.
@@ -206,4 +205,9 @@ bool prepareDesign(DesignContext &ctx)
         && (s.xcenters[0] < 100 || s.xcenter < Variant(100.0) || s.ycenter < Variant(100.0) || s.ycenters[0] < 100))
         drawRandomCentre(ctx);
     return true;
+}
+
+double ringCopiesDrawn(const DesignState &s)
+{
+    return double(designs::forCount(1, s.numofimages.toDouble(), DesignState::kPointSlots));
 }

@@ -12,3 +12,8 @@ bool prepareDesign(DesignContext &ctx);
 // The centre lists of tile styles 1 to 5 (the preparation's tiling part);
 // tile style 0 and unknown styles leave the lists alone.
 void fillTileCentres(DesignContext &ctx);
+
+// How many turned copies a ring design (mirror 4) really draws per pass:
+// numofimages, at most 201 (the copy lists end there). The delay of a ring
+// design is counted per drawn copy.
+double ringCopiesDrawn(const DesignState &s);

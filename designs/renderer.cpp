@@ -113,7 +113,7 @@ void Renderer::runSteps()
             s.doingdesign = false; // the step still counts and runs to its first check
         s.IterationCounter += 1;
         while (s.paused && !m_ctx.restartRequested)
-            m_ctx.yield();
+            m_ctx.waitForEvents();
         if (m_ctx.restartRequested)
             break;
         // Stopped by the speed test's clock or during the pause: draw no more.

@@ -55,8 +55,8 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
     // The start-up sequence's values.
     EXPECT_EQ(f->design.MinimumDesignTime, 2.75);
     EXPECT_EQ(f->design.timeperdesign, 180);
-    EXPECT_EQ(f->MaxDesignsSaved.toDouble(), 7);
-    EXPECT_EQ(f->designNumber.toDouble(), -1);
+    EXPECT_EQ(f->history.MaxDesignsSaved.toDouble(), 7);
+    EXPECT_EQ(f->history.designNumber.toDouble(), -1);
     EXPECT_FALSE(f->design.testingMachineSpeed);
     EXPECT_FALSE(f->design.autocycle);
     EXPECT_FALSE(f->processingkey);

@@ -1,0 +1,466 @@
+#include "app_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+// Drives the main screen's keys and mouse while designs run. A script of
+// actions runs inside the renderer's yields, each once its time (seconds
+// since the script started, on the test clock, 10 ms per yield) has come.
+class KeyCommandsTest : public AppTest
+{
+protected:
+    Form1 *f = nullptr;
+    int sleeps = 0; // waits that sleep until an event, rather than spin
+
+    struct Step
+    {
+        double at;
+        std::function<void()> action;
+    };
+    std::deque<Step> script;
+    double scriptStart = 0;
+
+    void SetUp() override
+    {
+        // Count the waits that would sleep in the real program.
+        services.waitForEvents = [this] {
+            ++sleeps;
+            yield();
+        };
+        program->showIntro()->Command1_Click();
+        f = program->existingMainScreen();
+        ASSERT_TRUE(f);
+        eachYield = [this] {
+            if (!script.empty() && clock.now() - scriptStart >= script.front().at) {
+                auto action = std::move(script.front().action);
+                script.pop_front();
+                action();
+            }
+        };
+    }
+    void at(double t, std::function<void()> action) { script.push_back({t, std::move(action)}); }
+    void key(char c) { typeKey(f, Qt::Key(QChar(c).toUpper().unicode()), QString(QChar(c))); }
+    void space() { typeKey(f, Qt::Key_Space, " "); }
+    void backspace() { typeKey(f, Qt::Key_Backspace, "\b"); }
+    void mouse() { moveMouse(f); }
+
+    // Starts a design with a right answer (question mode) and runs the script.
+    void answerRight()
+    {
+        scriptStart = clock.now();
+        f->Text1->setText(program->quiz().missingLetterText());
+        f->Command1_Click();
+    }
+    // Starts design-only mode and runs the script.
+    void justDoTheNextDesign()
+    {
+        scriptStart = clock.now();
+        f->Command6_Click();
+    }
+    // Ends the running design the way a user does, once the mouse may.
+    void endByMouse()
+    {
+        f->design.paused = false;
+        clock.advance(3);
+        mouse();
+    }
+    double designSeconds() const { return clock.now() - f->design.starttime; }
+    double firstCoefficient() const { return f->design.P[0].toDouble(); }
+};
+
+} // namespace
+
+TEST_F(KeyCommandsTest, EscEndsTheProgramOnAQuestionInADesignWithThePanelOpenAndBetweenDesigns)
+{
+    typeKey(f, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(ender.count, 1);
+
+    at(0.3, [&] { key('s'); });
+    at(0.4, [&] {
+        ASSERT_TRUE(f->processingkey);
+        typeKey(f, Qt::Key_Escape, "\x1b");
+        EXPECT_EQ(ender.count, 2);
+        f->Command9_Click();
+    });
+    at(0.5, [&] { endByMouse(); });
+    justDoTheNextDesign();
+
+    ASSERT_TRUE(f->Command6->isVisible());
+    typeKey(f, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(ender.count, 3);
+}
+
+TEST_F(KeyCommandsTest, XEndsTheProgramOnlyOnTheWordListErrorScreen)
+{
+    key('x');
+    at(0.3, [&] { key('X'); });
+    at(0.4, [&] { endByMouse(); });
+    answerRight();
+    EXPECT_EQ(ender.count, 0);
+}
+
+TEST_F(KeyCommandsTest, PPausesTheDesignInASleepingWaitThatTheMouseCannotEndUntilPAgain)
+{
+    int sleepsWhilePaused = 0, yieldsWhilePaused = 0;
+    at(0.5, [&] { key('p'); });
+    at(3.5, [&] {
+        EXPECT_TRUE(f->design.paused);
+        sleepsWhilePaused = sleeps;
+        yieldsWhilePaused = yields;
+        mouse();
+    });
+    at(6.0, [&] {
+        EXPECT_TRUE(f->design.doingdesign) << "the mouse does nothing while paused";
+        sleepsWhilePaused = sleeps - sleepsWhilePaused;
+        yieldsWhilePaused = yields - yieldsWhilePaused;
+        key('P');
+    });
+    at(6.1, [&] { mouse(); });
+    answerRight();
+    EXPECT_FALSE(f->design.paused);
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+    // Every wait of the pause slept until an event came.
+    EXPECT_GT(sleepsWhilePaused, 100);
+    EXPECT_EQ(sleepsWhilePaused, yieldsWhilePaused);
+}
+
+TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
+{
+    at(1.0, [&] { key('p'); });
+    at(1.5, [&] { space(); });
+    answerRight();
+    EXPECT_FALSE(f->design.paused);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+    EXPECT_TRUE(f->Text1->isVisible());
+}
+
+TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMoves)
+{
+    double firstStart = 0, secondStart = 0;
+    at(0.5, [&] {
+        key('c');
+        firstStart = f->design.starttime;
+        space();
+    });
+    at(0.6, [&] {
+        // The next design began at once.
+        secondStart = f->design.starttime;
+        EXPECT_TRUE(f->design.autocycle);
+        EXPECT_TRUE(f->design.doingdesign);
+        key('k');
+        clock.advance(f->design.timeperdesign + 10);
+    });
+    at(0.7, [&] {
+        EXPECT_EQ(f->design.starttime, secondStart) << "past the time limit, yet no next design after K";
+        key('c');
+        clock.advance(3);
+        mouse();
+    });
+    answerRight();
+    EXPECT_GT(secondStart, firstStart);
+    EXPECT_FALSE(f->design.autocycle);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+}
+
+TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycle)
+{
+    at(0.3, [&] { key('q'); });
+    at(0.4, [&] {
+        EXPECT_FALSE(f->screensavermode);
+        key('c');
+        key('q');
+        EXPECT_TRUE(f->screensavermode);
+        EXPECT_EQ(f->design.timeperdesign, 90);
+        EXPECT_EQ(ender.count, 0);
+        f->design.autocycle = false;
+        f->design.doingdesign = false;
+    });
+    justDoTheNextDesign();
+}
+
+TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPausedOrTheKeyOpensThePanel)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before;
+        char key;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a letter", [] {}, 'a', true},
+        {"P, whose step comes too late", [] {}, 'p', true},
+        {"a letter while paused", [this] { f->design.paused = true; }, 'a', false},
+        {"S, which pauses first", [] {}, 's', false},
+        {"L, which pauses first", [] {}, 'L', false},
+    };
+    for (const Case &c : cases) {
+        int endsBefore = 0;
+        script.clear();
+        at(0.3, [&] {
+            key('c');
+            key('q');
+            c.before();
+            endsBefore = ender.count;
+            key(c.key);
+            EXPECT_EQ(ender.count > endsBefore, c.ends) << c.what;
+            // A mouse move always ends it, paused or not.
+            endsBefore = ender.count;
+            mouse();
+            EXPECT_GT(ender.count, endsBefore) << c.what;
+            if (f->processingkey)
+                f->Command9_Click();
+            f->design.paused = false;
+            f->design.autocycle = false;
+            f->design.doingdesign = false;
+            f->screensavermode = false;
+            f->design.timeperdesign = 180;
+        });
+        justDoTheNextDesign();
+    }
+}
+
+TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePanelOpenOrBeforeAnyDesign)
+{
+    // On a question before any design: no parameters, and a question waits.
+    key('r');
+    EXPECT_FALSE(f->design.doingdesign);
+    // Design-only mode before any design: still no parameters (P(3) is 0).
+    key('*');
+    ASSERT_TRUE(f->bypassSpelling);
+    key('r');
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_EQ(f->history.CurrentNumber.toDouble(), 0);
+
+    double firstStart = 0;
+    Variant radiusperiod;
+    at(1.0, [&] {
+        radiusperiod = f->design.P[3];
+        firstStart = f->design.starttime;
+        key('s');
+        key('r'); // typed into the name: the panel blocks it
+        EXPECT_EQ(f->design.starttime, firstStart);
+        f->Command9_Click();
+        key('r');
+    });
+    at(1.2, [&] {
+        EXPECT_GT(f->design.starttime, firstStart) << "the same design began again";
+        EXPECT_TRUE(f->design.P[3].identical(radiusperiod));
+        EXPECT_EQ(f->history.CurrentNumber.toDouble(), 2) << "a repeat is recorded like a new design";
+        endByMouse();
+    });
+    justDoTheNextDesign();
+    EXPECT_TRUE(f->history.PHistory[1][3].identical(f->history.PHistory[2][3]));
+}
+
+TEST_F(KeyCommandsTest, MinusAddsTwentyPlusClearsTheDelayAndRingDesignsCountItPerPairOfCopies)
+{
+    at(0.5, [&] {
+        f->design.delaytime = Variant::integer(0);
+        f->design.mirror = Variant::integer(4);
+        f->design.numofimages = Variant::dbl(6);
+        for (int k = 0; k < 3; ++k)
+            key('-');
+        EXPECT_EQ(f->design.delaytime.toDouble(), 60);
+        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 180);
+        // Only the copies really drawn count: at most 201 of them.
+        f->design.numofimages = Variant::dbl(1e9);
+        key('a');
+        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 201 * 60 / 2.0);
+        key('+');
+        EXPECT_EQ(f->design.delaytime.toDouble(), 0);
+        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 0);
+        f->design.mirror = Variant::integer(1);
+        key('-');
+        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 20);
+    });
+    at(0.6, [&] { endByMouse(); });
+    answerRight();
+}
+
+TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDuringADesign)
+{
+    at(0.5, [&] { key('*'); });
+    at(0.6, [&] {
+        EXPECT_FALSE(f->bypassSpelling);
+        endByMouse();
+    });
+    answerRight();
+    ASSERT_TRUE(f->Text1->isVisible());
+    key('*');
+    EXPECT_TRUE(f->bypassSpelling);
+    EXPECT_FALSE(program->quiz().awaitinganswer);
+    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_TRUE(f->Command6->hasFocus() || f->focusWidget() == f->Command6);
+    for (QWidget *w : {(QWidget *)f->Text1, (QWidget *)f->Command1, (QWidget *)f->Label1, (QWidget *)f->Label2,
+                       (QWidget *)f->Label6, (QWidget *)f->Label12})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(f->Command2->isVisible());
+    EXPECT_TRUE(f->Command8->isVisible());
+}
+
+TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndLLeavesDesignOnlyModeOn)
+{
+    at(0.5, [&] {
+        key('s');
+        EXPECT_TRUE(f->processingkey);
+        EXPECT_TRUE(f->design.paused);
+        EXPECT_EQ(f->Label5->text(), "Save as:");
+        for (QWidget *w : std::initializer_list<QWidget *>{f->Label5, f->Text2, f->Command4, f->Command7, f->Command9,
+                                                           f->Command2, f->Command8})
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_FALSE(f->Command5->isVisible());
+        EXPECT_EQ(f->focusWidget(), f->Text2);
+        EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+        // Keys typed into the name reach the key commands first: B, P, C and L are blocked...
+        for (char c : {'b', 'p', 'c', 'l'})
+            key(c);
+        EXPECT_TRUE(f->design.paused);
+        EXPECT_FALSE(f->design.autocycle);
+        EXPECT_FALSE(f->Command5->isVisible());
+        // ...and "-" still slows the drawing, while going into the name too.
+        key('-');
+        EXPECT_EQ(f->design.delaytime.toDouble() > 0, true);
+        EXPECT_TRUE(f->Text2->text().endsWith('-'));
+        f->Command9_Click();
+        EXPECT_FALSE(f->design.paused);
+        EXPECT_TRUE(f->Command6->isVisible()) << "Cancel shows the next-design button over the design";
+    });
+    at(0.6, [&] {
+        key('L');
+        EXPECT_EQ(f->Label5->text(), "Filename");
+        EXPECT_TRUE(f->Command5->isVisible());
+        EXPECT_FALSE(f->Command4->isVisible());
+        EXPECT_TRUE(f->bypassSpelling);
+        f->Command9_Click();
+    });
+    at(0.7, [&] { endByMouse(); });
+    answerRight();
+    EXPECT_TRUE(f->Command6->isVisible()) << "design-only mode from L on";
+    EXPECT_FALSE(f->Text1->isVisible());
+}
+
+TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheAnswer)
+{
+    f->Text1->setText("q");
+    f->Text1->setFocus();
+    backspace();
+    EXPECT_EQ(f->Text1->text(), "");
+    EXPECT_FALSE(f->design.doingdesign);
+
+    // Three designs in design-only mode, then Backspace in the third.
+    at(0.5, [&] { endByMouse(); });
+    justDoTheNextDesign();
+    at(0.5, [&] { endByMouse(); });
+    justDoTheNextDesign();
+    double recalled = 0;
+    at(0.5, [&] { backspace(); });
+    at(0.6, [&] {
+        recalled = firstCoefficient();
+        EXPECT_TRUE(f->design.doingdesign);
+        typeKey(f, Qt::Key_Left); // the Left arrow steps back too
+    });
+    at(0.7, [&] {
+        EXPECT_EQ(firstCoefficient(), f->history.PHistory[1][0].toDouble());
+        endByMouse();
+    });
+    justDoTheNextDesign();
+    EXPECT_EQ(recalled, f->history.PHistory[2][0].toDouble());
+    EXPECT_EQ(f->history.CurrentNumber.toDouble(), 3) << "recalled designs are not recorded again";
+    EXPECT_EQ(f->history.designNumber.toDouble(), 1);
+}
+
+TEST_F(KeyCommandsTest, SteppingBackWithOnlyOneRecordEndsTheDesignAndShowsTheNextQuestion)
+{
+    at(0.5, [&] { key('b'); });
+    answerRight();
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_EQ(f->history.designNumber.toDouble(), 1);
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(KeyCommandsTest, WhileTheNextDesignButtonShowsAStepBackNeverRecallsADesign)
+{
+    at(0.5, [&] { endByMouse(); });
+    justDoTheNextDesign();
+    at(0.5, [&] { endByMouse(); });
+    justDoTheNextDesign();
+    ASSERT_TRUE(f->Command6->isVisible());
+    const int entries = yields;
+    key('B');
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_EQ(yields, entries) << "no design was drawn";
+    EXPECT_EQ(f->history.designNumber.toDouble(), 2);
+    EXPECT_TRUE(f->Command6->isVisible());
+}
+
+// Keys and mouse moves at random while designs run: whatever a child mashes,
+// the handlers never nest deeper and deeper, and the program still answers.
+TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
+{
+    std::mt19937 rng(11);
+    const std::vector<std::function<void()>> actions = {
+        [&] { key('b'); },   [&] { key('B'); },  [&] { backspace(); },
+        [&] { typeKey(f, Qt::Key_Left); },      [&] { key('r'); },  [&] { key('R'); },
+        [&] { space(); },    [&] { typeKey(f, Qt::Key_Return, "\r"); },
+        [&] { key('p'); },   [&] { key('c'); },  [&] { key('k'); },
+        [&] { key('-'); },   [&] { key('+'); },  [&] { key('*'); },
+        [&] { key('s'); },   [&] { key('l'); },  [&] { mouse(); },
+        [&] { clock.advance(3); mouse(); },      [&] { clock.advance(200); },
+        [&] { if (f->Command9->isVisible()) f->Command9_Click(); },
+        [&] { if (f->Command6->isVisible()) f->Command6_Click(); },
+        [&] { f->Text1->setText(program->quiz().missingLetterText()); if (f->Command1->isVisible()) f->Command1_Click(); },
+    };
+    char topMarker;
+    const auto top = reinterpret_cast<std::uintptr_t>(&topMarker);
+    std::uintptr_t deepest = 0;
+    int done = 0;
+    bool storm = true;
+    eachYield = [&] {
+        char marker;
+        const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+        deepest = std::max(deepest, top > here ? top - here : 0);
+        if (!storm)
+            return;
+        if (++done >= 6000) {
+            // Calm down: close the panel, resume, stop cycling and end the design.
+            storm = false;
+            if (f->processingkey)
+                f->Command9_Click();
+            f->design.paused = false;
+            key('k');
+            endByMouse();
+            return;
+        }
+        actions[rng() % actions.size()]();
+    };
+    // Whenever the storm leaves the screen resting, start the next design.
+    for (int rounds = 0; storm && rounds < 10000; ++rounds) {
+        if (f->Text1->isVisible() && f->Text1->isEnabled()) {
+            f->Text1->setText(program->quiz().missingLetterText());
+            f->Command1_Click();
+        } else {
+            f->Command6_Click();
+        }
+    }
+    EXPECT_FALSE(storm);
+    EXPECT_EQ(ender.count, 0);
+    EXPECT_LT(yields, 200000);
+    // A bounded stack: a handful of nested handlers, not one per key.
+    EXPECT_LT(deepest, 256u * 1024) << "stack grew by " << deepest << " bytes";
+    // Still answering: the next design starts and ends as usual.
+    script.clear();
+    eachYield = nullptr;
+    duringYield.push_back([&] { endByMouse(); });
+    f->Command6_Click();
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_TRUE(f->Command6->isVisible());
+}
