@@ -1,5 +1,13 @@
 #include "files/design_file.h"
 
+#include "files/design_save_calls.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,17 +45,324 @@ bool endsWithExtensionAnyCase(const std::string &name)
     return true;
 }
 
-} // namespace
+// The folder part of a path with its closing '/', or "" for the current folder.
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
-FileStatus WriteDesign(DesignState &s, const std::string &path)
+DesignFileResult result(bool saving, const std::string &path, DesignFileStatus status,
+                        DesignFileProblem problem = DesignFileProblem::None)
+{
+    DesignFileResult r;
+    r.status = status;
+    r.problem = problem;
+    r.saving = saving;
+    r.path = path;
+    return r;
+}
+
+DesignFileResult failed(bool saving, const std::string &path, DesignFileProblem problem)
+{
+    return result(saving, path, DesignFileStatus::Failed, problem);
+}
+
+// The result of a system call that failed with `err`.
+DesignFileResult fromErrno(bool saving, const std::string &path, int err)
+{
+    using P = DesignFileProblem;
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return failed(saving, path, P::NoPermission);
+    case EISDIR:
+        return failed(saving, path, P::Folder);
+    case ENOENT:
+    case ENOTDIR:
+        // A file to load that is not there is the panel's to report.
+        return saving ? failed(saving, path, P::NoFolder) : result(saving, path, DesignFileStatus::Missing);
+    case ENOSPC:
+    case EDQUOT:
+        if (saving)
+            return failed(saving, path, P::DiscFull);
+        break;
+    default:
+        break;
+    }
+    DesignFileResult r = failed(saving, path, P::SystemError);
+    r.systemError = err;
+    return r;
+}
+
+// The design as the writer puts it in a file: P(0)..P(53), one per line.
+std::vector<std::string> designLines(DesignState &s)
 {
     s.AssignPArray();
     std::vector<std::string> lines;
     lines.reserve(kDesignFileValues);
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
         lines.push_back(s.P[k].toText());
+    return lines;
+}
+
+// ---- Saving
+
+ssize_t systemWrite(int fd, const void *data, size_t size) { return ::write(fd, data, size); }
+int systemFsync(int fd) { return ::fsync(fd); }
+int systemLink(const char *from, const char *to) { return ::link(from, to); }
+
+// Writes all of `bytes` and flushes them to the disc: 0, or the errno of the
+// failure (a full disc may show only at the flush).
+int writeAndSync(int fd, const std::string &bytes)
+{
+    const DesignSaveCalls &calls = designSaveCalls();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    if (calls.fsync(fd) != 0 && errno != EINVAL) // EINVAL: a file system that keeps nothing to flush
+        return errno;
+    return 0;
+}
+
+// Creates `path`, which must not exist, with `bytes` in it (mode 0666 less the
+// umask). On a failure after the creation the file is removed again: it is
+// ours. 0, EEXIST when the name exists, or another errno.
+int createWithBytes(const std::string &path, const std::string &bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int err = writeAndSync(fd, bytes);
+    if (::close(fd) != 0 && err == 0 && errno != EINTR)
+        err = errno;
+    if (err != 0)
+        ::unlink(path.c_str());
+    return err;
+}
+
+// A temporary file with `bytes` in `folder`, under a hidden name of its own.
+int createTemporary(const std::string &folder, const std::string &bytes, std::string &temp)
+{
+    static std::atomic<unsigned> serial{0};
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temp = folder + ".quillmere-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".part";
+        err = createWithBytes(temp, bytes);
+    }
+    return err;
+}
+
+// A save that found the name in use: Taken, or a folder of that name.
+DesignFileResult nameInUse(const std::string &path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return failed(true, path, DesignFileProblem::Folder);
+    return result(true, path, DesignFileStatus::Taken);
+}
+
+// The new name is only safe on the disc once its folder is flushed too. A
+// folder that cannot be flushed leaves it to the system: the file is there.
+void syncFolder(const std::string &folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// ---- Loading
+
+// Refuses, by what the system says of it, a file that cannot be a design file.
+bool refusedByKind(const struct stat &st, const std::string &path, DesignFileResult &r)
+{
+    if (S_ISDIR(st.st_mode))
+        r = failed(false, path, DesignFileProblem::Folder);
+    else if (!S_ISREG(st.st_mode))
+        r = failed(false, path, DesignFileProblem::NotRegularFile);
+    else if (st.st_size > off_t(kDesignFileMaxBytes))
+        r = failed(false, path, DesignFileProblem::TooLong);
+    else
+        return false;
+    return true;
+}
+
+// The bytes of a design file, at most kDesignFileMaxBytes of them.
+DesignFileResult readDesignBytes(const std::string &path, std::string &bytes)
+{
+    DesignFileResult r = result(false, path, DesignFileStatus::Ok);
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        return fromErrno(false, path, errno);
+    if (refusedByKind(st, path, r))
+        return r;
+    // Non-blocking: should the name have become a pipe since, opening it
+    // must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return fromErrno(false, path, errno);
+    if (::fstat(fd, &st) != 0) {
+        r = fromErrno(false, path, errno);
+    } else if (!refusedByKind(st, path, r)) {
+        // One byte more than allowed tells a file that has grown past the limit.
+        bytes.resize(kDesignFileMaxBytes + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                r = fromErrno(false, path, errno);
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        bytes.resize(got);
+        if (r.ok() && got > kDesignFileMaxBytes)
+            r = failed(false, path, DesignFileProblem::TooLong);
+    }
+    ::close(fd);
+    return r;
+}
+
+// Bytes that plain text never holds: control characters other than tabs and
+// line ends. Binary junk shows them soon, and so does UTF-16 in its NULs.
+bool holdsControlBytes(const std::string &text)
+{
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// The line, counted from 1, on which the value with this index starts: a
+// value ends at a comma or a line end (CR LF, LF or a lone CR).
+std::size_t lineOfValue(const std::string &text, std::size_t index)
+{
+    std::size_t line = 1;
+    std::size_t ended = 0;
+    for (std::size_t k = 0; k < text.size() && ended < index; ++k) {
+        const char c = text[k];
+        if (c == ',') {
+            ++ended;
+        } else if (c == '\n' || c == '\r') {
+            ++ended;
+            ++line;
+            if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n')
+                ++k;
+        }
+    }
+    return line;
+}
+
+// The status of the older functions: every failure is Failed.
+FileStatus asFileStatus(const DesignFileResult &r)
+{
+    if (r.status == DesignFileStatus::Ok)
+        return FileStatus::Ok;
+    return r.status == DesignFileStatus::Missing ? FileStatus::Missing : FileStatus::Failed;
+}
+
+} // namespace
+
+DesignSaveCalls &designSaveCalls()
+{
+    static DesignSaveCalls calls{systemWrite, systemFsync, systemLink};
+    return calls;
+}
+
+std::string DesignFileResult::message() const
+{
+    using P = DesignFileProblem;
+    switch (status) {
+    case DesignFileStatus::Ok:
+        return {};
+    case DesignFileStatus::Missing:
+        return "That file could not be found.";
+    case DesignFileStatus::Taken:
+        return "This file name has already been used.";
+    case DesignFileStatus::Failed:
+        break;
+    }
+    std::string why;
+    switch (problem) {
+    case P::NoPermission:
+        why = saving ? "the folder cannot be written to" : "you are not allowed to read it";
+        break;
+    case P::Folder:
+        why = saving ? "there is a folder of that name" : "it is a folder, not a design file";
+        break;
+    case P::NoFolder:
+        why = "its folder does not exist";
+        break;
+    case P::DiscFull:
+        why = "the disc is full";
+        break;
+    case P::NotRegularFile:
+        why = "it is not an ordinary file, so it cannot be a design file";
+        break;
+    case P::TooLong:
+        why = "it is far too long to be a design file";
+        break;
+    case P::NotText:
+        why = "it holds bytes that are not text, so it is not a design file";
+        break;
+    case P::BadValue:
+        why = "line " + std::to_string(line) + " holds something that is not a number, True or False";
+        break;
+    case P::SystemError:
+    case P::None:
+        why = systemError != 0 ? std::strerror(systemError) : "something went wrong";
+        break;
+    }
+    return std::string("Quillmere could not ") + (saving ? "save" : "load") + " \"" + path + "\": " + why + ".";
+}
+
+DesignFileResult saveNewDesign(DesignState &s, const std::string &path)
+{
+    // A name in use is reported before anything is written; the link below
+    // tests it again, in the same step as it takes the name.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0)
+        return nameInUse(path);
+
+    std::string bytes;
+    for (const auto &line : designLines(s))
+        bytes += line + "\r\n";
+    const std::string folder = folderOf(path);
+    std::string temp;
+    int err = createTemporary(folder, bytes, temp);
+    if (err != 0)
+        return fromErrno(true, path, err);
+    err = designSaveCalls().link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+    ::unlink(temp.c_str());
+    // A file system without hard links (a FAT memory stick): create the name
+    // itself, exclusively. A failure then removes the half-written file.
+    if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK)
+        err = createWithBytes(path, bytes);
+    if (err == EEXIST)
+        return nameInUse(path);
+    if (err != 0)
+        return fromErrno(true, path, err);
+    syncFolder(folder);
+    return result(true, path, DesignFileStatus::Ok);
+}
+
+FileStatus WriteDesign(DesignState &s, const std::string &path)
+{
     // Writing has no "missing" case: a folder that does not exist is a failure.
-    return writeLines(path, lines) == FileStatus::Ok ? FileStatus::Ok : FileStatus::Failed;
+    return writeLines(path, designLines(s)) == FileStatus::Ok ? FileStatus::Ok : FileStatus::Failed;
 }
 
 void clearForLoad(DesignState &s)
@@ -57,34 +372,37 @@ void clearForLoad(DesignState &s)
     s.fileloaded = false;
 }
 
-FileStatus ReadDesign(DesignState &s, const std::string &path)
+DesignFileResult loadDesign(DesignState &s, const std::string &path)
 {
     s.xcenters[0] = 0;
     s.ycenters[0] = 0;
     s.xcenter = Variant::integer(0);
     s.ycenter = Variant::integer(0);
 
-    ListReader reader;
-    const FileStatus opened = reader.open(path);
-    if (opened != FileStatus::Ok)
-        return opened;
+    std::string bytes;
+    DesignFileResult r = readDesignBytes(path, bytes);
+    if (!r.ok())
+        return r;
+
+    if (holdsControlBytes(bytes))
+        return failed(false, path, DesignFileProblem::NotText);
 
     // A value ends at a line end or a comma, so a line "1,2" fills two
     // entries. At most 70 values: a longer file is read no further.
+    ListReader reader;
+    reader.openText(bytes);
     for (std::size_t k = 0; k < kDesignFileMaxValues && !reader.atEnd(); ++k) {
         const std::string text = reader.next(kMaxValueBytes + 1);
-        if (reader.failed() || text.size() > kMaxValueBytes)
-            return FileStatus::Failed;
-        Variant value = Variant::fromText(text);
-        if (value.type() == Variant::Type::String)
-            return FileStatus::Failed; // neither a number, True, False nor empty
+        Variant value = text.size() > kMaxValueBytes ? Variant::string(text) : Variant::fromText(text);
+        if (value.type() == Variant::Type::String) { // neither a number, True, False nor empty
+            r = failed(false, path, DesignFileProblem::BadValue);
+            r.line = lineOfValue(bytes, k);
+            return r;
+        }
         s.P[k] = std::move(value);
     }
-    if (reader.failed())
-        return FileStatus::Failed;
 
     s.ReassignVariables();
-    reader.close();
 
     // Files from before the colour schemes: scheme 1 with waves that span
     // 2 to 254 in each channel (P(41)..P(47) keep what was read). Files
@@ -100,7 +418,12 @@ FileStatus ReadDesign(DesignState &s, const std::string &path)
     }
 
     s.fileloaded = true;
-    return FileStatus::Ok;
+    return r;
+}
+
+FileStatus ReadDesign(DesignState &s, const std::string &path)
+{
+    return asFileStatus(loadDesign(s, path));
 }
 
 std::string SaveName(const std::string &programFolder, const std::string &name, bool fromBrowse)
@@ -131,15 +454,18 @@ std::string secondTryName(const std::string &name)
     return name + kExtension;
 }
 
+DesignFileResult loadDesignWithSecondTry(DesignState &s, const std::string &name)
+{
+    const DesignFileResult first = loadDesign(s, name);
+    if (first.status != DesignFileStatus::Missing)
+        return first;
+    return loadDesign(s, secondTryName(name));
+}
+
 FileStatus readDesignWithSecondTry(DesignState &s, const std::string &name, std::string *opened)
 {
+    const DesignFileResult r = loadDesignWithSecondTry(s, name);
     if (opened)
-        *opened = name;
-    const FileStatus first = ReadDesign(s, name);
-    if (first != FileStatus::Missing)
-        return first;
-    const std::string second = secondTryName(name);
-    if (opened)
-        *opened = second;
-    return ReadDesign(s, second);
+        *opened = r.path;
+    return asFileStatus(r);
 }

@@ -14,9 +14,72 @@
 constexpr std::size_t kDesignFileValues = 54;
 constexpr std::size_t kDesignFileMaxValues = 70;
 
+// The most bytes a design file may have. The writer's files are about 1.5 KB;
+// a file many times that size cannot be one, and is refused unread.
+constexpr std::size_t kDesignFileMaxBytes = 64 * 1024;
+
+// What became of a save or a load.
+enum class DesignFileStatus {
+    Ok,
+    Missing, // load: no file of that name
+    Taken,   // save: a file of that name exists already; nothing was written
+    Failed,  // `problem` says why
+};
+
+// Why a save or a load failed.
+enum class DesignFileProblem {
+    None,
+    NoPermission,   // load: the file may not be read; save: its folder (or disc) may not be written to
+    Folder,         // a folder has the name where the file should be
+    NoFolder,       // save: the folder to save into does not exist
+    DiscFull,       // save: no room left on the disc (or in the user's quota)
+    NotRegularFile, // load: a pipe, a device or a socket, never opened for reading
+    TooLong,        // load: far longer than any design file (kDesignFileMaxBytes)
+    NotText,        // load: control bytes such as NUL (other than tabs and line ends): a binary file
+    BadValue,       // load: a value neither a number, True, False nor empty, on line `line`
+    SystemError,    // anything else the system reported, errno in `systemError`
+};
+
+struct DesignFileResult
+{
+    DesignFileStatus status = DesignFileStatus::Ok;
+    DesignFileProblem problem = DesignFileProblem::None;
+    bool saving = false;
+    std::string path;     // the file saved or read (after a second try: the name tried last)
+    std::size_t line = 0; // BadValue: the line of the file, counted from 1
+    int systemError = 0;  // SystemError: the errno value
+
+    bool ok() const { return status == DesignFileStatus::Ok; }
+    // One message for the user: "" when Ok; "This file name has already been
+    // used." when Taken; "That file could not be found." when Missing; when
+    // Failed, one sentence naming the file and why, such as
+    //   Quillmere could not save "/home/x/sky.fgr": the folder cannot be written to.
+    std::string message() const;
+};
+
+// Saves the design as a new file, never replacing one: copies the named
+// parameters into P (AssignPArray) and writes P(0)..P(53) to a temporary file
+// beside `path`, flushed to the disc, which is then linked to `path` in one
+// step that fails when the name exists. So two saves under one name never
+// both succeed, and no half-written file ever has the name. Ok, Taken (also
+// for a name that is taken while the file is being written) or Failed.
+DesignFileResult saveNewDesign(DesignState &s, const std::string &path);
+
+// ReadDesign (below) with the reason of a failure. Before it opens anything
+// it refuses what cannot be a design file: a folder, anything but a regular
+// file (a pipe would wait for a writer, /dev/zero never ends), a file over
+// kDesignFileMaxBytes. Reads at most kDesignFileMaxBytes + 1 bytes.
+DesignFileResult loadDesign(DesignState &s, const std::string &path);
+
+// loadDesign with the second try: when `name` is Missing, loads
+// secondTryName(name) instead. Missing only when neither exists; `path` of
+// the result is the name read or tried last.
+DesignFileResult loadDesignWithSecondTry(DesignState &s, const std::string &name);
+
 // Copies the named parameters into P (AssignPArray) and writes P(0)..P(53)
-// to `path`, replacing any file of that name. Ok, or Failed when the file
-// could not be written (then nothing of it is left behind).
+// to `path`, replacing any file of that name (for the tools: the panel saves
+// with saveNewDesign). Ok, or Failed when the file could not be written (then
+// nothing of it is left behind).
 FileStatus WriteDesign(DesignState &s, const std::string &path);
 
 // Reads a design file into P and the named parameters, and marks the design
@@ -26,9 +89,10 @@ FileStatus WriteDesign(DesignState &s, const std::string &path);
 // Ok: up to 70 values read, the named parameters set from P(16)..P(53), the
 // colour scheme and line width defaulted when the file had none, fileloaded
 // true. Missing: no file of that name (the caller may try the second name).
-// Failed: anything else, among it a file that holds a value which is neither
-// a number, True, False nor empty; P keeps what was read before that value,
-// the named parameters and fileloaded are left alone.
+// Failed: anything else (loadDesign gives the reason), among it a file that
+// holds a value which is neither a number, True, False nor empty; P keeps
+// what was read before that value, the named parameters and fileloaded are
+// left alone.
 // Either way the first centre (xcenters(0), ycenters(0), xcenter, ycenter) is
 // zeroed first, so that a loaded untiled design never starts at the last
 // design's place.
