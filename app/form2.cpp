@@ -106,7 +106,9 @@ void Form2::Command4_Click()
 void Form2::loadHelp()
 {
     // Read again at every showing, so an edited help file shows at once.
-    loadRtfFile(m_program.services().programFolder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
+    const Services &s = m_program.services();
+    const QString &folder = s.helpFolder.isEmpty() ? s.programFolder : s.helpFolder;
+    loadRtfFile(folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
 }
 

@@ -51,8 +51,12 @@ struct Services
     // Waits for at least one event and runs what is pending: for loops that
     // only ever end through an event, so they do not spin the processor.
     std::function<void()> waitForEvents;
-    // The folder of the executable, where the data files lie; no trailing '/'.
+    // The program folder: the word list is read and designs are saved there
+    // (platform/core/program_folder.h); no trailing '/'.
     QString programFolder;
+    // Where the help document lies when not in the program folder (an
+    // installed program reads it from the shared data); "" for the program folder.
+    QString helpFolder = {};
 };
 
 class QtDialogs final : public Dialogs
