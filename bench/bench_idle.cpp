@@ -1,0 +1,184 @@
+// How much of a core the program uses while it waits: at a question, in a
+// paused design and on the word-list error screen. Each wait lasts the given
+// seconds (default 10) and is set beside a bare Qt event loop with one
+// window, idle for as long, as the baseline.
+//
+//   bench_idle [seconds]
+//
+// Uses the offscreen platform unless a display is named (run it under Xvfb
+// for the X server's figures).
+
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/program.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double wallSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Real time, except that every reading moves it six seconds on: the hint
+// search gives up at once, as it does on a list without hint words.
+class HurriedClock final : public Clock
+{
+public:
+    double now() const override { return m_real.now() + (m_jumps += 6); }
+    double timer() const override { return m_real.timer(); }
+
+private:
+    SystemClock m_real;
+    mutable double m_jumps = 0;
+};
+
+class QuietDialogs final : public Dialogs
+{
+public:
+    void msgBox(QWidget *, const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    QString showOpen(QWidget *, const FileDialogRequest &) override { return {}; }
+    QString showSave(QWidget *, const FileDialogRequest &) override { return {}; }
+};
+
+class FlagEnder final : public Ender
+{
+public:
+    void end() override { m_ended = true; }
+    bool ended() const override { return m_ended; }
+    void reset() { m_ended = false; }
+
+private:
+    bool m_ended = false;
+};
+
+// CPU over wall time of one wait, in per cent of one core.
+struct Span
+{
+    double cpu0 = 0, wall0 = 0, percent = 0;
+    void begin()
+    {
+        cpu0 = cpuSeconds();
+        wall0 = wallSeconds();
+    }
+    void end() { percent = 100 * (cpuSeconds() - cpu0) / (wallSeconds() - wall0); }
+};
+
+// Runs `start` inside an event loop; `span` is measured from `after` seconds
+// on for `seconds`, then `finish` runs and the loop ends.
+Span measure(double after, double seconds, const std::function<void()> &start, const std::function<void()> &finish)
+{
+    Span span;
+    QEventLoop loop;
+    // The loop ends once the wait is over and what `start` began has returned.
+    bool started = false, finished = false;
+    QTimer::singleShot(int(after * 1000), [&] { span.begin(); });
+    QTimer::singleShot(int((after + seconds) * 1000), [&] {
+        span.end();
+        finish();
+        finished = true;
+        if (started)
+            loop.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        start();
+        started = true;
+        if (finished)
+            loop.quit();
+    });
+    loop.exec();
+    return span;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
+
+    // Baseline: one bare window and nothing to do.
+    QWidget bare;
+    bare.resize(640, 480);
+    bare.show();
+    bool idle = true;
+    const Span baseline = measure(0.5, seconds, [] {}, [&] { idle = false; });
+    (void)idle;
+    bare.hide();
+
+    SystemClock clock;
+    Random random;
+    QuietDialogs dialogs;
+    FlagEnder ender;
+    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
+                      QDir::cleanPath(QCoreApplication::applicationDirPath())};
+    Program program(services, false);
+
+    // A question waits for its answer.
+    program.showIntro();
+    const Span question = measure(
+        0.5, seconds, [&] { program.intro()->Command1_Click(); }, [] {});
+    Form1 *main = program.existingMainScreen();
+
+    // A design paused with P a moment after it began.
+    const Span paused = measure(
+        0.5, seconds,
+        [&] {
+            QTimer::singleShot(300, [&] { main->Form1_KeyPress('p'); });
+            main->Command6_Click();
+        },
+        [&] {
+            main->design.paused = false;
+            main->design.doingdesign = false;
+        });
+
+    // The word-list error screen, of a list whose hint search gives up.
+    HurriedClock hurried;
+    Services failingServices{hurried, random, dialogs, ender, processPendingEvents, waitForEvents,
+                             services.programFolder};
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("wordlist.txt"));
+    {
+        QFile f(list);
+        f.open(QIODevice::WriteOnly);
+        f.write("aa\naa\naa\n");
+    }
+    Program failing(failingServices, false);
+    failing.readWordList(list, nullptr);
+    failing.showIntro();
+    const Span errorScreen = measure(
+        0.5, seconds, [&] { failing.intro()->Command1_Click(); }, [&] { ender.end(); });
+    const bool errorShown = failing.quiz().wordlisterror;
+
+    std::printf("waiting for %.0f s on the %s platform, CPU in %% of one core\n", seconds,
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("  bare Qt window (baseline)   %6.3f %%\n", baseline.percent);
+    std::printf("  question waiting            %6.3f %%\n", question.percent);
+    std::printf("  design paused               %6.3f %%\n", paused.percent);
+    std::printf("  word-list error screen      %6.3f %%%s\n", errorScreen.percent, errorShown ? "" : " (not shown!)");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
