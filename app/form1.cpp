@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,7 @@ Form1::Form1(Program &program)
     RendererHost host;
     host.doEvents = services.doEvents;
     host.waitForEvents = services.waitForEvents;
+    host.waitAtMost = services.waitAtMost;
     host.onEntry = [this] { hideForDesign(); };
     host.onRecord = [this] { history.record(design); };
     host.onTestFinished = [this] { setMousePointer(0); };
@@ -136,6 +138,8 @@ void Form1::createControls()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    // A name typed after a browse is the one to use, not the dialog's path.
+    connect(Text2, &QLineEdit::textEdited, this, [this] { filebrowsed = false; });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
@@ -156,7 +160,12 @@ void Form1::startUp()
     design.autocycle = false;
     design.timeperdesign = 180;
     design.testingMachineSpeed = true;
-    // The machine-speed test draws its design here.
+    measureYieldCost();
+    // The speed test draws its design on the main screen, for all to see.
+    showScreen();
+    Command5_Click();
+    if (s.ender.ended())
+        return;
     design.testingMachineSpeed = false;
     history.designNumber = Variant::integer(-1);
     history.MaxDesignsSaved = Variant::integer(7);
@@ -228,7 +237,10 @@ bool Form1::askQuestion()
 
     // The tick clears the last design away, so the question comes on a clean window.
     while (Timer1.enabled() && !s.ender.ended()) {
-        s.doEvents();
+        if (s.waitAtMost)
+            s.waitAtMost(Timer1.remaining(s.clock));
+        else
+            s.doEvents();
         if (Timer1.due(s.clock))
             Timer1_Timer();
     }
@@ -375,6 +387,21 @@ void Form1::Command6_Click()
     bypassSpelling = true;
     processingkey = false;
     dographics();
+}
+
+void Form1::measureYieldCost()
+{
+    // The drawing delay is counted in yields; sleeping through it instead
+    // needs to know what one yield costs here. Idle yields at start-up are
+    // as cheap as they get, so the delay errs on the slow side, and the
+    // bounds keep a disturbed measurement from making it silly.
+    Services &s = m_program.services();
+    constexpr int kYields = 200;
+    const double start = s.clock.now();
+    for (int k = 0; k < kYields; ++k)
+        s.doEvents();
+    const double each = (s.clock.now() - start) / kYields;
+    design.yieldSeconds = std::clamp(each, 2e-6, 2e-3);
 }
 
 void Form1::Command8_Click() { m_program.returnToIntro(); }

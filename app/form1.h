@@ -63,6 +63,9 @@ public:
     bool processingkey = false;    // the save and load panel is open
     bool bypassSpelling = false;   // design-only mode; never reset once set
     bool screensavermode = false;  // the next key (unless paused) or mouse move ends the program
+    bool filebrowsed = false;      // the panel's name came from the file dialog
+    QString lastpath;              // the path the file dialog returned last
+    QString filename;              // the design file saved or loaded last
 
     // The question being shown: the hint words with their blanks (2: first, 3: second).
     std::array<QString, 5> hintwords;
@@ -107,6 +110,8 @@ protected:
 
 private:
     void createControls();
+    // Times idle yields: the unit of the drawing delay's sleep.
+    void measureYieldCost();
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
     // The S and L keys: the panel over the paused design.

@@ -29,6 +29,7 @@ int main(int argc, char **argv)
                       waitForEvents,
                       QString::fromStdString(folders.programFolder),
                       QString::fromStdString(folders.helpFolder)};
+    services.waitAtMost = waitForEventsAtMost;
     Program program(services);
     program.showIntro();
     return app.exec();

@@ -1,17 +1,100 @@
 // The save and load panel: a small group of controls at the top left of the
-// main screen, opened by the S and L keys over a paused design.
+// main screen, opened by the S and L keys over a paused design. Saving writes
+// the design on screen to a design file; loading reads one and draws it. The
+// start-up speed test loads its design through the same Load button.
 
 #include "app/form1.h"
+
+#include "app/program.h"
+#include "files/design_file.h"
+#include "platform/core/clock.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-void Form1::Command4_Click() {}
+namespace {
+const QString kFilter = QStringLiteral("Quillmere files (*.fgr)|*.fgr");
+} // namespace
 
-void Form1::Command5_Click() {}
+void Form1::Command4_Click()
+{
+    Services &services = m_program.services();
+    const std::string typed = (filebrowsed ? lastpath : Text2->text()).toStdString();
+    filename = QString::fromStdString(SaveName(services.programFolder.toStdString(), typed, filebrowsed));
+    // The name is taken only if no file has it; the test and the creation
+    // are one step, so a file that appears meanwhile is never replaced.
+    const DesignFileResult saved = saveNewDesign(design, filename.toStdString());
+    if (!saved.ok()) {
+        services.dialogs.msgBox(this, QString::fromStdString(saved.message()));
+        return;
+    }
+    filebrowsed = false;
+    processingkey = false;
+    design.paused = false;
+    for (QWidget *w : std::initializer_list<QWidget *>{Command4, Command2, Command8, Command7, Command9, Label5, Text2})
+        w->hide();
+    setup();
+}
 
-void Form1::Command7_Click() {}
+void Form1::Command5_Click()
+{
+    Services &services = m_program.services();
+    clearForLoad(design);
+    if (design.testingMachineSpeed || !Text2->text().isEmpty()) {
+        const bool noFolder = filebrowsed;
+        filename = QString::fromStdString(
+            LoadName(design, services.programFolder.toStdString(), Text2->text().toStdString(), noFolder));
+        const DesignFileResult loaded = loadDesignWithSecondTry(design, filename.toStdString());
+        if (!loaded.ok()) {
+            // Nothing of a file read in part is left for the R key to repeat.
+            clearForLoad(design);
+            services.dialogs.msgBox(this, QString::fromStdString(loaded.message()));
+            return;
+        }
+        filebrowsed = false;
+        Label5->setText(QStringLiteral("Save As"));
+        for (QWidget *w : std::initializer_list<QWidget *>{Label5, Command5, Command2, Command8})
+            w->hide();
+        design.fileloaded = true;
+    }
+    // With no name a new generated design starts: the renderer hides the panel.
+    design.starttime = services.clock.now();
+    design.paused = false;
+    processingkey = false;
+    dographics();
+}
+
+void Form1::Command7_Click()
+{
+    Services &services = m_program.services();
+    FileDialogRequest request;
+    request.fileName = QString();
+    request.filter = kFilter;
+    if (browsed) {
+        request.initDir = lastpath;
+    } else {
+        request.initDir = services.programFolder + QLatin1Char('/');
+        browsed = true;
+    }
+    const bool loading = Label5->text() == QStringLiteral("Filename");
+    const QString chosen =
+        loading ? services.dialogs.showOpen(this, request) : services.dialogs.showSave(this, request);
+    // A cancelled save dialog saves nothing; the panel stays as it was.
+    if (!loading && chosen.isEmpty())
+        return;
+    Text2->setText(chosen);
+    // A cancelled open dialog still loads (a new design, having no name),
+    // but keeps the folder the next dialog starts in.
+    if (!chosen.isEmpty()) {
+        filebrowsed = true;
+        lastpath = chosen;
+    }
+    if (loading)
+        Command5_Click();
+    else
+        Command4_Click();
+}
 
 void Form1::Command9_Click()
 {

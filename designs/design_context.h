@@ -19,6 +19,10 @@ struct RendererHost
     // wait of a paused design, which must not keep the processor busy. Left
     // empty, the renderer yields instead.
     std::function<void()> waitForEvents;
+    // Sleeps until an event arrives or `seconds` have passed, then runs what
+    // is pending: the drawing delay's wait. Left empty, the delay is counted
+    // out in yields instead (headless hosts skip it altogether).
+    std::function<void(double seconds)> waitAtMost;
     // Once per renderer call, and again when a nested call restarts it: hide
     // every control of the main window and select the invisible pointer.
     std::function<void()> onEntry;
@@ -107,10 +111,25 @@ struct DesignContext
         for (int k = 0; k < n; ++k)
             yield();
     }
-    // The pacing of one drawn pass: one yield for each whole number from 1 up
-    // to delaytimeadjusted, then one more. The count stops early once the
-    // design is stopped, so a huge delay cannot hold up a key press.
-    void pace() const;
+    // The pacing of one drawn pass: the delay of delaytimeadjusted yields,
+    // then one more yield. The delay stops early once the design is stopped
+    // (or paused), so a huge delay cannot hold up a key press.
+    //
+    // A host that can sleep gets one yield and then a sleep as long as the
+    // rest of the delay's yields would take (s.yieldSeconds each), so the
+    // pace is that of the yields without keeping the processor busy. Sleeps
+    // shorter than kShortestSleep are saved up until they are worth a timer.
+    void pace();
+    static constexpr double kShortestSleep = 0.002; // seconds
+
+    // Seconds of delay owed to the pace but not yet slept (below 0: slept
+    // too long, made up in the next sleep).
+    double paceDebt = 0;
+
+private:
+    void sleepFor(double seconds);
+
+public:
     // The design has been asked to stop (doingdesign false).
     bool stopped() const { return !s.doingdesign; }
 };

@@ -94,6 +94,10 @@ struct DesignState
     // then 1 slow, 2 medium, 3 fast; machinedelay only for class 3.
     Variant machinespeed;
     Variant machinedelay; // event yields per drawn pass
+    // Seconds that one yield with nothing to do takes on this computer,
+    // measured at the speed test: the unit of the drawing delay when the
+    // host sleeps through it instead of yielding. 0 until measured.
+    double yieldSeconds = 0;
     // The delay in force and the one the drawing uses, in event yields per drawn pass.
     Variant delaytime;
     Variant delaytimeadjusted;

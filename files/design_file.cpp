@@ -104,6 +104,9 @@ std::vector<std::string> designLines(DesignState &s)
     lines.reserve(kDesignFileValues);
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
         lines.push_back(s.P[k].toText());
+    // Like every loop over P, this one counts with the window's step counter
+    // and leaves its end in it: the next random design's radius reads it.
+    s.i = double(kDesignFileValues);
     return lines;
 }
 
@@ -369,6 +372,7 @@ void clearForLoad(DesignState &s)
 {
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
         s.P[k] = Variant::integer(0);
+    s.i = double(kDesignFileValues);
     s.fileloaded = false;
 }
 
@@ -392,6 +396,7 @@ DesignFileResult loadDesign(DesignState &s, const std::string &path)
     ListReader reader;
     reader.openText(bytes);
     for (std::size_t k = 0; k < kDesignFileMaxValues && !reader.atEnd(); ++k) {
+        s.i = double(k + 1); // the step counter ends on the number of values read
         const std::string text = reader.next(kMaxValueBytes + 1);
         Variant value = text.size() > kMaxValueBytes ? Variant::string(text) : Variant::fromText(text);
         if (value.type() == Variant::Type::String) { // neither a number, True, False nor empty

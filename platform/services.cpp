@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,3 +53,17 @@ void ProcessEnder::end()
 void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+void waitForEventsAtMost(double seconds)
+{
+    if (!(seconds > 0)) {
+        processPendingEvents();
+        return;
+    }
+    // A timer of our own wakes the wait when no event comes first.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(int(std::min(std::ceil(seconds * 1000), 3600000.0)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}

@@ -57,6 +57,10 @@ struct Services
     // Where the help document lies when not in the program folder (an
     // installed program reads it from the shared data); "" for the program folder.
     QString helpFolder = {};
+    // Waits for an event, or at most that many seconds, and runs what is
+    // pending: for waits with an end in time (the drawing delay, the
+    // question's clearing timer). Empty: doEvents is used instead.
+    std::function<void(double seconds)> waitAtMost = {};
 };
 
 class QtDialogs final : public Dialogs
@@ -78,6 +82,8 @@ public:
 void processPendingEvents();
 // Waits for events, then runs them.
 void waitForEvents();
+// Waits for events or for at most `seconds`, then runs what is pending.
+void waitForEventsAtMost(double seconds);
 
 // "Text files (*.txt)|*.txt" -> "Text files (*.txt)": the form a Qt dialog takes.
 QString qtFilter(const QString &filter);

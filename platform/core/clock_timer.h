@@ -17,6 +17,12 @@ public:
     }
     void stop() { m_enabled = false; }
     bool due(const Clock &clock) const { return m_enabled && clock.now() >= m_deadline; }
+    // Seconds until it is due (0 when due or stopped).
+    double remaining(const Clock &clock) const
+    {
+        const double left = m_deadline - clock.now();
+        return m_enabled && left > 0 ? left : 0;
+    }
 
 private:
     bool m_enabled = false;

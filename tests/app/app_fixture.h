@@ -66,6 +66,11 @@ private:
 class AppTest : public ::testing::Test
 {
 protected:
+    AppTest()
+    {
+        services.waitAtMost = [this](double) { yield(); };
+    }
+
     TestClock clock;
     Random random;
     FakeDialogs dialogs;
@@ -81,11 +86,12 @@ protected:
     // Runs at every yield, after the one-off actions.
     std::function<void()> eachYield;
     int yields = 0;
+    double yieldAdvance = 0.01; // seconds the clock moves at every yield
 
     void yield()
     {
         ++yields;
-        clock.advance(0.01);
+        clock.advance(yieldAdvance);
         QCoreApplication::processEvents();
         if (!duringYield.empty()) {
             auto action = std::move(duringYield.front());

@@ -109,6 +109,7 @@ TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
                 n += img.pixel(x, y) != qRgb(128, 128, 255);
         return n;
     };
+    main->design.machinespeed = Variant(); // as when the test design is missing
     main->Command8_Click();
     EXPECT_EQ(inkedNearTopLeft(), 0); // speed not measured: no dots
     intro()->Command1_Click();

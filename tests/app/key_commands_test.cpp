@@ -226,17 +226,11 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
     }
 }
 
-TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePanelOpenOrBeforeAnyDesign)
+TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePanelOpenOrAfterAFailedLoad)
 {
-    // On a question before any design: no parameters, and a question waits.
+    // A question waits: R does nothing.
     key('r');
     EXPECT_FALSE(f->design.doingdesign);
-    // Design-only mode before any design: still no parameters (P(3) is 0).
-    key('*');
-    ASSERT_TRUE(f->bypassSpelling);
-    key('r');
-    EXPECT_FALSE(f->design.doingdesign);
-    EXPECT_EQ(f->history.CurrentNumber.toDouble(), 0);
 
     double firstStart = 0;
     Variant radiusperiod;
@@ -253,9 +247,20 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
         EXPECT_GT(f->design.starttime, firstStart) << "the same design began again";
         EXPECT_TRUE(f->design.P[3].identical(radiusperiod));
         EXPECT_EQ(f->history.CurrentNumber.toDouble(), 2) << "a repeat is recorded like a new design";
+        // A load that finds no file leaves no parameters: R has nothing to repeat.
+        key('l');
+        f->Text2->setText("no such design");
+        f->Command5_Click();
+        EXPECT_EQ(dialogs.messages.value(0), "That file could not be found.");
+        EXPECT_EQ(f->design.P[3].toDouble(), 0);
+        f->Command9_Click();
+        firstStart = f->design.starttime;
+        key('r');
+        EXPECT_EQ(f->design.starttime, firstStart);
+        EXPECT_EQ(f->history.CurrentNumber.toDouble(), 2);
         endByMouse();
     });
-    justDoTheNextDesign();
+    answerRight();
     EXPECT_TRUE(f->history.PHistory[1][3].identical(f->history.PHistory[2][3]));
 }
 

@@ -157,10 +157,16 @@ TEST_F(QuizScreenTest, NoHintWordShowsTheErrorScreenUntilXIsPressed)
     // Every reading of the clock moves it six seconds on: the hint search
     // gives up at its first look at the time.
     clock.perRead = 6;
-    FormWindow *window = nullptr;
-    duringYield.push_back([&] { window = program->existingMainScreen(); });
-    duringYield.push_back([&] { ASSERT_TRUE(window); typeKey(window, Qt::Key_A, "a"); });
-    duringYield.push_back([&] { typeKey(window, Qt::Key_X, "X"); });
+    int keys = 0;
+    eachYield = [&] {
+        FormWindow *window = program->existingMainScreen();
+        if (!program->quiz().wordlisterror || keys == 2)
+            return;
+        if (keys++ == 0)
+            typeKey(window, Qt::Key_A, "a");
+        else
+            typeKey(window, Qt::Key_X, "X");
+    };
     Form1 *f = startWith("aa\naa\naa\n");
     EXPECT_TRUE(program->quiz().wordlisterror);
     EXPECT_EQ(ender.count, 1); // the X key, not the "a" before it
@@ -181,9 +187,11 @@ TEST_F(QuizScreenTest, MissingDefaultWordListIsReportedByName)
     services.programFolder = dir.path();
     clock.perRead = 0.01;
     program->showIntro()->Command1_Click();
-    ASSERT_GE(dialogs.messages.size(), 2);
+    // The test design is missing from that folder too; start-up goes on.
+    ASSERT_GE(dialogs.messages.size(), 3);
     EXPECT_TRUE(dialogs.messages[0].contains("wordlist.txt"));
-    EXPECT_EQ(dialogs.messages[1], "Letters do not occur in enough words in this text file.");
+    EXPECT_EQ(dialogs.messages[1], "That file could not be found.");
+    EXPECT_EQ(dialogs.messages[2], "Letters do not occur in enough words in this text file.");
 }
 
 TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)

@@ -1,0 +1,288 @@
+#include "app_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The panel over a design, with a program folder of the test's own that
+// holds the shipped word list and test design.
+class SaveLoadPanelTest : public AppTest
+{
+protected:
+    QTemporaryDir dir;
+    Form1 *f = nullptr;
+
+    void SetUp() override
+    {
+        for (const char *name : {"wordlist.txt", "wind mill.fgr"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMERE_DATA_DIR "/") + name, dir.filePath(name)));
+        services.programFolder = dir.path();
+        program->showIntro()->Command1_Click();
+        f = program->existingMainScreen();
+        ASSERT_TRUE(f);
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+    QByteArray contents(const QString &name) const
+    {
+        QFile in(file(name));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(missing)");
+    }
+    void key(char c) { typeKey(f, Qt::Key(QChar(c).toUpper().unicode()), QString(QChar(c))); }
+    // Runs `inDesign` a moment into a design of design-only mode; the design
+    // ends by the mouse afterwards unless something else ended it.
+    void duringADesign(std::function<void()> inDesign)
+    {
+        bool done = false;
+        eachYield = [&, inDesign] {
+            if (!done && f->design.doingdesign && clock.now() - f->design.starttime > 0.3) {
+                done = true;
+                inDesign();
+            } else if (done && f->design.doingdesign && !f->design.paused) {
+                clock.advance(3);
+                moveMouse(f);
+            }
+        };
+        f->Command6_Click();
+        eachYield = nullptr;
+    }
+    void openToSave(const QString &name)
+    {
+        key('s');
+        f->Text2->setText(name);
+    }
+    void openToLoad(const QString &name)
+    {
+        key('l');
+        f->Text2->setText(name);
+    }
+    bool panelOpenIn(const char *mode) const
+    {
+        return f->processingkey && f->Text2->isVisible() && f->Label5->text() == mode;
+    }
+};
+
+} // namespace
+
+TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNameIsRefused)
+{
+    QByteArray saved;
+    duringADesign([&] {
+        openToSave("sky");
+        f->Command4_Click();
+        EXPECT_FALSE(f->processingkey);
+        EXPECT_FALSE(f->Text2->isVisible());
+        saved = contents("sky.fgr");
+    });
+    EXPECT_EQ(saved.count("\r\n"), 54);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // The same name again, now taken: the message, the file unchanged, the panel open.
+    duringADesign([&] {
+        openToSave("sky");
+        f->Command4_Click();
+        EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
+        EXPECT_TRUE(panelOpenIn("Save as:"));
+        EXPECT_TRUE(f->design.paused);
+        f->Command9_Click();
+    });
+    EXPECT_EQ(contents("sky.fgr"), saved);
+}
+
+TEST_F(SaveLoadPanelTest, AFolderWithTheFilesNameIsReportedByNameAndThePanelStaysOpen)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sea.fgr"));
+    duringADesign([&] {
+        openToSave("sea");
+        f->Command4_Click();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].contains("sea.fgr")) << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(panelOpenIn("Save as:"));
+        f->Command9_Click();
+    });
+}
+
+TEST_F(SaveLoadPanelTest, BrowseSavesAtOnceToANewFileRefusesATakenOneAndACancelSavesNothing)
+{
+    const QString chosen = file("chosen.fgr");
+    duringADesign([&] {
+        openToSave(QString());
+        dialogs.paths.push_back(chosen);
+        f->Command7_Click();
+        EXPECT_FALSE(f->processingkey);
+    });
+    EXPECT_TRUE(QFile::exists(chosen));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].filter, "Quillmere files (*.fgr)|*.fgr");
+    EXPECT_EQ(dialogs.requests[0].initDir, dir.path() + "/");
+
+    duringADesign([&] {
+        // The same file again: taken.
+        openToSave(QString());
+        dialogs.paths.push_back(chosen);
+        f->Command7_Click();
+        EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
+        EXPECT_TRUE(panelOpenIn("Save as:"));
+        EXPECT_EQ(dialogs.requests.back().initDir, chosen) << "the next dialog starts where the last one ended";
+        // A name typed after a browse is the one saved.
+        f->Text2->clear();
+        QTest::keyClicks(f->Text2, "typed");
+        f->Command4_Click();
+    });
+    EXPECT_TRUE(QFile::exists(file("typed.fgr")));
+
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    duringADesign([&] {
+        openToSave(QString());
+        f->Command7_Click(); // the dialog is cancelled
+        EXPECT_TRUE(panelOpenIn("Save as:"));
+        f->Command9_Click();
+    });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_FALSE(QFile::exists(".fgr"));
+}
+
+TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameKeepsThePanel)
+{
+    ASSERT_TRUE(QFile::copy(file("wind mill.fgr"), file("mill.fgr")));
+    ASSERT_TRUE(QFile::copy(file("wind mill.fgr"), file("plain")));
+    const Variant millPeriod =
+        Variant::fromText(contents("mill.fgr").split('\n').value(3).trimmed().toStdString());
+    ASSERT_NE(millPeriod.toDouble(), 0);
+
+    struct Case
+    {
+        QString typed;
+        bool found;
+    } cases[] = {{"mill", true}, {"plain.FGR", true}, {"nowhere", false}};
+    for (const Case &c : cases) {
+        dialogs.messages.clear();
+        Variant loadedPeriod;
+        duringADesign([&] {
+            openToLoad(c.typed);
+            f->Command5_Click();
+            if (c.found) {
+                loadedPeriod = f->design.P[3];
+                EXPECT_FALSE(f->processingkey) << c.typed.toStdString();
+            } else {
+                EXPECT_EQ(dialogs.messages, QStringList{"That file could not be found."});
+                EXPECT_TRUE(panelOpenIn("Filename"));
+                EXPECT_EQ(f->Text2->text(), c.typed);
+                EXPECT_EQ(f->design.P[3].toDouble(), 0);
+                f->Command9_Click();
+            }
+        });
+        if (c.found) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << c.typed.toStdString();
+            EXPECT_TRUE(loadedPeriod.identical(millPeriod)) << c.typed.toStdString();
+            const auto slot = std::size_t(f->history.CurrentNumber.toDouble());
+            EXPECT_TRUE(f->history.PHistory[slot][3].identical(millPeriod)) << "the loaded design is recorded";
+        }
+    }
+    EXPECT_TRUE(f->bypassSpelling);
+}
+
+TEST_F(SaveLoadPanelTest, LoadWithNoNameOrACancelledDialogStartsANewDesign)
+{
+    for (bool browse : {false, true}) {
+        double before = 0;
+        bool newDesign = false;
+        duringADesign([&] {
+            before = f->design.starttime;
+            openToLoad(QString());
+            clock.advance(1);
+            if (browse)
+                f->Command7_Click(); // cancelled
+            else
+                f->Command5_Click();
+        });
+        // The restarted design began after the load and was recorded.
+        newDesign = f->design.starttime > before;
+        EXPECT_TRUE(newDesign) << "browse " << browse;
+        EXPECT_FALSE(f->processingkey);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+TEST_F(SaveLoadPanelTest, AHostileFileTypedAsANameIsRefusedWithOneMessage)
+{
+    QFile binary(file("noise.fgr"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x00\x01\x02\xff", 4).repeated(100));
+    binary.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.fgr"));
+    for (const QString &name : {QStringLiteral("noise"), QStringLiteral("folder.fgr"), QStringLiteral("/dev/zero")}) {
+        dialogs.messages.clear();
+        duringADesign([&] {
+            openToLoad(name);
+            f->Command5_Click();
+            EXPECT_TRUE(panelOpenIn("Filename")) << name.toStdString();
+            f->Command9_Click();
+        });
+        ASSERT_EQ(dialogs.messages.size(), 1) << name.toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains(name.section('/', -1))) << dialogs.messages[0].toStdString();
+    }
+}
+
+// The start-up speed test through the real start-up, its steps counted on a
+// clock that moves only as the program reads it.
+class SpeedTestAtStartUp : public AppTest
+{
+protected:
+    Form1 *startWithStepsOf(double secondsPerRead)
+    {
+        yieldAdvance = 0;
+        clock.perRead = secondsPerRead;
+        program->showIntro()->Command1_Click();
+        return program->existingMainScreen();
+    }
+};
+
+TEST_F(SpeedTestAtStartUp, ClassesTheComputerByTheStepsOfHalfASecond)
+{
+    Form1 *f = startWithStepsOf(0.5 / 400);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->design.machinespeed.identical(Variant::integer(3)));
+    EXPECT_EQ(f->design.machinedelay.toDouble(), 2 * f->design.IterationCounter);
+    EXPECT_GT(f->design.yieldSeconds, 0);
+    EXPECT_FALSE(f->design.testingMachineSpeed);
+    EXPECT_EQ(f->history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
+    EXPECT_TRUE(program->quiz().awaitinganswer) << "start-up goes on to the first question";
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SpeedTestAtStartUp, ASlowComputerIsClassOne)
+{
+    Form1 *f = startWithStepsOf(0.5 / 10);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->design.machinespeed.identical(Variant::integer(1)));
+    EXPECT_TRUE(f->design.machinedelay.isEmpty());
+}
+
+TEST_F(SpeedTestAtStartUp, DrawsTheTestDesignOnTheShownMainScreen)
+{
+    bool shownWhileTesting = false;
+    eachYield = [&] {
+        if (Form1 *f = program->existingMainScreen(); f && f->design.testingMachineSpeed && f->design.doingdesign)
+            shownWhileTesting = f->isVisible();
+    };
+    Form1 *f = startWithStepsOf(0.001);
+    EXPECT_TRUE(shownWhileTesting);
+    EXPECT_GT(f->design.IterationCounter, 0);
+}
+
+TEST_F(SpeedTestAtStartUp, AMissingTestDesignIsReportedAndLeavesNoSpeedRule)
+{
+    QTemporaryDir empty;
+    QFile::copy(QStringLiteral(QUILLMERE_DATA_DIR "/wordlist.txt"), empty.filePath("wordlist.txt"));
+    services.programFolder = empty.path();
+    Form1 *f = startWithStepsOf(0.001);
+    EXPECT_EQ(dialogs.messages, QStringList{"That file could not be found."});
+    EXPECT_TRUE(f->design.machinespeed.isEmpty());
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+}
