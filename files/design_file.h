@@ -91,8 +91,8 @@ FileStatus WriteDesign(DesignState &s, const std::string &path);
 // true. Missing: no file of that name (the caller may try the second name).
 // Failed: anything else (loadDesign gives the reason), among it a file that
 // holds a value which is neither a number, True, False nor empty; P keeps
-// what was read before that value, the named parameters and fileloaded are
-// left alone.
+// what was read before that value (nothing of a file refused as a whole),
+// the named parameters and fileloaded are left alone.
 // Either way the first centre (xcenters(0), ycenters(0), xcenter, ycenter) is
 // zeroed first, so that a loaded untiled design never starts at the last
 // design's place.

@@ -315,6 +315,8 @@ TEST_F(DesignSave, AFolderThatMayNotBeWrittenToIsSaidToBeSo)
         return r.status == Status::Failed ? int(r.problem) : 100;
     });
     ::chmod(folder().c_str(), 0700);
+    if (problem == kCouldNotDropRoot)
+        GTEST_SKIP() << "this system does not let the tests give up root";
     EXPECT_EQ(problem, int(Problem::NoPermission));
     EXPECT_TRUE(names().empty());
 }

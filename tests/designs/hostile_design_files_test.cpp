@@ -287,5 +287,7 @@ TEST_F(HostileDesignFiles, AFileThatMayNotBeReadIsRefusedAsNotAllowed)
         const DesignFileResult r = loadDesign(s, file);
         return r.status == DesignFileStatus::Failed && !s.fileloaded ? int(r.problem) : 100;
     });
+    if (problem == kCouldNotDropRoot)
+        GTEST_SKIP() << "this system does not let the tests give up root";
     EXPECT_EQ(problem, int(DesignFileProblem::NoPermission));
 }
