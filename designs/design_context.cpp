@@ -14,6 +14,7 @@ constexpr double kNothingLeft = 1e-6; // seconds
 
 void DesignContext::pace()
 {
+    ++passesPaced;
     if (!options.skipPacing) {
         const double delay = s.delaytimeadjusted.toDouble();
         if (host.waitAtMost && s.yieldSeconds > 0) {

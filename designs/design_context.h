@@ -122,6 +122,8 @@ struct DesignContext
     void pace();
     static constexpr double kShortestSleep = 0.002; // seconds
 
+    // Drawn passes paced since the renderer was made (for benchmarks).
+    double passesPaced = 0;
     // Seconds of delay owed to the pace but not yet slept (below 0: slept
     // too long, made up in the next sleep).
     double paceDebt = 0;
