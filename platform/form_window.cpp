@@ -6,7 +6,8 @@
 #include <QPainter>
 
 FormWindow::FormWindow(QWidget *parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_surface(std::make_unique<ImageSurface>(QSize(1, 1), ::twipsPerPixel(this)))
+    : QWidget(parent, flags),
+      m_surface(std::make_unique<ImageSurface>(QSize(1, 1), ::twipsPerPixel(this), devicePixelRatioF()))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface->onDirty = [this](const QRect &r) { update(r); };
@@ -47,15 +48,30 @@ void FormWindow::keyPressEvent(QKeyEvent *event)
 
 void FormWindow::paintEvent(QPaintEvent *event)
 {
-    // Only the part that changed is copied from the backing image.
+    followDevicePixelRatio();
     QPainter p(this);
-    p.drawImage(event->rect(), m_surface->image(), event->rect());
+    const QRect r = event->rect();
+    if (m_surface->isSolid()) {
+        p.fillRect(r, m_surface->solidColour());
+        return;
+    }
+    // Only the part that changed is copied from the backing image, whose
+    // pixels are the screen's device pixels.
+    const double dpr = m_surface->devicePixelRatio();
+    p.drawImage(QRectF(r), m_surface->image(), QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void FormWindow::resizeEvent(QResizeEvent *event)
 {
+    followDevicePixelRatio();
     m_surface->resize(event->size());
     QWidget::resizeEvent(event);
+}
+
+void FormWindow::followDevicePixelRatio()
+{
+    // The window may have moved to a screen with another scale.
+    m_surface->setDevicePixelRatio(devicePixelRatioF());
 }
 
 int characterCode(const QKeyEvent *event)

@@ -16,6 +16,7 @@ public:
     explicit FormWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     Surface &surface() { return *m_surface; }
+    // The backing image, at the screen's device pixels.
     const QImage &image() const { return m_surface->image(); }
     double twipsPerPixel() const { return m_surface->twipsPerPixel(); }
 
@@ -34,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void followDevicePixelRatio();
     std::unique_ptr<ImageSurface> m_surface;
 };
 

@@ -23,46 +23,82 @@ QString qtFamily(const std::string &family)
 }
 } // namespace
 
-ImageSurface::ImageSurface(QSize pixels, double twipsPerPixel)
-    : m_image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32), m_tpp(twipsPerPixel > 0 ? twipsPerPixel : 15.0)
+ImageSurface::ImageSurface(QSize pixels, double twipsPerPixel, double devicePixelRatio)
+    : m_solid(toQColor(backColor)), m_size(pixels.expandedTo(QSize(1, 1))),
+      m_tpp(twipsPerPixel > 0 ? twipsPerPixel : 15.0), m_dpr(devicePixelRatio >= 1 ? devicePixelRatio : 1.0)
 {
-    m_image.fill(toQColor(backColor));
 }
+
+QImage &ImageSurface::canvas() const
+{
+    if (m_image.isNull()) {
+        const QSize device(int(std::ceil(m_size.width() * m_dpr)), int(std::ceil(m_size.height() * m_dpr)));
+        m_image = QImage(device, QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(m_dpr);
+        m_image.fill(m_solid);
+    }
+    return m_image;
+}
+
+const QImage &ImageSurface::image() const { return canvas(); }
 
 void ImageSurface::resize(QSize pixels)
 {
     pixels = pixels.expandedTo(QSize(1, 1));
-    if (pixels == m_image.size())
+    if (pixels == m_size)
         return;
-    QImage next(pixels, QImage::Format_RGB32);
-    next.fill(toQColor(backColor));
-    QPainter p(&next);
-    p.drawImage(0, 0, m_image);
-    p.end();
-    m_image = std::move(next);
-    markDirty(QRectF(QPointF(0, 0), QSizeF(m_image.size())));
+    // A one-colour surface stays one colour unless the new area gets another.
+    const bool keep = !m_image.isNull() || m_solid != toQColor(backColor);
+    const QImage old = keep ? canvas() : QImage();
+    m_size = pixels;
+    m_image = QImage();
+    if (keep) {
+        m_solid = toQColor(backColor);
+        // QPainter works in logical pixels on an image with a pixel ratio.
+        QPainter p(&canvas());
+        p.drawImage(0, 0, old);
+    }
+    markDirty(QRectF(QPointF(0, 0), QSizeF(m_size)));
+}
+
+void ImageSurface::setDevicePixelRatio(double ratio)
+{
+    ratio = ratio >= 1 ? ratio : 1.0;
+    if (ratio == m_dpr)
+        return;
+    const QImage old = m_image;
+    m_dpr = ratio;
+    m_image = QImage();
+    if (!old.isNull()) {
+        QPainter p(&canvas());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_size)), old);
+    }
+    markDirty(QRectF(QPointF(0, 0), QSizeF(m_size)));
 }
 
 int ImageSurface::penWidth() const { return qBound(1, drawWidth, kMaxPen); }
 
 QRectF ImageSurface::viewPixels(double margin) const
 {
-    return QRectF(-margin, -margin, m_image.width() + 2 * margin, m_image.height() + 2 * margin);
+    return QRectF(-margin, -margin, m_size.width() + 2 * margin, m_size.height() + 2 * margin);
 }
 
 void ImageSurface::markDirty(const QRectF &pixels)
 {
     if (!onDirty)
         return;
-    const QRect r = pixels.toAlignedRect().intersected(m_image.rect());
+    const QRect r = pixels.toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
     if (!r.isEmpty())
         onDirty(r);
 }
 
 void ImageSurface::drawClear(Rgb colour)
 {
-    m_image.fill(toQColor(colour));
-    markDirty(QRectF(m_image.rect()));
+    // One colour needs no image: the window paints it directly.
+    m_solid = toQColor(colour);
+    m_image = QImage();
+    markDirty(QRectF(QPointF(0, 0), QSizeF(m_size)));
 }
 
 bool clipSegment(double &x1, double &y1, double &x2, double &y2, const QRectF &r)
@@ -100,7 +136,7 @@ void ImageSurface::drawLine(double x1, double y1, double x2, double y2)
     x1 /= m_tpp, y1 /= m_tpp, x2 /= m_tpp, y2 /= m_tpp;
     if (!clipSegment(x1, y1, x2, y2, viewPixels(w + 2)))
         return;
-    QPainter p(&m_image);
+    QPainter p(&canvas());
     p.setPen(QPen(toQColor(foreColor), w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
     const QPointF a(std::floor(x1 + 0.5), std::floor(y1 + 0.5)), b(std::floor(x2 + 0.5), std::floor(y2 + 0.5));
     p.drawLine(a, b);
@@ -114,7 +150,7 @@ void ImageSurface::drawBox(double x1, double y1, double x2, double y2, bool fill
     auto px = [&](double t, double lo, double hi) { return std::floor(qBound(lo, t / m_tpp, hi) + 0.5); };
     const double l = px(std::min(x1, x2), view.left(), view.right()), r = px(std::max(x1, x2), view.left(), view.right());
     const double t = px(std::min(y1, y2), view.top(), view.bottom()), b = px(std::max(y1, y2), view.top(), view.bottom());
-    QPainter p(&m_image);
+    QPainter p(&canvas());
     const QRectF corners(QPointF(l, t), QPointF(r, b));
     if (filled) {
         // A filled box covers both corner pixels, and the pen's width around its edge.
@@ -140,7 +176,7 @@ void ImageSurface::drawEllipse(double cx, double cy, double rx, double ry)
         drawPolyEllipse(cx, cy, rx, ry);
         return;
     }
-    QPainter p(&m_image);
+    QPainter p(&canvas());
     p.setPen(QPen(toQColor(foreColor), w));
     if (fillStyle == 0)
         p.setBrush(toQColor(fillColor));
@@ -156,7 +192,7 @@ void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)
     // clipped chords is enough, and a solid one that covers the whole image
     // fills it.
     const int w = penWidth();
-    QPainter p(&m_image);
+    QPainter p(&canvas());
     if (fillStyle == 0) {
         const QRectF v = viewPixels(0);
         auto inside = [&](QPointF q) {
@@ -164,7 +200,7 @@ void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)
             return u * u + t * t <= 1.0;
         };
         if (inside(v.topLeft()) && inside(v.topRight()) && inside(v.bottomLeft()) && inside(v.bottomRight()))
-            p.fillRect(m_image.rect(), toQColor(fillColor));
+            p.fillRect(QRectF(QPointF(0, 0), QSizeF(m_size)), toQColor(fillColor));
     }
     p.setPen(QPen(toQColor(foreColor), w));
     const QRectF view = viewPixels(w + 2);
@@ -175,21 +211,21 @@ void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)
         if (clipSegment(x1, y1, x2, y2, view))
             p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     }
-    markDirty(QRectF(m_image.rect()));
+    markDirty(QRectF(QPointF(0, 0), QSizeF(m_size)));
 }
 
 void ImageSurface::drawText(double x, double y, const std::string &utf8, double &width, double &lineHeight)
 {
     QFont font(qtFamily(m_fontFamily));
     font.setPointSizeF(m_fontSize > 0 && m_fontSize < 500 ? m_fontSize : 8.25);
-    const QFontMetricsF fm(font, &m_image);
+    const QFontMetricsF fm(font, &canvas());
     const QString text = QString::fromStdString(utf8);
     width = fm.horizontalAdvance(text) * m_tpp;
     lineHeight = fm.height() * m_tpp;
     const double px = x / m_tpp, py = y / m_tpp;
     if (!viewPixels(0).intersects(QRectF(px, py, width / m_tpp + 1, fm.height())))
         return;
-    QPainter p(&m_image);
+    QPainter p(&canvas());
     p.setFont(font);
     p.setPen(toQColor(foreColor));
     p.drawText(QPointF(px, py + fm.ascent()), text);

@@ -7,7 +7,14 @@
 
 // The drawing surface of a window: everything is drawn into an off-screen
 // image that the window copies to the screen (only the part that changed).
-// Coordinates are twips; twipsPerPixel is 15 at 96 DPI.
+// Coordinates are twips; twipsPerPixel is 15 at 96 DPI. Sizes and positions
+// are in logical pixels, as the window's layout is; the image itself has the
+// screen's device pixels (logical size x devicePixelRatio), so that on a
+// scaled screen lines and circles are drawn sharp rather than enlarged.
+//
+// A surface that is all one colour (just made or cleared) holds no image: a
+// full-screen window that shows only controls, such as the main screen at a
+// question, costs no backing image until something is drawn on it.
 //
 // Values far outside the image are clipped here, in double precision, before
 // they reach QPainter: the raster engine works in fixed point and misbehaves
@@ -15,15 +22,26 @@
 class ImageSurface : public Surface
 {
 public:
-    explicit ImageSurface(QSize pixels, double twipsPerPixel = 15.0);
+    explicit ImageSurface(QSize pixels, double twipsPerPixel = 15.0, double devicePixelRatio = 1.0);
 
-    const QImage &image() const { return m_image; }
+    // What was drawn, at device pixels (made on demand for a one-colour surface).
+    const QImage &image() const;
+    // True while the surface is all one colour and holds no image.
+    bool isSolid() const { return m_image.isNull(); }
+    QColor solidColour() const { return m_solid; }
+
     double twipsPerPixel() const { return m_tpp; }
-    // New size in pixels; what was drawn stays where it was, the new area gets backColor.
+    double devicePixelRatio() const { return m_dpr; }
+    // Logical pixels.
+    QSize size() const { return m_size; }
+    // New size in logical pixels; what was drawn stays where it was, the new area gets backColor.
     void resize(QSize pixels);
+    // The screen's device pixels per logical pixel (a window moved to another
+    // screen): what was drawn is kept, scaled.
+    void setDevicePixelRatio(double ratio);
 
-    double scaleWidth() const override { return m_image.width() * m_tpp; }
-    double scaleHeight() const override { return m_image.height() * m_tpp; }
+    double scaleWidth() const override { return m_size.width() * m_tpp; }
+    double scaleHeight() const override { return m_size.height() * m_tpp; }
 
     // Called with the pixel rectangle that each operation changed.
     std::function<void(const QRect &)> onDirty;
@@ -41,8 +59,14 @@ private:
     void markDirty(const QRectF &pixels);
     void drawPolyEllipse(double cx, double cy, double rx, double ry);
 
-    QImage m_image;
+    // The image, made (filled with the solid colour) when something is drawn.
+    QImage &canvas() const;
+
+    mutable QImage m_image;
+    QColor m_solid;
+    QSize m_size;
     double m_tpp;
+    double m_dpr;
 };
 
 // Clips the segment (x1,y1)-(x2,y2) to the rectangle; false when nothing is left.
