@@ -2,6 +2,7 @@
 
 #include "app/controls.h"
 #include "app/program.h"
+#include "app/speed_test.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/twips.h"
@@ -152,7 +153,8 @@ void Form1::startUp()
     s.random.randomize(s.clock.timer());
     browsed = false;
     // A list chosen with "Change Word List" is kept; the default list is read only when none is in memory.
-    if (m_program.quiz().numofwords == 0)
+    // A screen saver asks no questions and needs none.
+    if (m_program.quiz().numofwords == 0 && !m_program.startsAsScreenSaver())
         m_program.readWordList(s.programFolder + QStringLiteral("/wordlist.txt"), this);
     setWordFontSize(m_program.quiz().fontSize());
     design.MinimumDesignTime = 2.75;
@@ -160,7 +162,7 @@ void Form1::startUp()
     design.autocycle = false;
     design.timeperdesign = 180;
     design.testingMachineSpeed = true;
-    measureYieldCost();
+    design.yieldSeconds = measureYieldSeconds(s);
     // The speed test draws its design on the main screen, for all to see.
     showScreen();
     Command5_Click();
@@ -169,7 +171,18 @@ void Form1::startUp()
     design.testingMachineSpeed = false;
     history.designNumber = Variant::integer(-1);
     history.MaxDesignsSaved = Variant::integer(7);
+    if (m_program.startsAsScreenSaver())
+        bypassSpelling = true;
     setup();
+}
+
+void Form1::runScreenSaver()
+{
+    // What C, then Q, do on a design-only screen.
+    design.autocycle = true;
+    screensavermode = true;
+    design.timeperdesign = 90;
+    Command6_Click();
 }
 
 void Form1::showScreen()
@@ -389,27 +402,15 @@ void Form1::Command6_Click()
     dographics();
 }
 
-void Form1::measureYieldCost()
-{
-    // The drawing delay is counted in yields; sleeping through it instead
-    // needs to know what one yield costs here. Idle yields at start-up are
-    // as cheap as they get, so the delay errs on the slow side, and the
-    // bounds keep a disturbed measurement from making it silly.
-    Services &s = m_program.services();
-    constexpr int kYields = 200;
-    const double start = s.clock.now();
-    for (int k = 0; k < kYields; ++k)
-        s.doEvents();
-    const double each = (s.clock.now() - start) / kYields;
-    design.yieldSeconds = std::clamp(each, 2e-6, 2e-3);
-}
-
 void Form1::Command8_Click() { m_program.returnToIntro(); }
 
 void Form1::dographics() { m_renderer->dographics(); }
 
 void Form1::hideForDesign()
 {
+    // Mouse events at the pointer's place now (the window appearing or
+    // changing under it) are no movement of the mouse.
+    m_lastPointer = QCursor::pos(screen());
     setMousePointer(99);
     Label8->setText(QString());
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))

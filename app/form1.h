@@ -7,6 +7,8 @@
 #include "platform/form_window.h"
 
 #include <QCursor>
+#include <QPointF>
+#include <optional>
 
 class Program;
 class QLabel;
@@ -26,6 +28,9 @@ public:
 
     // The start-up sequence: runs once, right after the window is made.
     void startUp();
+    // Started as a screen saver: auto-cycled designs in screen-saver mode
+    // until a key or the mouse ends the program.
+    void runScreenSaver();
 
     // Shows the window the way the main screen is shown (over the whole display).
     void showScreen();
@@ -110,8 +115,6 @@ protected:
 
 private:
     void createControls();
-    // Times idle yields: the unit of the drawing delay's sleep.
-    void measureYieldCost();
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
     // The S and L keys: the panel over the paused design.
@@ -129,5 +132,8 @@ private:
 
     Program &m_program;
     QCursor m_invisibleCursor;
+    // Where the pointer was at the last mouse event: an event that does not
+    // move it (the window appearing under it) is not a movement of the mouse.
+    std::optional<QPointF> m_lastPointer;
     std::unique_ptr<Renderer> m_renderer;
 };

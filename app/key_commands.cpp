@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -210,6 +211,10 @@ bool Form1::keyPreview(QKeyEvent *event)
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
 {
-    Form1_MouseMove();
+    const QPointF at = event->globalPosition();
+    const bool moved = !m_lastPointer || *m_lastPointer != at;
+    m_lastPointer = at;
+    if (moved)
+        Form1_MouseMove();
     FormWindow::mouseMoveEvent(event);
 }

@@ -1,3 +1,4 @@
+#include "app/launch_options.h"
 #include "app/program.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
@@ -5,10 +6,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char **argv)
 {
+    const LaunchOptions options =
+        parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"));
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s\n", options.error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(launchUsage().c_str(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
@@ -31,6 +44,13 @@ int main(int argc, char **argv)
                       QString::fromStdString(folders.helpFolder)};
     services.waitAtMost = waitForEventsAtMost;
     Program program(services);
-    program.showIntro();
+    if (options.windowId != 0) {
+        if (!program.startScreenSaverIn(options.windowId))
+            return 2;
+    } else if (options.screenSaver) {
+        program.startScreenSaver();
+    } else {
+        program.showIntro();
+    }
     return app.exec();
 }

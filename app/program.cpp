@@ -2,6 +2,12 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/screen_saver.h"
+#include "platform/x11_window.h"
+
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
 Program::Program(Services &services, bool fullScreen) : m_services(services), m_fullScreen(fullScreen) {}
 
@@ -40,6 +46,30 @@ void Program::startQuiz()
     main->showScreen();
     if (m_quiz.awaitinganswer)
         main->setup();
+}
+
+void Program::startScreenSaver()
+{
+    m_startsAsScreenSaver = true;
+    m_quiz.introdismissed = true;
+    // Once the event loop runs: the designs then go on inside its events.
+    QTimer::singleShot(0, [this] {
+        Form1 *main = mainScreen();
+        if (!m_services.ender.ended())
+            main->runScreenSaver();
+    });
+}
+
+bool Program::startScreenSaverIn(unsigned long windowId)
+{
+    if (!x11WindowSize(windowId)) {
+        std::fprintf(stderr, "quillmere: there is no X window 0x%lx to draw in\n", windowId);
+        return false;
+    }
+    QWindow *host = QWindow::fromWinId(WId(windowId));
+    m_saver = std::make_unique<ScreenSaverWindow>(m_services, host, windowId);
+    QTimer::singleShot(0, [this] { m_saver->run(); });
+    return true;
 }
 
 void Program::showMainScreen() { mainScreen()->showScreen(); }

@@ -7,6 +7,7 @@
 
 class Form1;
 class Form2;
+class ScreenSaverWindow;
 class QWidget;
 
 // The running program: the run-time services, the quiz state and the two
@@ -37,6 +38,15 @@ public:
     // Back to the main screen as it was left.
     void showMainScreen();
 
+    // Screen-saver mode from the start: the main screen over the whole
+    // display draws auto-cycled designs until a key or the mouse ends the
+    // program; no introduction, no quiz.
+    void startScreenSaver();
+    bool startsAsScreenSaver() const { return m_startsAsScreenSaver; }
+    // The screen-saver module inside a daemon's window. False (with a
+    // message on standard error) when that window cannot be found.
+    bool startScreenSaverIn(unsigned long windowId);
+
     // "Show Introduction screen": hide the main screen and show the dots of
     // the machine speed on the introduction screen.
     void returnToIntro();
@@ -55,5 +65,7 @@ private:
     Quiz m_quiz;
     QPointer<Form2> m_intro;
     std::unique_ptr<Form1> m_main;
+    std::unique_ptr<ScreenSaverWindow> m_saver;
     bool m_fullScreen;
+    bool m_startsAsScreenSaver = false;
 };

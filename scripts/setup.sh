@@ -3,7 +3,7 @@
 # configures and builds in build/. Sourced by ./run and ./test.
 set -euo pipefail
 
-PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation)
 
 missing=()

@@ -116,11 +116,18 @@ protected:
 
     Form2 *intro() { return program->intro(); }
 
-    static void moveMouse(QWidget *window, QPoint at = QPoint(100, 100))
+    // Moves the pointer to `at` (by default somewhere new each time): from one
+    // pixel away, so that the window sees it move even at its first event.
+    static void moveMouse(QWidget *window, QPoint at = QPoint())
     {
-        QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(window, &move);
+        static int step = 0;
+        if (at.isNull())
+            at = QPoint(100 + (++step % 50), 100);
+        for (QPoint p : {at - QPoint(1, 0), at}) {
+            QMouseEvent move(QEvent::MouseMove, p, window->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(window, &move);
+        }
     }
 
     // A key typed in a window goes to the control that has the focus there.

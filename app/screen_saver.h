@@ -1,0 +1,43 @@
+#pragma once
+#include "designs/renderer.h"
+#include "platform/form_window.h"
+
+#include <QTimer>
+#include <memory>
+
+struct Services;
+class QWindow;
+
+// The screen-saver module: random designs one after another, inside a window
+// that a screen-saver daemon made and names by its id. It draws with the same
+// renderer, run loop and pacing as the main screen, but has no controls and
+// no quiz; the daemon handles the keyboard and the mouse and ends it with
+// SIGTERM.
+class ScreenSaverWindow : public FormWindow
+{
+    Q_OBJECT
+public:
+    // `host` is the daemon's window, of X id `hostId`; this window fills it
+    // and follows its size.
+    ScreenSaverWindow(Services &services, QWindow *host, unsigned long hostId);
+    ~ScreenSaverWindow() override;
+
+    // The speed test (on the test design, drawn in the window), then designs
+    // changing every 90 seconds until the process ends.
+    void run();
+
+    DesignState design;
+    Renderer &renderer() { return *m_renderer; }
+
+protected:
+    bool keyPreview(QKeyEvent *) override { return false; }
+
+private:
+    void followHost();
+
+    Services &m_services;
+    QWindow *m_host;
+    unsigned long m_hostId;
+    QTimer m_follow;
+    std::unique_ptr<Renderer> m_renderer;
+};
