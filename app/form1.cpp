@@ -188,10 +188,13 @@ void Form1::runScreenSaver()
 void Form1::showScreen()
 {
     if (m_program.fullScreen()) {
-        // Without a window manager the full-screen request alone does not
-        // resize the window: give it the whole screen first.
-        if (QScreen *s = screen())
+        // The screen the introduction was on, and only that one. Without a
+        // window manager the full-screen request alone does not resize the
+        // window: give it the whole screen first.
+        if (QScreen *s = m_program.homeScreen()) {
+            setScreen(s);
             setGeometry(s->geometry());
+        }
         showFullScreen();
     } else {
         show();

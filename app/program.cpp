@@ -5,6 +5,8 @@
 #include "app/screen_saver.h"
 #include "platform/x11_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -70,6 +72,13 @@ bool Program::startScreenSaverIn(unsigned long windowId)
     m_saver = std::make_unique<ScreenSaverWindow>(m_services, host, windowId);
     QTimer::singleShot(0, [this] { m_saver->run(); });
     return true;
+}
+
+QScreen *Program::homeScreen() const
+{
+    if (m_intro && m_intro->screen())
+        return m_intro->screen();
+    return QGuiApplication::primaryScreen();
 }
 
 void Program::showMainScreen() { mainScreen()->showScreen(); }

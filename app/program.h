@@ -8,6 +8,7 @@
 class Form1;
 class Form2;
 class ScreenSaverWindow;
+class QScreen;
 class QWidget;
 
 // The running program: the run-time services, the quiz state and the two
@@ -56,6 +57,10 @@ public:
     void changeWordList(QWidget *parent);
     // Reads a word list, telling the user when it cannot be read.
     void readWordList(const QString &path, QWidget *parent);
+
+    // The screen the main screen fills: the one the introduction screen is
+    // on (with two monitors, the one the user is looking at).
+    QScreen *homeScreen() const;
 
     void end() { m_services.ender.end(); }
     bool fullScreen() const { return m_fullScreen; }
