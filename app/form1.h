@@ -118,6 +118,7 @@ private:
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
     // The S and L keys: the panel over the paused design.
+    void openPanel();
     void openSavePanel();
     void openLoadPanel();
     // The "*" key on a question: design-only mode from now on.

@@ -155,32 +155,29 @@ void Form1::GoBackOneDesign()
     setMousePointer(0);
 }
 
-void Form1::openSavePanel()
+void Form1::openPanel()
 {
-    Label5->setText(QStringLiteral("Save as:"));
     setMousePointer(0);
     processingkey = true;
     design.paused = true;
     Text2->setText(QString());
     Text2->show();
     Text2->setFocus();
+}
+
+void Form1::openSavePanel()
+{
+    Label5->setText(QStringLiteral("Save as:"));
+    openPanel();
     for (QWidget *w : std::initializer_list<QWidget *>{Label5, Command4, Command2, Command8, Command7, Command9})
         w->show();
 }
 
 void Form1::openLoadPanel()
 {
-    setMousePointer(0);
-    processingkey = true;
-    design.paused = true;
-    Text2->setText(QString());
-    Text2->show();
-    Text2->setFocus();
-    Command7->show();
-    Command9->show();
+    openPanel();
     Label5->setText(QStringLiteral("Filename"));
-    Label5->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{Command5, Command2, Command8})
+    for (QWidget *w : std::initializer_list<QWidget *>{Command7, Command9, Label5, Command5, Command2, Command8})
         w->show();
     bypassSpelling = true;
 }

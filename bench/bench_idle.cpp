@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/services.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,13 +26,6 @@
 #include <functional>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 double wallSeconds()
 {
@@ -51,25 +45,6 @@ public:
 private:
     SystemClock m_real;
     mutable double m_jumps = 0;
-};
-
-class QuietDialogs final : public Dialogs
-{
-public:
-    void msgBox(QWidget *, const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    QString showOpen(QWidget *, const FileDialogRequest &) override { return {}; }
-    QString showSave(QWidget *, const FileDialogRequest &) override { return {}; }
-};
-
-class FlagEnder final : public Ender
-{
-public:
-    void end() override { m_ended = true; }
-    bool ended() const override { return m_ended; }
-    void reset() { m_ended = false; }
-
-private:
-    bool m_ended = false;
 };
 
 // CPU over wall time of one wait, in per cent of one core.

@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/services.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,31 +26,6 @@
 #include <functional>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-class QuietDialogs final : public Dialogs
-{
-public:
-    void msgBox(QWidget *, const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    QString showOpen(QWidget *, const FileDialogRequest &) override { return {}; }
-    QString showSave(QWidget *, const FileDialogRequest &) override { return {}; }
-};
-
-class FlagEnder final : public Ender
-{
-public:
-    void end() override { m_ended = true; }
-    bool ended() const override { return m_ended; }
-
-private:
-    bool m_ended = false;
-};
 
 struct Pace
 {

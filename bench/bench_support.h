@@ -1,0 +1,37 @@
+#pragma once
+// What the benchmarks that run the real program share: quiet services and
+// the process's processor time.
+
+#include "platform/services.h"
+
+#include <QString>
+#include <cstdio>
+#include <ctime>
+
+// Processor time of the whole process, in seconds.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Messages go to standard error; dialogs are cancelled at once.
+class QuietDialogs final : public Dialogs
+{
+public:
+    void msgBox(QWidget *, const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    QString showOpen(QWidget *, const FileDialogRequest &) override { return {}; }
+    QString showSave(QWidget *, const FileDialogRequest &) override { return {}; }
+};
+
+// Ending the program only raises a flag, so the benchmark goes on.
+class FlagEnder final : public Ender
+{
+public:
+    void end() override { m_ended = true; }
+    bool ended() const override { return m_ended; }
+
+private:
+    bool m_ended = false;
+};
