@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 FormWindow::FormWindow(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags),
@@ -44,6 +45,20 @@ void FormWindow::keyPressEvent(QKeyEvent *event)
     const bool fromChild = focus && focus != this && isAncestorOf(focus);
     if (fromChild || !keyPreview(event))
         QWidget::keyPressEvent(event);
+}
+
+void FormWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A hidden window gives back its native window and the backing store
+    // behind it (8 MB for a full-screen window at 1920 x 1080); showing it
+    // again makes new ones. The widgets and what was drawn are kept. Done
+    // once the hiding is over, and only if nothing showed it again meanwhile.
+    if (isWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+                destroy(true, true);
+        });
 }
 
 void FormWindow::paintEvent(QPaintEvent *event)
