@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
+#include "platform/font_warm_up.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    FontWarmUp fonts;
     QApplication app(argc, argv);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
     } else if (options.screenSaver) {
         program.startScreenSaver();
     } else {
+        fonts.finish();
         program.showIntro();
     }
     return app.exec();
