@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quillmere needs on Debian 12, then
-# configures and builds in build/. Sourced by ./run and ./test.
+# configures and builds in build/. Sourced by ./run and ./test. With
+# arguments, builds only those targets (./run: the program and its data).
 set -euo pipefail
 
 PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
@@ -22,4 +23,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 cmake -S "$here" -B "$here/build" -DQUILLMERE_WERROR=$werror
-cmake --build "$here/build" -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$here/build" -j"$(nproc)" --target "$@"
+else
+  cmake --build "$here/build" -j"$(nproc)"
+fi
