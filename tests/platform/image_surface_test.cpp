@@ -114,7 +114,9 @@ TEST_F(ImageSurfaceTest, ZeroNegativeHugeAndNaNValuesDrawWithoutErrorAndQuickly)
     s.fillStyle = 0;
     for (double a : values) {
         for (double b : values) {
-            s.drawWidth = int(std::fmod(std::fabs(b), 40000));
+            // The pen width is a whole number: NaN and infinities have none.
+            const double width = std::fmod(std::fabs(b), 40000);
+            s.drawWidth = std::isfinite(width) ? int(width) : 0;
             s.line(a, b, -b, a);
             s.box(a, b, b, a, true);
             s.box(a, 0, 0, b, false);
