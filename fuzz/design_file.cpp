@@ -1,6 +1,6 @@
 // The design-file reader on the path the Load button takes: the bytes are a
-// file on disc, read with the second-name try, and a design that loads is
-// written and read back as the Save button would.
+// file on disc, loaded with the second-name try, and a design that loads is
+// saved as the Save button does and must load again.
 #include "files/design_file.h"
 
 #include <cstddef>
@@ -45,12 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     static DesignState state; // the main window keeps one for the run
     clearForLoad(state);
-    if (readDesignWithSecondTry(state, typed) != FileStatus::Ok)
+    const DesignFileResult loaded = loadDesignWithSecondTry(state, typed);
+    (void)loaded.message(); // what the panel shows
+    if (!loaded.ok())
         return 0;
-    if (WriteDesign(state, saved) != FileStatus::Ok)
+    std::remove(saved.c_str());
+    if (!saveNewDesign(state, saved).ok())
         std::abort();
     clearForLoad(state);
-    if (ReadDesign(state, saved) != FileStatus::Ok)
-        __builtin_trap(); // what the program wrote it must read back
+    if (!loadDesign(state, saved).ok())
+        __builtin_trap(); // what the program saved it must load again
     return 0;
 }
