@@ -10,18 +10,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 started=$SECONDS
 
-PACKAGES=(clang libclang-rt-14-dev llvm-14)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  echo "Installing: ${missing[*]}"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
-fi
+"$here/scripts/install-missing.sh" clang libclang-rt-14-dev llvm-14
 
 . "$here/scripts/sanitizer-env.sh"
 cores="$(nproc)"
