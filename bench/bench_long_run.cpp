@@ -91,17 +91,16 @@ int main(int argc, char **argv)
         }
     });
     watch.start(50);
-    // Ten samples over the run; the first after the first few designs, when
-    // the window's image, fonts and caches have all been made.
+    // Samples every tenth of the run; the first after the first few designs,
+    // when the window's image, fonts and caches have all been made.
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        samples.push_back({clock.now() - begin, designs, memoryNow()});
-        if (clock.now() - begin >= seconds) {
-            s.autocycle = false;
-            s.doingdesign = false;
-        }
-    });
+    QObject::connect(&sampler, &QTimer::timeout, [&] { samples.push_back({clock.now() - begin, designs, memoryNow()}); });
     sampler.start(int(seconds * 100));
+    QTimer::singleShot(int(seconds * 1000), [&] {
+        sampler.stop();
+        s.autocycle = false;
+        s.doingdesign = false;
+    });
 
     s.autocycle = true;
     s.timeperdesign = perDesign;
