@@ -12,17 +12,8 @@ app_id=io.github.quillmere.Quillmere
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
-PACKAGES=(build-essential cmake qt6-base-dev libgl-dev fonts-liberation
-          desktop-file-utils appstream dpkg-dev file)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
-fi
+"$here/scripts/install-missing.sh" build-essential cmake qt6-base-dev libgl-dev fonts-liberation \
+  desktop-file-utils appstream dpkg-dev file
 
 fail() { echo "package-check: FAILED: $*" >&2; exit 1; }
 scratch="$(mktemp -d)"
