@@ -84,11 +84,15 @@ void BM_LineFarOutside(benchmark::State &state)
 }
 BENCHMARK(BM_LineFarOutside);
 
+// A cleared surface holds only its colour; the image is made again (and
+// filled) by the first drawing after it, so that is counted here too.
 void BM_Cls(benchmark::State &state)
 {
     ImageSurface &s = fullHd();
-    for (auto _ : state)
+    for (auto _ : state) {
         s.cls();
+        s.line(14400, 8100, 14415, 8100);
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Cls);
