@@ -1,7 +1,13 @@
 // The design-file reader on the path the Load button takes: the bytes are a
-// file on disc, loaded with the second-name try, and a design that loads is
-// saved as the Save button does and must load again.
+// file on disc, loaded with the second-name try; a design that loads is drawn
+// for a few hundred steps, as the Load button goes on to do, then saved as
+// the Save button does, and must load again.
 #include "files/design_file.h"
+
+#include "designs/renderer.h"
+#include "platform/core/clock.h"
+#include "platform/core/null_surface.h"
+#include "platform/core/random.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +38,28 @@ bool writeFile(const std::string &path, const uint8_t *data, size_t size)
     const bool ok = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
 }
+
+// Any numbers at all reach the design engine this way. A design may be slow
+// by nature (a thousand centres of 201 copies each), so a key press ends it
+// after a while, as a person would.
+void draw(DesignState &state)
+{
+    NullSurface surface(15000, 11000);
+    Random random(1);
+    ManualClock clock;
+    long yields = 0;
+    RendererHost host;
+    host.doEvents = [&] {
+        clock.advance(0.01);
+        if (++yields > 20000)
+            state.doingdesign = false;
+    };
+    Renderer renderer(state, surface, random, clock, host);
+    renderer.options().maxSteps = 300;
+    renderer.options().skipPacing = true;
+    renderer.options().randomizeFromClock = false;
+    renderer.dographics();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)loaded.message(); // what the panel shows
     if (!loaded.ok())
         return 0;
+    draw(state);
+    state.fileloaded = true;
     std::remove(saved.c_str());
     if (!saveNewDesign(state, saved).ok())
         std::abort();
