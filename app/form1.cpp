@@ -91,7 +91,10 @@ void Form1::createControls()
     placeTwips(Text1, 1560, 4680, 615, 615);
 
     Command1 = makeButton(this, "Command1", QStringLiteral("Go"), {2280, 4680, 735, 615}, controlFont(kTnr, 18));
-    Command1->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 255, 192); }"));
+    // A palette, not a style sheet: style sheets bring in a whole engine of their own.
+    QPalette go = Command1->palette();
+    go.setColor(QPalette::Button, QColor(192, 255, 192));
+    Command1->setPalette(go);
     Command3 = makeButton(this, "Command3", QStringLiteral("Try another"), {360, 3960, 2055, 495},
                           controlFont(kTnr, 14.25));
 

@@ -62,12 +62,6 @@ Form2::Form2(Program &program)
                                       "than 256 colors.  (24-bit or more is best).  "),
                        {360, 3960, 6975, 495}, defaultControlFont(), centreTop, kLabelText, kBack);
 
-    RichTextBox1 = new QTextEdit(this);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setReadOnly(true);
-    placeTwips(RichTextBox1, 120, 600, 7575, 3855);
-    RichTextBox1->hide();
-
     Command1 = makeButton(this, "Command1", QStringLiteral("Let's get on with it..."), {120, 4560, 3015, 495},
                           controlFont(kTnr, 14.25));
     Command4 = makeButton(this, "Command4", QStringLiteral("Help and  information"), {3600, 4560, 2655, 495},
@@ -91,8 +85,22 @@ void Form2::Command2_Click() { m_program.end(); }
 
 void Form2::Command3_Click() { m_program.changeWordList(this); }
 
+void Form2::makeHelpBox()
+{
+    // Made when first asked for: a text box brings in the whole font database,
+    // which the introduction screen does not need to appear.
+    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setReadOnly(true);
+    placeTwips(RichTextBox1, 120, 600, 7575, 3855);
+    RichTextBox1->hide();
+    installKeyPreview(); // Esc in the help box too
+}
+
 void Form2::Command4_Click()
 {
+    if (!RichTextBox1)
+        makeHelpBox();
     if (RichTextBox1->isVisible()) {
         RichTextBox1->hide();
         Command4->setText(QStringLiteral("View 'Read-Me information"));

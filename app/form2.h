@@ -16,7 +16,7 @@ public:
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label8, *Label9;
     QPushButton *Command1, *Command2, *Command3, *Command4;
-    QTextEdit *RichTextBox1;
+    QTextEdit *RichTextBox1 = nullptr; // the help box, made the first time it is shown
 
     // Handlers, callable from tests as from the buttons.
     void Command1_Click(); // "Let's get on with it..."
@@ -30,5 +30,6 @@ protected:
 
 private:
     void loadHelp();
+    void makeHelpBox();
     Program &m_program;
 };

@@ -32,7 +32,9 @@ void dropLeadingBlanks(std::string &raw)
 }
 } // namespace
 
-Quiz::Quiz() : words(kMaxWords + 1) {}
+// Slots 0 and 1 from the start (a question drawn from no list reads slot 1);
+// the rest grow with the longest list read, up to kMaxWords.
+Quiz::Quiz() : words(2) {}
 
 int Quiz::fontSize() const { return wordFontSize(longestword); }
 
@@ -91,6 +93,8 @@ WordListRead Quiz::readWordList(ListReader &reader)
     result.windows1252 = !utf8;
 
     longestword = 0;
+    if (words.size() < values.size() + 1)
+        words.resize(values.size() + 1);
     for (size_t i = 0; i < values.size(); ++i) {
         longestword = std::max(longestword, int(values[i].size()));
         words[i + 1] = std::move(values[i]);

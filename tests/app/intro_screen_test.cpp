@@ -18,7 +18,7 @@ TEST_F(AppTest, IntroScreenShowsItsTitleButtonsAndDescription)
     EXPECT_TRUE(f->Label3->text().startsWith("Supply the missing letter in the words shown, and then watch"));
     EXPECT_TRUE(f->Label3->text().contains("minimalist.  But this randomness"));
     EXPECT_EQ(f->Label2->text(), "To stop a design and go to the next word, simply move the mouse.   ");
-    EXPECT_FALSE(f->RichTextBox1->isVisible());
+    EXPECT_FALSE(f->RichTextBox1 && f->RichTextBox1->isVisible());
     EXPECT_EQ(program->existingMainScreen(), nullptr);
     EXPECT_EQ(f->Label4->font().family(), "Times New Roman");
     EXPECT_EQ(f->Label1->palette().color(QPalette::WindowText), QColor(192, 255, 255));
@@ -83,7 +83,7 @@ TEST_F(AppTest, CloseBoxAfterTheMainScreenShowsItAgain)
     // Shown again, the introduction screen is made afresh with the help hidden.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Form2 *fresh = program->showIntro();
-    EXPECT_FALSE(fresh->RichTextBox1->isVisible());
+    EXPECT_FALSE(fresh->RichTextBox1 && fresh->RichTextBox1->isVisible());
     EXPECT_EQ(fresh->Command4->text(), "Help and  information");
 }
 

@@ -34,6 +34,7 @@ private:
 inline Quiz quizWith(const std::vector<std::u32string> &list)
 {
     Quiz quiz;
+    quiz.words.resize(std::max(quiz.words.size(), list.size() + 1));
     for (size_t i = 0; i < list.size(); ++i) {
         quiz.words[i + 1] = list[i];
         quiz.longestword = std::max(quiz.longestword, int(list[i].size()));
