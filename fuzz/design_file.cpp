@@ -24,9 +24,13 @@ std::string scratchFolder()
     std::error_code ec;
     const std::filesystem::path base =
         std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quillmere-fuzz-XXXXXX").string();
+    static std::string pattern = (base / "quillmere-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         std::abort();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    });
     return pattern;
 }
 
