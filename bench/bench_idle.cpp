@@ -89,8 +89,7 @@ Span measure(double after, double seconds, const std::function<void()> &start, c
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    useOffscreenUnlessADisplayIsNamed();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
@@ -104,12 +103,9 @@ int main(int argc, char **argv)
     (void)idle;
     bare.hide();
 
-    SystemClock clock;
-    Random random;
-    QuietDialogs dialogs;
-    FlagEnder ender;
-    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
-                      QDir::cleanPath(QCoreApplication::applicationDirPath())};
+    BenchServices bench;
+    Services &services = bench.services;
+    FlagEnder &ender = bench.ender;
     Program program(services, false);
 
     // A question waits for its answer.
@@ -132,7 +128,7 @@ int main(int argc, char **argv)
 
     // The word-list error screen, of a list whose hint search gives up.
     HurriedClock hurried;
-    Services failingServices{hurried, random, dialogs, ender, processPendingEvents, waitForEvents,
+    Services failingServices{hurried, bench.random, bench.dialogs, ender, processPendingEvents, waitForEvents,
                              services.programFolder};
     QTemporaryDir dir;
     const QString list = dir.filePath(QStringLiteral("wordlist.txt"));

@@ -59,20 +59,15 @@ struct Sample
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    useOffscreenUnlessADisplayIsNamed();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20;
     const double perDesign = argc > 2 ? std::atof(argv[2]) : 1;
 
-    SystemClock clock;
-    Random random;
-    QuietDialogs dialogs;
-    FlagEnder ender;
-    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
-                      QDir::cleanPath(QCoreApplication::applicationDirPath())};
-    services.waitAtMost = waitForEventsAtMost;
+    BenchServices bench;
+    Services &services = bench.services;
+    SystemClock &clock = bench.clock;
     Program program(services, false);
     const Memory beforeWindow = memoryNow();
     Form1 *f = program.mainScreen(); // with its start-up speed test

@@ -37,19 +37,14 @@ struct Pace
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    useOffscreenUnlessADisplayIsNamed();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 4;
 
-    SystemClock clock;
-    Random random;
-    QuietDialogs dialogs;
-    FlagEnder ender;
-    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
-                      QDir::cleanPath(QCoreApplication::applicationDirPath())};
-    services.waitAtMost = waitForEventsAtMost;
+    BenchServices bench;
+    Services &services = bench.services;
+    SystemClock &clock = bench.clock;
     Program program(services, false);
     program.showIntro()->Command1_Click();
     Form1 *f = program.existingMainScreen();

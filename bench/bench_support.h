@@ -2,11 +2,24 @@
 // What the benchmarks that run the real program share: quiet services and
 // the process's processor time.
 
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
 #include "platform/services.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+
+// The offscreen platform, unless a display is named (run under Xvfb for the
+// X server's figures). Call before the application is made.
+inline void useOffscreenUnlessADisplayIsNamed()
+{
+    if (!std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
 
 // Processor time of the whole process, in seconds.
 inline double cpuSeconds()
@@ -34,4 +47,18 @@ public:
 
 private:
     bool m_ended = false;
+};
+
+// The program's own services on the real clock, quiet, with the program
+// folder beside the benchmark. Make it once the application exists.
+struct BenchServices
+{
+    SystemClock clock;
+    Random random;
+    QuietDialogs dialogs;
+    FlagEnder ender;
+    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
+                      QDir::cleanPath(QCoreApplication::applicationDirPath())};
+
+    BenchServices() { services.waitAtMost = waitForEventsAtMost; }
 };
