@@ -3,12 +3,12 @@
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
-#include "platform/font_warm_up.h"
 
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
@@ -23,7 +23,10 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    FontWarmUp fonts;
+    // One malloc arena for the whole program: its few helper threads (the
+    // display connection's reader) allocate little, and an arena of their
+    // own each would cost resident memory for nothing.
+    ::mallopt(M_ARENA_MAX, 1);
     QApplication app(argc, argv);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
@@ -52,7 +55,6 @@ int main(int argc, char **argv)
     } else if (options.screenSaver) {
         program.startScreenSaver();
     } else {
-        fonts.finish();
         program.showIntro();
     }
     return app.exec();
