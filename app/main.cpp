@@ -47,7 +47,8 @@ int main(int argc, char **argv)
                       waitForEvents,
                       QString::fromStdString(folders.programFolder),
                       QString::fromStdString(folders.helpFolder)};
-    services.waitAtMost = waitForEventsAtMost;
+    EventWaiter waiter;
+    services.waitAtMost = [&waiter](double seconds) { waiter.waitAtMost(seconds); };
     Program program(services);
     if (options.windowId != 0) {
         if (!program.startScreenSaverIn(options.windowId))

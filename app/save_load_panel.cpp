@@ -42,9 +42,8 @@ void Form1::Command5_Click()
     Services &services = m_program.services();
     clearForLoad(design);
     if (design.testingMachineSpeed || !Text2->text().isEmpty()) {
-        const bool noFolder = filebrowsed;
         filename = QString::fromStdString(
-            LoadName(design, services.programFolder.toStdString(), Text2->text().toStdString(), noFolder));
+            LoadName(design, services.programFolder.toStdString(), Text2->text().toStdString(), filebrowsed));
         const DesignFileResult loaded = loadDesignWithSecondTry(design, filename.toStdString());
         if (!loaded.ok()) {
             // Nothing of a file read in part is left for the R key to repeat.

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +92,8 @@ int main(int argc, char **argv)
     };
     const std::vector<std::pair<const char *, std::function<void()>>> designs = {
         {"windmill", [&] {
-             f->Text2->setText(QStringLiteral("wind mill"));
+             // Read as the Load button reads it, then drawn by run().
              clearForLoad(s);
-             // Loaded as the Load button loads it, then drawn by run().
-             f->Text2->setText(QString());
              s.delaytime = s.machinedelay;
              loadDesignWithSecondTry(s, (services.programFolder + QStringLiteral("/wind mill.fgr")).toStdString());
          }},

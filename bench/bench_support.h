@@ -57,8 +57,12 @@ struct BenchServices
     Random random;
     QuietDialogs dialogs;
     FlagEnder ender;
+    EventWaiter waiter;
     Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
                       QDir::cleanPath(QCoreApplication::applicationDirPath())};
 
-    BenchServices() { services.waitAtMost = waitForEventsAtMost; }
+    BenchServices()
+    {
+        services.waitAtMost = [this](double seconds) { waiter.waitAtMost(seconds); };
+    }
 };

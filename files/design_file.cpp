@@ -203,24 +203,17 @@ bool refusedByKind(const struct stat &st, const std::string &path, DesignFileRes
 DesignFileResult readDesignBytes(const std::string &path, std::string &bytes)
 {
     DesignFileResult r = result(false, path, DesignFileStatus::Ok);
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0)
-        return fromErrno(false, path, errno);
-    if (refusedByKind(st, path, r))
-        return r;
-    // Non-blocking: should the name have become a pipe since, opening it
-    // must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return fromErrno(false, path, errno);
-    if (::fstat(fd, &st) != 0) {
-        r = fromErrno(false, path, errno);
-    } else if (!refusedByKind(st, path, r)) {
+    const RegularFile file = openRegularFile(path);
+    if (file.error != 0)
+        return fromErrno(false, path, file.error);
+    // A folder, a pipe or a device is never opened; a regular file too long
+    // is closed unread.
+    if (!refusedByKind(file.kind, path, r)) {
         // One byte more than allowed tells a file that has grown past the limit.
         bytes.resize(kDesignFileMaxBytes + 1);
         std::size_t got = 0;
         while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -233,7 +226,8 @@ DesignFileResult readDesignBytes(const std::string &path, std::string &bytes)
         if (r.ok() && got > kDesignFileMaxBytes)
             r = failed(false, path, DesignFileProblem::TooLong);
     }
-    ::close(fd);
+    if (file.fd >= 0)
+        ::close(file.fd);
     return r;
 }
 

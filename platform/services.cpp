@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,16 +53,20 @@ void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEve
 
 void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 
-void waitForEventsAtMost(double seconds)
+EventWaiter::EventWaiter()
+{
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+}
+
+void EventWaiter::waitAtMost(double seconds)
 {
     if (!(seconds > 0)) {
         processPendingEvents();
         return;
     }
-    // A timer of our own wakes the wait when no event comes first.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(int(std::min(std::ceil(seconds * 1000), 3600000.0)));
+    m_wake.start(int(std::min(std::ceil(seconds * 1000), 3600000.0)));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Woken by an event: the timer must not wake a later wait for nothing.
+    m_wake.stop();
 }

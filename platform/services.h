@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class Clock;
@@ -82,8 +83,18 @@ public:
 void processPendingEvents();
 // Waits for events, then runs them.
 void waitForEvents();
-// Waits for events or for at most `seconds`, then runs what is pending.
-void waitForEventsAtMost(double seconds);
+// Waits for events or for at most some seconds, then runs what is pending.
+// The drawing delay waits this way between passes, so one timer, made once,
+// wakes every wait that no event ends first.
+class EventWaiter
+{
+public:
+    EventWaiter();
+    void waitAtMost(double seconds);
+
+private:
+    QTimer m_wake;
+};
 
 // "Text files (*.txt)|*.txt" -> "Text files (*.txt)": the form a Qt dialog takes.
 QString qtFilter(const QString &filter);

@@ -10,35 +10,49 @@ namespace {
 FileStatus statusFromErrno() { return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::Missing : FileStatus::Failed; }
 constexpr size_t kChunk = 64 * 1024;
 
-// Opens a regular file for reading, or fails. Opening without blocking keeps
-// a FIFO with no writer from stopping the program in the open itself, and the
-// type is checked on what was opened, so a link swapped in between cannot
-// slip a device through.
-std::FILE *openRegularFile(const std::string &path, FileStatus &status)
+// A regular file as a stream, or the status that says why not.
+std::FILE *openStream(const std::string &path, FileStatus &status)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        status = statusFromErrno();
+    const RegularFile f = openRegularFile(path);
+    if (f.fd < 0) {
+        status = (f.error == ENOENT || f.error == ENOTDIR) ? FileStatus::Missing : FileStatus::Failed;
         return nullptr;
     }
-    struct stat st{};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        status = FileStatus::Failed;
-        return nullptr;
-    }
-    std::FILE *file = ::fdopen(fd, "rb");
-    if (!file) {
-        ::close(fd);
-        status = FileStatus::Failed;
-        return nullptr;
-    }
-    status = FileStatus::Ok;
+    std::FILE *file = ::fdopen(f.fd, "rb");
+    if (!file)
+        ::close(f.fd);
+    status = file ? FileStatus::Ok : FileStatus::Failed;
     return file;
 }
 } // namespace
+
+RegularFile openRegularFile(const std::string &path)
+{
+    RegularFile f;
+    const auto fail = [&f] {
+        f.error = errno;
+        return f;
+    };
+    if (::stat(path.c_str(), &f.kind) != 0)
+        return fail();
+    if (!S_ISREG(f.kind.st_mode))
+        return f;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return fail();
+    if (::fstat(fd, &f.kind) != 0) {
+        fail();
+        ::close(fd);
+        return f;
+    }
+    if (!S_ISREG(f.kind.st_mode)) {
+        ::close(fd);
+        return f;
+    }
+    // O_NONBLOCK means nothing to a regular file's reads: nothing to undo.
+    f.fd = fd;
+    return f;
+}
 
 ListReader::~ListReader() { close(); }
 
@@ -46,7 +60,7 @@ FileStatus ListReader::open(const std::string &path)
 {
     close();
     FileStatus status = FileStatus::Failed;
-    m_file = openRegularFile(path, status);
+    m_file = openStream(path, status);
     return status;
 }
 
@@ -148,7 +162,7 @@ FileStatus writeLines(const std::string &path, const std::vector<std::string> &l
 FileStatus probeFile(const std::string &path)
 {
     FileStatus status = FileStatus::Failed;
-    if (std::FILE *f = openRegularFile(path, status))
+    if (std::FILE *f = openStream(path, status))
         std::fclose(f);
     return status;
 }

@@ -2,12 +2,26 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Text files as the program reads and writes them: values read one at a time
 // with the list-input rule, and values written one per line with CR LF.
 
 enum class FileStatus { Ok, Missing, Failed };
+
+// A file opened for reading only when it is a regular file. Its kind is
+// looked at before the open, so that a device or a pipe is never opened (a
+// pipe would wait for a writer, some devices act on being opened), and again
+// on what was opened, so that a name swapped in between cannot slip one
+// through. The open never blocks.
+struct RegularFile
+{
+    int fd = -1;        // open for reading when the name is a regular file; the caller closes it
+    int error = 0;      // the system's reason when the name could not be looked at or opened
+    struct stat kind{}; // what the name is, when error is 0
+};
+RegularFile openRegularFile(const std::string &path);
 
 // Reads values from a file: a value ends at a comma or a line end (CR LF, LF
 // or a lone CR), and the spaces and tabs around it are dropped. Values are the
