@@ -56,6 +56,27 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsR
     return label;
 }
 
+QLineEdit *makeTextBox(QWidget *parent, const char *name, TwipsRect place, const QFont &font)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFont(font);
+    placeTwips(box, place.left, place.top, place.width, place.height);
+    return box;
+}
+
+void showControls(const ControlGroup &group)
+{
+    for (QWidget *w : group)
+        w->show();
+}
+
+void hideControls(const ControlGroup &group)
+{
+    for (QWidget *w : group)
+        w->hide();
+}
+
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font)
 {
     auto *button = new CommandButton(text, parent);

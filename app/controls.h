@@ -1,12 +1,22 @@
 #pragma once
+#include "platform/core/surface.h"
+
 #include <QColor>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 
-#include <QPushButton>
+#include <initializer_list>
+#include <variant>
+#include <vector>
 
-class QLabel;
 class QWidget;
+
+// The background of both windows and of every label on them.
+constexpr Rgb kWindowBackColour{128, 128, 255};
+inline QColor qColour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // A push button whose caption wraps onto more lines when it is too long for
 // one, as a caption such as "Show Introduction screen" must on a small button.
@@ -35,6 +45,53 @@ QFont defaultControlFont();
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font,
                   Qt::Alignment align, QColor textColour, QColor back);
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font);
+QLineEdit *makeTextBox(QWidget *parent, const char *name, TwipsRect place, const QFont &font);
 
 // Sets the text colour and background colour of a control.
 void setColours(QWidget *w, QColor text, QColor back);
+
+// One row of a window's table of controls: the member that holds the
+// control (its type is the kind: label, button or text box), its name, its
+// caption, its place in twips, its font (family and points; "" the window's
+// default font), its alignment (labels) and whether it is shown at creation.
+template <class Window>
+struct ControlRow
+{
+    std::variant<QLabel *Window::*, QPushButton *Window::*, QLineEdit *Window::*> control;
+    const char *name;
+    const char *caption;
+    TwipsRect place;
+    const char *fontFamily;
+    double pointSize;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    bool shown = true;
+};
+
+// Makes the controls of `rows` on `window`, in the order of the rows (which is
+// the order Tab moves the focus in), and stores each in its member. Labels
+// have `labelText` on the window's background colour.
+template <class Window>
+void makeControls(Window *window, std::initializer_list<ControlRow<Window>> rows, QColor labelText)
+{
+    for (const ControlRow<Window> &row : rows) {
+        const QFont font = controlFont(QString::fromLatin1(row.fontFamily), row.pointSize);
+        const QString caption = QString::fromUtf8(row.caption);
+        QWidget *made = nullptr;
+        if (auto label = std::get_if<QLabel *Window::*>(&row.control))
+            made = window->**label = makeLabel(window, row.name, caption, row.place, font, row.align, labelText,
+                                               qColour(kWindowBackColour));
+        else if (auto button = std::get_if<QPushButton *Window::*>(&row.control))
+            made = window->**button = makeButton(window, row.name, caption, row.place, font);
+        else if (auto box = std::get_if<QLineEdit *Window::*>(&row.control))
+            made = window->**box = makeTextBox(window, row.name, row.place, font);
+        if (!row.shown)
+            made->hide();
+    }
+}
+
+// A named group of controls, shown or hidden together in its order. The
+// order matters when a group hides the control that has the focus: the focus
+// moves on to the next control still shown.
+using ControlGroup = std::vector<QWidget *>;
+void showControls(const ControlGroup &group);
+void hideControls(const ControlGroup &group);

@@ -1,13 +1,15 @@
 #include "app/form1.h"
 
-#include "app/controls.h"
-#include "app/program.h"
+#include "app/renderer_host.h"
 #include "app/speed_test.h"
+#include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/services.h"
 #include "platform/twips.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,14 +19,15 @@
 #include <cmath>
 
 namespace {
-const QColor kBack(128, 128, 255);
 const QColor kWhite(255, 255, 255);
-const QString kArial = QStringLiteral("Arial");
-const QString kTnr = QStringLiteral("Times New Roman");
-const QString kSans = QStringLiteral("MS Sans Serif");
-constexpr auto kCentre = Qt::AlignHCenter | Qt::AlignTop;
-constexpr auto kLeft = Qt::AlignLeft | Qt::AlignTop;
-constexpr auto kRight = Qt::AlignRight | Qt::AlignTop;
+const char *const kArial = "Arial";
+const char *const kTnr = "Times New Roman";
+const char *const kSans = "MS Sans Serif";
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+constexpr bool kHidden = false;
+constexpr bool kShown = true;
 
 QCursor makeInvisibleCursor()
 {
@@ -34,14 +37,14 @@ QCursor makeInvisibleCursor()
 }
 } // namespace
 
-Form1::Form1(Program &program)
-    : FormWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_program(program),
+Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
+    : FormWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_services(services), m_quiz(quiz), m_facts(facts),
       m_invisibleCursor(makeInvisibleCursor())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setBackColor(Rgb{128, 128, 255});
-    setFont(controlFont(kArial, 24));
+    setBackColor(kWindowBackColour);
+    setFont(controlFont(QString::fromLatin1(kArial), 24));
     surface().setFont("Arial", 24);
     // Moves without a button pressed must reach the window: they end designs.
     setMouseTracking(true);
@@ -49,11 +52,8 @@ Form1::Form1(Program &program)
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
-    Services &services = m_program.services();
-    RendererHost host;
-    host.doEvents = services.doEvents;
-    host.waitForEvents = services.waitForEvents;
-    host.waitAtMost = services.waitAtMost;
+    connectControls();
+    RendererHost host = rendererHostFor(services);
     host.onEntry = [this] { hideForDesign(); };
     host.onRecord = [this] { history.record(design); };
     host.onTestFinished = [this] { setMousePointer(0); };
@@ -67,74 +67,57 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Type the missing letter."), {1800, 120, 5895, 615},
-                       controlFont(kArial, 27.75), kCentre, kWhite, kBack);
-    Label2 = makeLabel(this, "Label2", QString(), {2520, 4920, 7575, 855}, controlFont(kArial, 36), kCentre, kWhite,
-                       kBack);
-    Label6 = makeLabel(this, "Label6", QString(), {2520, 6000, 7575, 855}, controlFont(kArial, 36), kCentre, kWhite,
-                       kBack);
-    Label9 = makeLabel(this, "Label9", QStringLiteral("Here is one more hint."), {240, 2760, 4095, 495},
-                       controlFont(kArial, 20.25), kLeft, kWhite, kBack);
-    Label8 = makeLabel(this, "Label8", QString(), {2640, 7080, 7575, 855}, controlFont(kArial, 36), kCentre, kWhite,
-                       kBack);
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Sorry!  The correct answer is:"), {2640, 3960, 5535, 495},
-                       controlFont(kArial, 20.25), kLeft, kWhite, kBack);
-    Label4 = makeLabel(this, "Label4", QString(), {8640, 3960, 735, 495}, controlFont(kArial, 20.25), kLeft, kWhite,
-                       kBack);
-
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(controlFont(kArial, 24));
+    using F = Form1;
+    // In the order Tab moves the focus. Place and size in twips: left, top, width, height.
+    makeControls<Form1>(
+        this,
+        {
+            {&F::Label1, "Label1", "Type the missing letter.", {1800, 120, 5895, 615}, kArial, 27.75, kCentre},
+            {&F::Label2, "Label2", "", {2520, 4920, 7575, 855}, kArial, 36, kCentre},
+            {&F::Label6, "Label6", "", {2520, 6000, 7575, 855}, kArial, 36, kCentre},
+            {&F::Label9, "Label9", "Here is one more hint.", {240, 2760, 4095, 495}, kArial, 20.25, kLeft, kHidden},
+            {&F::Label8, "Label8", "", {2640, 7080, 7575, 855}, kArial, 36, kCentre, kHidden},
+            {&F::Label3, "Label3", "Sorry!  The correct answer is:", {2640, 3960, 5535, 495}, kArial, 20.25, kLeft,
+             kHidden},
+            {&F::Label4, "Label4", "", {8640, 3960, 735, 495}, kArial, 20.25, kLeft, kHidden},
+            {&F::Text1, "Text1", "", {1560, 4680, 615, 615}, kArial, 24},
+            {&F::Command1, "Command1", "Go", {2280, 4680, 735, 615}, kTnr, 18, kCentre, kHidden},
+            {&F::Command3, "Command3", "Try another", {360, 3960, 2055, 495}, kTnr, 14.25, kCentre, kHidden},
+            {&F::Label7, "Label7", "Correct", {960, 6840, 1455, 375}, kArial, 15.75, kLeft},
+            {&F::Label10, "Label10", "Hints needed", {960, 7320, 2415, 375}, kArial, 15.75, kLeft},
+            {&F::Label11, "Label11", "Missed", {960, 7800, 1095, 375}, kArial, 15.75, kLeft},
+            {&F::Label12, "Label12", "0", {0, 6840, 735, 375}, kArial, 15.75, kRight},
+            {&F::Label13, "Label13", "0", {0, 7320, 735, 375}, kArial, 15.75, kRight},
+            {&F::Label14, "Label14", "0", {0, 7800, 735, 375}, kArial, 15.75, kRight},
+            {&F::Command2, "Command2", "Quit", {120, 120, 1215, 495}, kTnr, 14.25},
+            {&F::Command8, "Command8", "Show Introduction screen", {120, 720, 1215, 735}, kSans, 8.25},
+            {&F::Command6, "Command6", "Just do the next design!", {1800, 3120, 4935, 855}, kTnr, 15.75, kCentre,
+             kHidden},
+            {&F::Label5, "Label5", "Save as:", {240, 1800, 1455, 375}, kTnr, 14.25, kLeft, kHidden},
+            {&F::Text2, "Text2", "", {1800, 1800, 1695, 375}, kSans, 8.25, kLeft, kHidden},
+            {&F::Command4, "Command4", "Save", {3600, 1800, 855, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command5, "Command5", "Load", {3600, 1800, 735, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command7, "Command7", "Browse", {1800, 2280, 735, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command9, "Command9", "Cancel", {2880, 2280, 1455, 375}, kSans, 8.25, kCentre, kHidden},
+        },
+        kWhite);
     Text1->setMaxLength(1);
     Text1->setAlignment(Qt::AlignLeft);
-    placeTwips(Text1, 1560, 4680, 615, 615);
-
-    Command1 = makeButton(this, "Command1", QStringLiteral("Go"), {2280, 4680, 735, 615}, controlFont(kTnr, 18));
     // A palette, not a style sheet: style sheets bring in a whole engine of their own.
     QPalette go = Command1->palette();
     go.setColor(QPalette::Button, QColor(192, 255, 192));
     Command1->setPalette(go);
-    Command3 = makeButton(this, "Command3", QStringLiteral("Try another"), {360, 3960, 2055, 495},
-                          controlFont(kTnr, 14.25));
 
-    Label7 = makeLabel(this, "Label7", QStringLiteral("Correct"), {960, 6840, 1455, 375}, controlFont(kArial, 15.75),
-                       kLeft, kWhite, kBack);
-    Label10 = makeLabel(this, "Label10", QStringLiteral("Hints needed"), {960, 7320, 2415, 375},
-                        controlFont(kArial, 15.75), kLeft, kWhite, kBack);
-    Label11 = makeLabel(this, "Label11", QStringLiteral("Missed"), {960, 7800, 1095, 375}, controlFont(kArial, 15.75),
-                        kLeft, kWhite, kBack);
-    Label12 = makeLabel(this, "Label12", QStringLiteral("0"), {0, 6840, 735, 375}, controlFont(kArial, 15.75), kRight,
-                        kWhite, kBack);
-    Label13 = makeLabel(this, "Label13", QStringLiteral("0"), {0, 7320, 735, 375}, controlFont(kArial, 15.75), kRight,
-                        kWhite, kBack);
-    Label14 = makeLabel(this, "Label14", QStringLiteral("0"), {0, 7800, 735, 375}, controlFont(kArial, 15.75), kRight,
-                        kWhite, kBack);
+    questionControls = {Label1, Label2, Label6, Text1};
+    revealControls = {Label3, Label4, Command3};
+    counters = {Label7, Label10, Label11, Label12, Label13, Label14};
+    navigation = {Command2, Command8};
+    // Text2 last: while it has the focus, the others go first.
+    panel = {Label5, Command5, Command9, Command7, Command4, Text2};
+}
 
-    Command2 = makeButton(this, "Command2", QStringLiteral("Quit"), {120, 120, 1215, 495}, controlFont(kTnr, 14.25));
-    Command8 = makeButton(this, "Command8", QStringLiteral("Show Introduction screen"), {120, 720, 1215, 735},
-                          controlFont(kSans, 8.25));
-    Command6 = makeButton(this, "Command6", QStringLiteral("Just do the next design!"), {1800, 3120, 4935, 855},
-                          controlFont(kTnr, 15.75));
-
-    Label5 = makeLabel(this, "Label5", QStringLiteral("Save as:"), {240, 1800, 1455, 375}, controlFont(kTnr, 14.25),
-                       kLeft, kWhite, kBack);
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFont(controlFont(kSans, 8.25));
-    placeTwips(Text2, 1800, 1800, 1695, 375);
-    Command4 = makeButton(this, "Command4", QStringLiteral("Save"), {3600, 1800, 855, 375}, controlFont(kSans, 8.25));
-    Command5 = makeButton(this, "Command5", QStringLiteral("Load"), {3600, 1800, 735, 375}, controlFont(kSans, 8.25));
-    Command7 = makeButton(this, "Command7", QStringLiteral("Browse"), {1800, 2280, 735, 375},
-                          controlFont(kSans, 8.25));
-    Command9 = makeButton(this, "Command9", QStringLiteral("Cancel"), {2880, 2280, 1455, 375},
-                          controlFont(kSans, 8.25));
-
-    // Hidden at creation: the second hint, the revealed answer, "Go",
-    // "Try another", design-only mode's button and the save and load panel.
-    for (QWidget *w : std::initializer_list<QWidget *>{Label9, Label8, Label3, Label4, Command1, Command3, Command6,
-                                                       Label5, Text2, Command4, Command5, Command7, Command9})
-        w->hide();
-
+void Form1::connectControls()
+{
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -149,16 +132,18 @@ void Form1::createControls()
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
 }
 
+void Form1::end() { m_services.ender.end(); }
+
 void Form1::startUp()
 {
-    Services &s = m_program.services();
+    Services &s = m_services;
     s.random.randomize(s.clock.timer());
     browsed = false;
     // A list chosen with "Change Word List" is kept; the default list is read only when none is in memory.
     // A screen saver asks no questions and needs none.
-    if (m_program.quiz().numofwords == 0 && !m_program.startsAsScreenSaver())
-        m_program.readWordList(s.programFolder + QStringLiteral("/wordlist.txt"), this);
-    setWordFontSize(m_program.quiz().fontSize());
+    if (quiz().numofwords == 0 && !m_facts.startsAsScreenSaver)
+        readWordList(s, quiz(), s.programFolder + QStringLiteral("/wordlist.txt"), this);
+    setWordFontSize(quiz().fontSize());
     design.MinimumDesignTime = 2.75;
     processingkey = false;
     design.autocycle = false;
@@ -173,7 +158,7 @@ void Form1::startUp()
     design.testingMachineSpeed = false;
     history.designNumber = Variant::integer(-1);
     history.MaxDesignsSaved = Variant::integer(7);
-    if (m_program.startsAsScreenSaver())
+    if (m_facts.startsAsScreenSaver)
         bypassSpelling = true;
     setup();
 }
@@ -189,11 +174,11 @@ void Form1::runScreenSaver()
 
 void Form1::showScreen()
 {
-    if (m_program.fullScreen()) {
+    if (m_facts.fullScreen) {
         // The screen the introduction was on, and only that one. Without a
         // window manager the full-screen request alone does not resize the
         // window: give it the whole screen first.
-        if (QScreen *s = m_program.homeScreen()) {
+        if (QScreen *s = m_homeScreen ? m_homeScreen.data() : QGuiApplication::primaryScreen()) {
             setScreen(s);
             setGeometry(s->geometry());
         }
@@ -205,11 +190,9 @@ void Form1::showScreen()
     activateWindow();
 }
 
-Quiz &Form1::quiz() { return m_program.quiz(); }
-
 void Form1::setup()
 {
-    Services &s = m_program.services();
+    Services &s = m_services;
     s.random.randomize(s.clock.timer());
     design.doingdesign = false;
     Label8->hide();
@@ -232,7 +215,7 @@ void Form1::setup()
 
 bool Form1::askQuestion()
 {
-    Services &s = m_program.services();
+    Services &s = m_services;
     Text1->setEnabled(true);
     quiz().awaitinganswer = true;
     Timer1.start(s.clock);
@@ -241,7 +224,7 @@ bool Form1::askQuestion()
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
         s.dialogs.msgBox(this, QStringLiteral("Letters do not occur in enough words in this text file."));
-        m_program.end();
+        end();
         return false;
     }
     Label2->setText(q.question);
@@ -251,7 +234,7 @@ bool Form1::askQuestion()
     }
     hintwords = q.hintwords;
     Label6->setText(hintwords[2]);
-    setBackColor(Rgb{128, 128, 255});
+    setBackColor(kWindowBackColour);
 
     // The tick clears the last design away, so the question comes on a clean window.
     while (Timer1.enabled() && !s.ender.ended()) {
@@ -268,9 +251,8 @@ bool Form1::askQuestion()
     Label3->hide();
     Label4->hide();
     Text1->setText(QString());
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label6, Label7, Label10, Label11, Label12,
-                                                       Label13, Label14, Text1})
-        w->show();
+    showControls(questionControls);
+    showControls(counters);
     return true;
 }
 
@@ -282,15 +264,16 @@ void Form1::Timer1_Timer()
 
 void Form1::ShowWordListError()
 {
-    Services &s = m_program.services();
+    Services &s = m_services;
     // The counters and the way back to the introduction screen go too: the
     // only ways on from here are X and Esc, as the text says.
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label3, Label4, Label6, Text1, Text2, Command1,
-                                                       Command2, Command3, Label7, Label10, Label11, Label12, Label13,
-                                                       Label14, Command8})
-        w->hide();
+    hideControls(questionControls);
+    hideControls(revealControls);
+    hideControls({Text2, Command1});
+    hideControls(navigation);
+    hideControls(counters);
     showScreen();
-    setBackColor(Rgb{128, 128, 255});
+    setBackColor(kWindowBackColour);
     Surface &out = surface();
     out.foreColor = Rgb{0, 0, 0};
     out.cls();
@@ -393,21 +376,21 @@ void Form1::resizeEvent(QResizeEvent *event)
     applyLayoutRule();
 }
 
-void Form1::Command2_Click() { m_program.end(); }
+void Form1::Command2_Click() { end(); }
 
 void Form1::Command6_Click()
 {
     design.fileloaded = false;
     design.paused = false;
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label6, Label7, Label10, Label11, Label12,
-                                                       Label13, Label14, Text1, Command1})
-        w->hide();
+    hideControls(questionControls);
+    hideControls(counters);
+    Command1->hide();
     bypassSpelling = true;
     processingkey = false;
     dographics();
 }
 
-void Form1::Command8_Click() { m_program.returnToIntro(); }
+void Form1::Command8_Click() { emit introRequested(int(design.machinespeed.toDouble())); }
 
 void Form1::dographics() { m_renderer->dographics(); }
 
@@ -437,5 +420,5 @@ void Form1::closeEvent(QCloseEvent *event)
     // The window has no close box; closing it some other way (the window
     // manager's key) ends the program as "Quit" does.
     event->ignore();
-    m_program.end();
+    end();
 }

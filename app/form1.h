@@ -1,4 +1,6 @@
 #pragma once
+#include "app/controls.h"
+#include "app/start_up_facts.h"
 #include "platform/core/clock_timer.h"
 #include "platform/core/variant.h"
 #include "designs/history.h"
@@ -8,22 +10,26 @@
 
 #include <QCursor>
 #include <QPointF>
+#include <QPointer>
 #include <optional>
 
-class Program;
+struct Services;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+#include <QScreen>
 
 // The main screen: one borderless window over the whole display that holds
 // every quiz control and on which every design is drawn. Its controls are
 // shown and hidden to form the question, the hints, the revealed answer,
 // design-only mode, the save and load panel and the word-list error screen.
+// It asks for the introduction screen through introRequested; everything
+// else it does itself.
 class Form1 : public FormWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(Program &program);
+    Form1(Services &services, Quiz &quiz, StartUpFacts facts);
     ~Form1() override;
 
     // The start-up sequence: runs once, right after the window is made.
@@ -32,8 +38,12 @@ public:
     // until a key or the mouse ends the program.
     void runScreenSaver();
 
-    // Shows the window the way the main screen is shown (over the whole display).
+    // Shows the window the way the main screen is shown (over the whole
+    // display: the home screen's).
     void showScreen();
+    // The screen to fill from now on: the one the introduction screen is on
+    // (with two monitors, the one the user is looking at). None: the primary one.
+    void setHomeScreen(QScreen *screen) { m_homeScreen = screen; }
 
     // Turns the window into its next resting state: a question, or in
     // design-only mode the "Just do the next design!" button.
@@ -48,11 +58,18 @@ public:
     double ScaleWidth() const { return width() * twipsPerPixel(); }
     double ScaleHeight() const { return height() * twipsPerPixel(); }
 
-    // Controls, named as the program has always named them.
+    // Controls, named as the program has always named them (the table in form1.cpp says what each is).
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
     QLabel *Label10, *Label11, *Label12, *Label13, *Label14;
     QLineEdit *Text1, *Text2;
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9;
+
+    // The controls that come and go together.
+    ControlGroup questionControls; // the instruction, the word, the first hint, the answer box
+    ControlGroup revealControls;   // "Sorry!  The correct answer is:", the letter, "Try another"
+    ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
+    ControlGroup navigation;       // "Quit" and "Show Introduction screen"
+    ControlGroup panel;            // the save and load panel, both its main buttons among it
     // Clears the window 50 ms after a question is begun (runs on the program's clock).
     ClockTimer Timer1;
 
@@ -75,7 +92,29 @@ public:
     // The question being shown: the hint words with their blanks (2: first, 3: second).
     std::array<QString, 5> hintwords;
 
-    // Handlers, callable from tests as from the controls.
+    // Steps back to the previous design of the history and draws it, or,
+    // when there is none, ends the design and shows the next question.
+    void GoBackOneDesign();
+
+    // 0 the default pointer, 99 the invisible one shown while a design draws.
+    void setMousePointer(int pointer);
+
+    // The renderer: draws designs until one is stopped (auto-cycle: until
+    // auto-cycling stops).
+    void dographics();
+
+signals:
+    // "Show Introduction screen", with the machine speed (the dots to show there).
+    void introRequested(int machineSpeed);
+
+protected:
+    bool keyPreview(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    // Handlers of the controls.
     void Text1_Change();
     void Command1_Click(); // "Go"
     void Command3_Click(); // "Try another"
@@ -90,9 +129,6 @@ public:
     void Form1_KeyPress(int KeyAscii);
     void Form1_KeyDown(int KeyCode);
     void Form1_MouseMove();
-    // Steps back to the previous design of the history and draws it, or,
-    // when there is none, ends the design and shows the next question.
-    void GoBackOneDesign();
 
     // The save and load panel (save_load_panel.cpp).
     void Command4_Click(); // "Save"
@@ -100,21 +136,8 @@ public:
     void Command7_Click(); // "Browse"
     void Command9_Click(); // "Cancel"
 
-    // 0 the default pointer, 99 the invisible one shown while a design draws.
-    void setMousePointer(int pointer);
-
-    // The renderer: draws designs until one is stopped (auto-cycle: until
-    // auto-cycling stops).
-    void dographics();
-
-protected:
-    bool keyPreview(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
-private:
     void createControls();
+    void connectControls();
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
     // The S and L keys: the panel over the paused design.
@@ -129,9 +152,13 @@ private:
     void ShowWordListError();
     // A question for setup (question mode); false when the program ends or shows the error screen.
     bool askQuestion();
-    Quiz &quiz();
+    Quiz &quiz() { return m_quiz; }
+    void end();
 
-    Program &m_program;
+    Services &m_services;
+    Quiz &m_quiz;
+    const StartUpFacts m_facts;
+    QPointer<QScreen> m_homeScreen;
     QCursor m_invisibleCursor;
     // Where the pointer was at the last mouse event: an event that does not
     // move it (the window appearing under it) is not a movement of the mouse.

@@ -1,7 +1,8 @@
 #include "app/form2.h"
 
 #include "app/controls.h"
-#include "app/program.h"
+#include "platform/services.h"
+#include "quiz/quiz.h"
 #include "platform/rtf_reader.h"
 #include "platform/twips.h"
 
@@ -12,9 +13,11 @@
 #include <QTextEdit>
 
 namespace {
-const QColor kBack(128, 128, 255);
 const QColor kLabelText(192, 255, 255);
-const QString kTnr = QStringLiteral("Times New Roman");
+const char *const kTnr = "Times New Roman";
+const char *const kDefault = ""; // the window's default font
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
 
 const char *const kDescription =
     "Supply the missing letter in the words shown, and then watch the computer make random designs.  "
@@ -25,14 +28,14 @@ const char *const kDescription =
     "this, or for any other information, click on the help button below.";
 } // namespace
 
-Form2::Form2(Program &program)
+Form2::Form2(Services &services, Quiz &quiz)
     : FormWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_program(program)
+      m_services(services), m_quiz(quiz)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quillmere"));
-    setBackColor(Rgb{128, 128, 255});
+    setBackColor(kWindowBackColour);
     setFont(defaultControlFont());
     surface().setFont("MS Sans Serif", 8.25);
 
@@ -42,31 +45,29 @@ Form2::Form2(Program &program)
     move(int(75 / tpp), int(360 / tpp));
     resize(int(7890 / tpp), int(5160 / tpp));
 
-    const auto centreTop = Qt::AlignHCenter | Qt::AlignTop;
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Quillmere"), {2280, 0, 2535, 615}, controlFont(kTnr, 24),
-                       centreTop, kLabelText, kBack);
-    Label9 = makeLabel(this, "Label9", QStringLiteral("2.7"), {5040, 120, 735, 375}, controlFont(kTnr, 15.75),
-                       centreTop, kLabelText, kBack);
-    Command3 = makeButton(this, "Command3", QStringLiteral("Change Word List"), {6120, 120, 1695, 375},
-                          defaultControlFont());
-    Label1 = makeLabel(this, "Label1",
-                       QStringLiteral("Quillmere 2.7: spelling practice rewarded with computer-drawn art."),
-                       {360, 600, 7335, 255}, controlFont(kTnr, 12), Qt::AlignLeft | Qt::AlignTop, kLabelText, kBack);
-    Label3 = makeLabel(this, "Label3", QString::fromLatin1(kDescription), {360, 1080, 7215, 2295},
-                       controlFont(kTnr, 12), Qt::AlignLeft | Qt::AlignTop, kLabelText, kBack);
-    Label2 = makeLabel(this, "Label2",
-                       QStringLiteral("To stop a design and go to the next word, simply move the mouse.   "),
-                       {360, 3480, 6975, 375}, controlFont(kTnr, 12), centreTop, kLabelText, kBack);
-    Label8 = makeLabel(this, "Label8",
-                       QStringLiteral("Please Note:  to get the best color effects, your screen should be set to MORE "
-                                      "than 256 colors.  (24-bit or more is best).  "),
-                       {360, 3960, 6975, 495}, defaultControlFont(), centreTop, kLabelText, kBack);
-
-    Command1 = makeButton(this, "Command1", QStringLiteral("Let's get on with it..."), {120, 4560, 3015, 495},
-                          controlFont(kTnr, 14.25));
-    Command4 = makeButton(this, "Command4", QStringLiteral("Help and  information"), {3600, 4560, 2655, 495},
-                          defaultControlFont());
-    Command2 = makeButton(this, "Command2", QStringLiteral("Exit"), {6720, 4560, 975, 495}, defaultControlFont());
+    using F = Form2;
+    // In the order Tab moves the focus. Place and size in twips: left, top,
+    // width, height. The help box (120, 600, 7575, 3855) is made when first shown.
+    makeControls<Form2>(
+        this,
+        {
+            {&F::Label4, "Label4", "Quillmere", {2280, 0, 2535, 615}, kTnr, 24, kCentre},
+            {&F::Label9, "Label9", "2.7", {5040, 120, 735, 375}, kTnr, 15.75, kCentre},
+            {&F::Command3, "Command3", "Change Word List", {6120, 120, 1695, 375}, kDefault, 0},
+            {&F::Label1, "Label1", "Quillmere 2.7: spelling practice rewarded with computer-drawn art.",
+             {360, 600, 7335, 255}, kTnr, 12, kLeft},
+            {&F::Label3, "Label3", kDescription, {360, 1080, 7215, 2295}, kTnr, 12, kLeft},
+            {&F::Label2, "Label2", "To stop a design and go to the next word, simply move the mouse.   ",
+             {360, 3480, 6975, 375}, kTnr, 12, kCentre},
+            {&F::Label8, "Label8",
+             "Please Note:  to get the best color effects, your screen should be set to MORE than 256 colors.  "
+             "(24-bit or more is best).  ",
+             {360, 3960, 6975, 495}, kDefault, 0, kCentre},
+            {&F::Command1, "Command1", "Let's get on with it...", {120, 4560, 3015, 495}, kTnr, 14.25},
+            {&F::Command4, "Command4", "Help and  information", {3600, 4560, 2655, 495}, kDefault, 0},
+            {&F::Command2, "Command2", "Exit", {6720, 4560, 975, 495}, kDefault, 0},
+        },
+        kLabelText);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -78,12 +79,21 @@ Form2::Form2(Program &program)
 void Form2::Command1_Click()
 {
     hide();
-    m_program.startQuiz();
+    emit startRequested();
 }
 
-void Form2::Command2_Click() { m_program.end(); }
+void Form2::Command2_Click() { m_services.ender.end(); }
 
-void Form2::Command3_Click() { m_program.changeWordList(this); }
+void Form2::Command3_Click() { emit wordListRequested(); }
+
+void Form2::showSpeedDots(int dots)
+{
+    Surface &s = surface();
+    s.currentX = 50;
+    s.currentY = 50;
+    for (int k = 0; k < dots; ++k)
+        s.print(".", false);
+}
 
 void Form2::makeHelpBox()
 {
@@ -114,7 +124,7 @@ void Form2::Command4_Click()
 void Form2::loadHelp()
 {
     // Read again at every showing, so an edited help file shows at once.
-    const Services &s = m_program.services();
+    const Services &s = m_services;
     const QString &folder = s.helpFolder.isEmpty() ? s.programFolder : s.helpFolder;
     loadRtfFile(folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
@@ -123,7 +133,7 @@ void Form2::loadHelp()
 bool Form2::keyPreview(QKeyEvent *event)
 {
     if (characterCode(event) == 27) {
-        m_program.end();
+        m_services.ender.end();
         return true;
     }
     return false;
@@ -131,11 +141,11 @@ bool Form2::keyPreview(QKeyEvent *event)
 
 void Form2::closeEvent(QCloseEvent *event)
 {
-    if (m_program.quiz().introdismissed) {
-        m_program.showMainScreen();
+    if (m_quiz.introdismissed) {
+        emit closeRequested();
         event->accept();
         return;
     }
     event->ignore();
-    m_program.end();
+    m_services.ender.end();
 }

@@ -1,35 +1,48 @@
 #pragma once
 #include "platform/form_window.h"
 
-class Program;
+struct Services;
+class Quiz;
 class QLabel;
 class QPushButton;
 class QTextEdit;
 
 // The introduction screen: names the program, explains it, and offers to
 // start, to pick another word list, to show the help document, and to exit.
+// What the main screen does for it, it asks for through its signals.
 class Form2 : public FormWindow
 {
     Q_OBJECT
 public:
-    explicit Form2(Program &program);
+    Form2(Services &services, Quiz &quiz);
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label8, *Label9;
     QPushButton *Command1, *Command2, *Command3, *Command4;
     QTextEdit *RichTextBox1 = nullptr; // the help box, made the first time it is shown
 
-    // Handlers, callable from tests as from the buttons.
-    void Command1_Click(); // "Let's get on with it..."
-    void Command2_Click(); // "Exit"
-    void Command3_Click(); // "Change Word List"
-    void Command4_Click(); // help toggle
+    // Prints one full stop for each speed class of the machine-speed test at
+    // the top-left corner of the window's surface.
+    void showSpeedDots(int dots);
+
+signals:
+    // "Let's get on with it...", after this window has hidden itself.
+    void startRequested();
+    // "Change Word List".
+    void wordListRequested();
+    // The close box once the quiz has begun: the main screen comes back.
+    void closeRequested();
 
 protected:
     bool keyPreview(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Command1_Click(); // "Let's get on with it..."
+    void Command2_Click(); // "Exit"
+    void Command3_Click(); // "Change Word List"
+    void Command4_Click(); // help toggle
     void loadHelp();
     void makeHelpBox();
-    Program &m_program;
+    Services &m_services;
+    Quiz &m_quiz;
 };

@@ -7,9 +7,9 @@
 
 #include "app/form1.h"
 
-#include "app/program.h"
 #include "designs/preparation.h"
 #include "platform/core/clock.h"
+#include "platform/services.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,11 +30,10 @@ void Form1::Form1_KeyPress(int KeyAscii)
 {
     const auto inDesign = [this] { return design.doingdesign || bypassSpelling; };
     const auto noPanel = [this] { return !processingkey; };
-    Program &program = m_program;
 
     // 1. Esc ends the program in every mode.
     if (KeyAscii == kEsc) {
-        program.end();
+        end();
         return;
     }
     // 2. Back to the previous design.
@@ -56,7 +55,7 @@ void Form1::Form1_KeyPress(int KeyAscii)
     // 5. Screen-saver mode: any key ends the program, unless a design is paused
     //    (which S and L above have just done).
     if (!design.paused && screensavermode) {
-        program.end();
+        end();
         return;
     }
     // 7. Designs follow one another.
@@ -97,12 +96,12 @@ void Form1::Form1_KeyPress(int KeyAscii)
     }
     // 12. The word-list error screen's way out.
     if (isKey(KeyAscii, 'X') && quiz().wordlisterror)
-        program.end();
+        end();
 }
 
 void Form1::spaceOrEnterInDesign()
 {
-    const double elapsed = m_program.services().clock.now() - design.starttime;
+    const double elapsed = m_services.clock.now() - design.starttime;
     // Space and Enter are deliberate: while paused they resume and move on,
     // rather than leave the next design or question waiting paused.
     if (!design.autocycle) {
@@ -117,7 +116,7 @@ void Form1::spaceOrEnterInDesign()
     } else {
         // Over time by the time-limit rule, so the next design follows at once.
         design.paused = false;
-        design.starttime = m_program.services().clock.now() - design.timeperdesign - 1;
+        design.starttime = m_services.clock.now() - design.timeperdesign - 1;
     }
 }
 
@@ -130,12 +129,12 @@ void Form1::Form1_KeyDown(int KeyCode)
 void Form1::Form1_MouseMove()
 {
     if (screensavermode) {
-        m_program.end();
+        end();
         return;
     }
     // A design cannot be ended by the mouse before it has run a moment, nor
     // while it is paused.
-    const double elapsed = m_program.services().clock.now() - design.starttime;
+    const double elapsed = m_services.clock.now() - design.starttime;
     if (!design.paused && elapsed > design.MinimumDesignTime && design.doingdesign) {
         setMousePointer(0);
         design.doingdesign = false;
@@ -169,16 +168,17 @@ void Form1::openSavePanel()
 {
     Label5->setText(QStringLiteral("Save as:"));
     openPanel();
-    for (QWidget *w : std::initializer_list<QWidget *>{Label5, Command4, Command2, Command8, Command7, Command9})
-        w->show();
+    showControls({Label5, Command4});
+    showControls(navigation);
+    showControls({Command7, Command9});
 }
 
 void Form1::openLoadPanel()
 {
     openPanel();
     Label5->setText(QStringLiteral("Filename"));
-    for (QWidget *w : std::initializer_list<QWidget *>{Command7, Command9, Label5, Command5, Command2, Command8})
-        w->show();
+    showControls({Command7, Command9, Label5, Command5});
+    showControls(navigation);
     bypassSpelling = true;
 }
 
@@ -190,9 +190,9 @@ void Form1::switchToDesignOnly()
     Command6->setFocus();
     quiz().awaitinganswer = false;
     bypassSpelling = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Label6, Label8, Label7, Label10, Label11,
-                                                       Label12, Label13, Label14})
-        w->hide();
+    hideControls(questionControls);
+    Label8->hide();
+    hideControls(counters);
 }
 
 bool Form1::keyPreview(QKeyEvent *event)
@@ -203,7 +203,7 @@ bool Form1::keyPreview(QKeyEvent *event)
     if (code != 0)
         Form1_KeyPress(code);
     // Keys always go on to the focused control, except once the program has ended.
-    return m_program.services().ender.ended();
+    return m_services.ender.ended();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/screen_saver.h"
+#include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,10 @@
 #include <QWindow>
 #include <cstdio>
 
-Program::Program(Services &services, bool fullScreen) : m_services(services), m_fullScreen(fullScreen) {}
+Program::Program(Services &services, bool fullScreen) : m_services(services)
+{
+    m_facts.fullScreen = fullScreen;
+}
 
 Program::~Program()
 {
@@ -22,8 +26,12 @@ Form2 *Program::intro() const { return m_intro; }
 
 Form2 *Program::showIntro()
 {
-    if (!m_intro)
-        m_intro = new Form2(*this);
+    if (!m_intro) {
+        m_intro = new Form2(m_services, m_quiz);
+        QObject::connect(m_intro, &Form2::startRequested, [this] { startQuiz(); });
+        QObject::connect(m_intro, &Form2::wordListRequested, [this] { changeWordList(); });
+        QObject::connect(m_intro, &Form2::closeRequested, [this] { showMainScreen(); });
+    }
     m_intro->show();
     m_intro->raise();
     m_intro->activateWindow();
@@ -33,7 +41,9 @@ Form2 *Program::showIntro()
 Form1 *Program::mainScreen()
 {
     if (!m_main) {
-        m_main = std::make_unique<Form1>(*this);
+        m_main = std::make_unique<Form1>(m_services, m_quiz, m_facts);
+        QObject::connect(m_main.get(), &Form1::introRequested, [this](int speed) { returnToIntro(speed); });
+        m_main->setHomeScreen(homeScreen());
         m_main->startUp();
     }
     return m_main.get();
@@ -45,6 +55,7 @@ void Program::startQuiz()
     Form1 *main = mainScreen();
     if (m_services.ender.ended())
         return;
+    main->setHomeScreen(homeScreen());
     main->showScreen();
     if (m_quiz.awaitinganswer)
         main->setup();
@@ -52,7 +63,7 @@ void Program::startQuiz()
 
 void Program::startScreenSaver()
 {
-    m_startsAsScreenSaver = true;
+    m_facts.startsAsScreenSaver = true;
     m_quiz.introdismissed = true;
     // Once the event loop runs: the designs then go on inside its events.
     QTimer::singleShot(0, [this] {
@@ -81,40 +92,30 @@ QScreen *Program::homeScreen() const
     return QGuiApplication::primaryScreen();
 }
 
-void Program::showMainScreen() { mainScreen()->showScreen(); }
+void Program::showMainScreen()
+{
+    Form1 *main = mainScreen();
+    main->setHomeScreen(homeScreen());
+    main->showScreen();
+}
 
-void Program::returnToIntro()
+void Program::returnToIntro(int machineSpeed)
 {
     if (m_main)
         m_main->hide();
-    Form2 *intro = showIntro();
-    Surface &s = intro->surface();
-    s.currentX = 50;
-    s.currentY = 50;
-    // One full stop for each speed class of the machine-speed test.
-    const int dots = m_main ? int(m_main->design.machinespeed.toDouble()) : 0;
-    for (int k = 0; k < dots; ++k)
-        s.print(".", false);
+    showIntro()->showSpeedDots(machineSpeed);
     m_services.doEvents();
 }
 
-void Program::readWordList(const QString &path, QWidget *parent)
+void Program::changeWordList()
 {
-    const WordListRead read = m_quiz.readWordList(path);
-    if (read.status == FileStatus::Missing)
-        m_services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be found.").arg(path));
-    else if (read.status == FileStatus::Failed)
-        m_services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be read.").arg(path));
-}
-
-void Program::changeWordList(QWidget *parent)
-{
+    QWidget *parent = m_intro;
     FileDialogRequest request;
     request.filter = QStringLiteral("Text files (*.txt)|*.txt");
     request.initDir = m_services.programFolder + QLatin1Char('/');
     const QString path = m_services.dialogs.showOpen(parent, request);
     if (!path.isEmpty())
-        readWordList(path, parent);
+        readWordList(m_services, m_quiz, path, parent);
     // The size comes from the list read here; making the main screen (which
     // may read wordlist.txt) does not change it.
     const int size = m_quiz.fontSize();

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/start_up_facts.h"
 #include "platform/services.h"
 #include "quiz/quiz.h"
 
@@ -14,8 +15,8 @@ class QWidget;
 // The running program: the run-time services, the quiz state and the two
 // windows. The introduction screen opens first; the main screen is made the
 // first time something asks for it and lives until the program ends. The
-// windows know only this object: whatever one asks of the other goes
-// through here.
+// windows do not know this object: it connects to what they ask for (their
+// signals) and tells them what to show.
 class Program
 {
 public:
@@ -43,27 +44,21 @@ public:
     // display draws auto-cycled designs until a key or the mouse ends the
     // program; no introduction, no quiz.
     void startScreenSaver();
-    bool startsAsScreenSaver() const { return m_startsAsScreenSaver; }
     // The screen-saver module inside a daemon's window. False (with a
     // message on standard error) when that window cannot be found.
     bool startScreenSaverIn(unsigned long windowId);
 
     // "Show Introduction screen": hide the main screen and show the dots of
     // the machine speed on the introduction screen.
-    void returnToIntro();
+    void returnToIntro(int machineSpeed);
 
     // "Change Word List": pick a text file, read it as the list, then size
     // the main screen's word labels (making the main screen if need be).
-    void changeWordList(QWidget *parent);
-    // Reads a word list, telling the user when it cannot be read.
-    void readWordList(const QString &path, QWidget *parent);
+    void changeWordList();
 
     // The screen the main screen fills: the one the introduction screen is
     // on (with two monitors, the one the user is looking at).
     QScreen *homeScreen() const;
-
-    void end() { m_services.ender.end(); }
-    bool fullScreen() const { return m_fullScreen; }
 
 private:
     Services &m_services;
@@ -71,6 +66,5 @@ private:
     QPointer<Form2> m_intro;
     std::unique_ptr<Form1> m_main;
     std::unique_ptr<ScreenSaverWindow> m_saver;
-    bool m_fullScreen;
-    bool m_startsAsScreenSaver = false;
+    StartUpFacts m_facts;
 };

@@ -5,9 +5,9 @@
 
 #include "app/form1.h"
 
-#include "app/program.h"
 #include "files/design_file.h"
 #include "platform/core/clock.h"
+#include "platform/services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +19,7 @@ const QString kFilter = QStringLiteral("Quillmere files (*.fgr)|*.fgr");
 
 void Form1::Command4_Click()
 {
-    Services &services = m_program.services();
+    Services &services = m_services;
     const std::string typed = (filebrowsed ? lastpath : Text2->text()).toStdString();
     filename = QString::fromStdString(SaveName(services.programFolder.toStdString(), typed, filebrowsed));
     // The name is taken only if no file has it; the test and the creation
@@ -32,14 +32,14 @@ void Form1::Command4_Click()
     filebrowsed = false;
     processingkey = false;
     design.paused = false;
-    for (QWidget *w : std::initializer_list<QWidget *>{Command4, Command2, Command8, Command7, Command9, Label5, Text2})
-        w->hide();
+    hideControls(panel);
+    hideControls(navigation);
     setup();
 }
 
 void Form1::Command5_Click()
 {
-    Services &services = m_program.services();
+    Services &services = m_services;
     clearForLoad(design);
     if (design.testingMachineSpeed || !Text2->text().isEmpty()) {
         filename = QString::fromStdString(
@@ -53,8 +53,8 @@ void Form1::Command5_Click()
         }
         filebrowsed = false;
         Label5->setText(QStringLiteral("Save As"));
-        for (QWidget *w : std::initializer_list<QWidget *>{Label5, Command5, Command2, Command8})
-            w->hide();
+        hideControls({Label5, Command5});
+        hideControls(navigation);
         design.fileloaded = true;
     }
     // With no name a new generated design starts: the renderer hides the panel.
@@ -66,7 +66,7 @@ void Form1::Command5_Click()
 
 void Form1::Command7_Click()
 {
-    Services &services = m_program.services();
+    Services &services = m_services;
     FileDialogRequest request;
     request.fileName = QString();
     request.filter = kFilter;
@@ -98,10 +98,9 @@ void Form1::Command7_Click()
 void Form1::Command9_Click()
 {
     Label5->setText(QStringLiteral("Save As:"));
-    for (QWidget *w : std::initializer_list<QWidget *>{Label5, Command5, Command9, Command7, Command4, Text2})
-        w->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{Command2, Command8, Command6})
-        w->show();
+    hideControls(panel);
+    showControls(navigation);
+    Command6->show();
     processingkey = false;
     // The paused design goes on.
     design.paused = false;

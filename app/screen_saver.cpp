@@ -1,5 +1,6 @@
 #include "app/screen_saver.h"
 
+#include "app/renderer_host.h"
 #include "app/speed_test.h"
 #include "files/design_file.h"
 #include "platform/core/clock.h"
@@ -22,10 +23,7 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
 {
     setObjectName(QStringLiteral("ScreenSaver"));
     setBackColor(Rgb{0, 0, 0});
-    RendererHost rendererHost;
-    rendererHost.doEvents = services.doEvents;
-    rendererHost.waitForEvents = services.waitForEvents;
-    rendererHost.waitAtMost = services.waitAtMost;
+    RendererHost rendererHost = rendererHostFor(services);
     rendererHost.onEntry = [this] { setCursor(Qt::BlankCursor); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock,
                                             std::move(rendererHost));

@@ -1,7 +1,6 @@
 #pragma once
 
 struct Services;
-struct DesignState;
 
 // Seconds one yield with nothing to do takes on this computer: the unit of
 // the drawing delay when the program sleeps through it. Idle yields at

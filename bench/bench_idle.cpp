@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program.h"
+#include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/services.h"
@@ -111,15 +112,15 @@ int main(int argc, char **argv)
     // A question waits for its answer.
     program.showIntro();
     const Span question = measure(
-        0.5, seconds, [&] { program.intro()->Command1_Click(); }, [] {});
+        0.5, seconds, [&] { program.intro()->Command1->click(); }, [] {});
     Form1 *main = program.existingMainScreen();
 
     // A design paused with P a moment after it began.
     const Span paused = measure(
         0.5, seconds,
         [&] {
-            QTimer::singleShot(300, [&] { main->Form1_KeyPress('p'); });
-            main->Command6_Click();
+            QTimer::singleShot(300, [&] { typeCharacter(main, 'p'); });
+            main->Command6->click();
         },
         [&] {
             main->design.paused = false;
@@ -138,10 +139,10 @@ int main(int argc, char **argv)
         f.write("aa\naa\naa\n");
     }
     Program failing(failingServices, false);
-    failing.readWordList(list, nullptr);
+    readWordList(failingServices, failing.quiz(), list, nullptr);
     failing.showIntro();
     const Span errorScreen = measure(
-        0.5, seconds, [&] { failing.intro()->Command1_Click(); }, [&] { ender.end(); });
+        0.5, seconds, [&] { failing.intro()->Command1->click(); }, [&] { ender.end(); });
     const bool errorShown = failing.quiz().wordlisterror;
 
     std::printf("waiting for %.0f s on the %s platform, CPU in %% of one core\n", seconds,

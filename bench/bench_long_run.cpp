@@ -99,7 +99,7 @@ int main(int argc, char **argv)
 
     s.autocycle = true;
     s.timeperdesign = perDesign;
-    f->Command6_Click(); // returns when auto-cycling stops
+    f->Command6->click(); // returns when auto-cycling stops
     samples.push_back({clock.now() - begin, designs, memoryNow()});
 
     std::printf("long run: %.0f s of auto-cycled designs, %.2f s each, in the real main window (%s)\n",

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     Services &services = bench.services;
     SystemClock &clock = bench.clock;
     Program program(services, false);
-    program.showIntro()->Command1_Click();
+    program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
     DesignState &s = f->design;
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f yields, one yield %.2f us\n",
@@ -109,9 +109,9 @@ int main(int argc, char **argv)
     const auto &windmill = designs[0].second;
     const Pace slower = run(windmill, [&] {
         for (int k = 0; k < 3; ++k)
-            f->Form1_KeyPress('-');
+            typeCharacter(f, '-');
     });
-    const Pace fastest = run(windmill, [&] { f->Form1_KeyPress('+'); });
+    const Pace fastest = run(windmill, [&] { typeCharacter(f, '+'); });
     std::printf("windmill after three \"-\": CPU %.2f %%, %.1f passes/s\n", slower.cpuPercent, slower.passesPerSecond);
     std::printf("windmill after \"+\":       CPU %.2f %%, %.1f passes/s\n", fastest.cpuPercent, fastest.passesPerSecond);
     std::fflush(stdout);

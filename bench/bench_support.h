@@ -6,7 +6,9 @@
 #include "platform/core/random.h"
 #include "platform/services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QString>
 #include <cstdio>
@@ -66,3 +68,16 @@ struct BenchServices
         services.waitAtMost = [this](double seconds) { waiter.waitAtMost(seconds); };
     }
 };
+
+// A key typed in the window, as the keyboard would: it reaches the window's
+// key commands first and then the control that has the focus.
+inline void typeCharacter(QWidget *window, char c)
+{
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    const QString text(QChar::fromLatin1(c));
+    const Qt::Key key = Qt::Key(QChar::fromLatin1(c).toUpper().unicode());
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}

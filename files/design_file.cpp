@@ -263,14 +263,6 @@ std::size_t lineOfValue(const std::string &text, std::size_t index)
     return line;
 }
 
-// The status of the older functions: every failure is Failed.
-FileStatus asFileStatus(const DesignFileResult &r)
-{
-    if (r.status == DesignFileStatus::Ok)
-        return FileStatus::Ok;
-    return r.status == DesignFileStatus::Missing ? FileStatus::Missing : FileStatus::Failed;
-}
-
 } // namespace
 
 DesignSaveCalls &designSaveCalls()
@@ -356,12 +348,6 @@ DesignFileResult saveNewDesign(DesignState &s, const std::string &path)
     return result(true, path, DesignFileStatus::Ok);
 }
 
-FileStatus WriteDesign(DesignState &s, const std::string &path)
-{
-    // Writing has no "missing" case: a folder that does not exist is a failure.
-    return writeLines(path, designLines(s)) == FileStatus::Ok ? FileStatus::Ok : FileStatus::Failed;
-}
-
 void clearForLoad(DesignState &s)
 {
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
@@ -420,11 +406,6 @@ DesignFileResult loadDesign(DesignState &s, const std::string &path)
     return r;
 }
 
-FileStatus ReadDesign(DesignState &s, const std::string &path)
-{
-    return asFileStatus(loadDesign(s, path));
-}
-
 std::string SaveName(const std::string &programFolder, const std::string &name, bool fromBrowse)
 {
     std::string base = (fromBrowse || isFullPath(name)) ? name : inFolder(programFolder, name);
@@ -459,12 +440,4 @@ DesignFileResult loadDesignWithSecondTry(DesignState &s, const std::string &name
     if (first.status != DesignFileStatus::Missing)
         return first;
     return loadDesign(s, secondTryName(name));
-}
-
-FileStatus readDesignWithSecondTry(DesignState &s, const std::string &name, std::string *opened)
-{
-    const DesignFileResult r = loadDesignWithSecondTry(s, name);
-    if (opened)
-        *opened = r.path;
-    return asFileStatus(r);
 }

@@ -65,38 +65,30 @@ struct DesignFileResult
 // for a name that is taken while the file is being written) or Failed.
 DesignFileResult saveNewDesign(DesignState &s, const std::string &path);
 
-// ReadDesign (below) with the reason of a failure. Before it opens anything
-// it refuses what cannot be a design file: a folder, anything but a regular
-// file (a pipe would wait for a writer, /dev/zero never ends), a file over
-// kDesignFileMaxBytes. Reads at most kDesignFileMaxBytes + 1 bytes.
+// Reads a design file into P and the named parameters, and marks the design
+// as loaded so that the next renderer call draws it instead of a random one.
+// The caller has cleared P(0)..P(53) and fileloaded before (clearForLoad).
+// Before it opens anything it refuses what cannot be a design file: a
+// folder, anything but a regular file (a pipe would wait for a writer,
+// /dev/zero never ends), a file over kDesignFileMaxBytes. Reads at most
+// kDesignFileMaxBytes + 1 bytes.
+//
+// Ok: up to 70 values read, the named parameters set from P(16)..P(53), the
+// colour scheme and line width defaulted when the file had none, fileloaded
+// true. Missing: no file of that name (the caller may try the second name).
+// Failed (with the reason): anything else, among it a file that holds a
+// value which is neither a number, True, False nor empty; P keeps what was
+// read before that value (nothing of a file refused as a whole), the named
+// parameters and fileloaded are left alone.
+// Either way the first centre (xcenters(0), ycenters(0), xcenter, ycenter) is
+// zeroed first, so that a loaded untiled design never starts at the last
+// design's place.
 DesignFileResult loadDesign(DesignState &s, const std::string &path);
 
 // loadDesign with the second try: when `name` is Missing, loads
 // secondTryName(name) instead. Missing only when neither exists; `path` of
 // the result is the name read or tried last.
 DesignFileResult loadDesignWithSecondTry(DesignState &s, const std::string &name);
-
-// Copies the named parameters into P (AssignPArray) and writes P(0)..P(53)
-// to `path`, replacing any file of that name (for the tools: the panel saves
-// with saveNewDesign). Ok, or Failed when the file could not be written (then
-// nothing of it is left behind).
-FileStatus WriteDesign(DesignState &s, const std::string &path);
-
-// Reads a design file into P and the named parameters, and marks the design
-// as loaded so that the next renderer call draws it instead of a random one.
-// The caller has cleared P(0)..P(53) and fileloaded before (clearForLoad).
-//
-// Ok: up to 70 values read, the named parameters set from P(16)..P(53), the
-// colour scheme and line width defaulted when the file had none, fileloaded
-// true. Missing: no file of that name (the caller may try the second name).
-// Failed: anything else (loadDesign gives the reason), among it a file that
-// holds a value which is neither a number, True, False nor empty; P keeps
-// what was read before that value (nothing of a file refused as a whole),
-// the named parameters and fileloaded are left alone.
-// Either way the first centre (xcenters(0), ycenters(0), xcenter, ycenter) is
-// zeroed first, so that a loaded untiled design never starts at the last
-// design's place.
-FileStatus ReadDesign(DesignState &s, const std::string &path);
 
 // What the load does before reading: P(0)..P(53) become the Integer 0 (so a
 // load that fails leaves nothing of the last design to repeat) and
@@ -119,8 +111,3 @@ std::string LoadName(const DesignState &s, const std::string &programFolder, con
 // The name tried once more when a load finds no file: ".fgr" (in any case)
 // taken off, or else put on.
 std::string secondTryName(const std::string &name);
-
-// ReadDesign with the second try: when `name` is Missing, reads
-// secondTryName(name) instead. Missing only when neither exists. `opened`,
-// when given, receives the name that was read (or tried last).
-FileStatus readDesignWithSecondTry(DesignState &s, const std::string &name, std::string *opened = nullptr);

@@ -14,14 +14,14 @@ protected:
 
     void SetUp() override
     {
-        program->showIntro()->Command1_Click();
+        program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
     }
     void answerRight()
     {
         f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1_Click();
+        f->Command1->click();
     }
     double designSeconds() const { return clock.now() - f->design.starttime; }
     int visibleControls() const
@@ -110,14 +110,14 @@ TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
         if (f->design.doingdesign && designSeconds() > 2.8)
             moveMouse(f);
     };
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_TRUE(f->bypassSpelling);
     EXPECT_TRUE(f->Command6->isVisible());
     EXPECT_TRUE(f->Command2->isVisible());
     EXPECT_FALSE(f->Text1->isVisible());
     EXPECT_FALSE(f->Label2->isVisible());
     // Again: still no question.
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_TRUE(f->Command6->isVisible());
     EXPECT_FALSE(f->Text1->isVisible());
 }

@@ -45,7 +45,7 @@ TEST_F(AppTest, HelpBoxTellsWhenTheHelpFileIsMissing)
 {
     services.programFolder = QStringLiteral("/nonexistent-folder");
     Form2 *f = program->showIntro();
-    f->Command4_Click();
+    f->Command4->click();
     EXPECT_TRUE(f->RichTextBox1->toPlainText().contains("readme.rtf"));
 }
 
@@ -54,7 +54,7 @@ TEST_F(AppTest, EscExitAndCloseBoxEndTheProgramBeforeTheMainScreenExists)
     Form2 *f = program->showIntro();
     typeKey(f, Qt::Key_Escape, "\x1b");
     EXPECT_EQ(ender.count, 1);
-    f->Command2_Click();
+    f->Command2->click();
     EXPECT_EQ(ender.count, 2);
     f->close();
     EXPECT_EQ(ender.count, 3);
@@ -71,10 +71,10 @@ TEST_F(AppTest, OtherKeysOnTheIntroScreenDoNothing)
 
 TEST_F(AppTest, CloseBoxAfterTheMainScreenShowsItAgain)
 {
-    program->showIntro()->Command1_Click();
+    program->showIntro()->Command1->click();
     Form1 *main = program->existingMainScreen();
     ASSERT_NE(main, nullptr);
-    main->Command8_Click(); // back to the introduction screen
+    main->Command8->click(); // back to the introduction screen
     EXPECT_FALSE(main->isVisible());
     ASSERT_TRUE(intro());
     EXPECT_TRUE(intro()->close());
@@ -89,17 +89,17 @@ TEST_F(AppTest, CloseBoxAfterTheMainScreenShowsItAgain)
 
 TEST_F(AppTest, ExitAndEscStillEndTheProgramAfterTheMainScreenExists)
 {
-    program->showIntro()->Command1_Click();
-    program->existingMainScreen()->Command8_Click();
+    program->showIntro()->Command1->click();
+    program->existingMainScreen()->Command8->click();
     typeKey(intro(), Qt::Key_Escape, "\x1b");
     EXPECT_EQ(ender.count, 1);
-    intro()->Command2_Click();
+    intro()->Command2->click();
     EXPECT_EQ(ender.count, 2);
 }
 
 TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
 {
-    program->showIntro()->Command1_Click();
+    program->showIntro()->Command1->click();
     Form1 *main = program->existingMainScreen();
     auto inkedNearTopLeft = [this] {
         const QImage &img = intro()->image();
@@ -110,17 +110,17 @@ TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
         return n;
     };
     main->design.machinespeed = Variant(); // as when the test design is missing
-    main->Command8_Click();
+    main->Command8->click();
     EXPECT_EQ(inkedNearTopLeft(), 0); // speed not measured: no dots
-    intro()->Command1_Click();
+    intro()->Command1->click();
     main->design.machinespeed = Variant::integer(3);
-    main->Command8_Click();
+    main->Command8->click();
     const int three = inkedNearTopLeft();
     EXPECT_GT(three, 0);
     intro()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     main->design.machinespeed = Variant::integer(1);
-    main->Command8_Click();
+    main->Command8->click();
     const int one = inkedNearTopLeft();
     EXPECT_GT(one, 0);
     EXPECT_LT(one, three);

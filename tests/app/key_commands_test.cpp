@@ -32,7 +32,7 @@ protected:
             ++sleeps;
             yield();
         };
-        program->showIntro()->Command1_Click();
+        program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
         eachYield = [this] {
@@ -54,13 +54,13 @@ protected:
     {
         scriptStart = clock.now();
         f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1_Click();
+        f->Command1->click();
     }
     // Starts design-only mode and runs the script.
     void justDoTheNextDesign()
     {
         scriptStart = clock.now();
-        f->Command6_Click();
+        f->Command6->click();
     }
     // Ends the running design the way a user does, once the mouse may.
     void endByMouse()
@@ -85,7 +85,7 @@ TEST_F(KeyCommandsTest, EscEndsTheProgramOnAQuestionInADesignWithThePanelOpenAnd
         ASSERT_TRUE(f->processingkey);
         typeKey(f, Qt::Key_Escape, "\x1b");
         EXPECT_EQ(ender.count, 2);
-        f->Command9_Click();
+        f->Command9->click();
     });
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
@@ -215,7 +215,7 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
             mouse();
             EXPECT_GT(ender.count, endsBefore) << c.what;
             if (f->processingkey)
-                f->Command9_Click();
+                f->Command9->click();
             f->design.paused = false;
             f->design.autocycle = false;
             f->design.doingdesign = false;
@@ -240,7 +240,7 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
         key('s');
         key('r'); // typed into the name: the panel blocks it
         EXPECT_EQ(f->design.starttime, firstStart);
-        f->Command9_Click();
+        f->Command9->click();
         key('r');
     });
     at(1.2, [&] {
@@ -250,10 +250,10 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
         // A load that finds no file leaves no parameters: R has nothing to repeat.
         key('l');
         f->Text2->setText("no such design");
-        f->Command5_Click();
+        f->Command5->click();
         EXPECT_EQ(dialogs.messages.value(0), "That file could not be found.");
         EXPECT_EQ(f->design.P[3].toDouble(), 0);
-        f->Command9_Click();
+        f->Command9->click();
         firstStart = f->design.starttime;
         key('r');
         EXPECT_EQ(f->design.starttime, firstStart);
@@ -333,7 +333,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndLLeavesDesignOnly
         key('-');
         EXPECT_EQ(f->design.delaytime.toDouble() > 0, true);
         EXPECT_TRUE(f->Text2->text().endsWith('-'));
-        f->Command9_Click();
+        f->Command9->click();
         EXPECT_FALSE(f->design.paused);
         EXPECT_TRUE(f->Command6->isVisible()) << "Cancel shows the next-design button over the design";
     });
@@ -343,7 +343,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndLLeavesDesignOnly
         EXPECT_TRUE(f->Command5->isVisible());
         EXPECT_FALSE(f->Command4->isVisible());
         EXPECT_TRUE(f->bypassSpelling);
-        f->Command9_Click();
+        f->Command9->click();
     });
     at(0.7, [&] { endByMouse(); });
     answerRight();
@@ -420,9 +420,9 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         [&] { key('-'); },   [&] { key('+'); },  [&] { key('*'); },
         [&] { key('s'); },   [&] { key('l'); },  [&] { mouse(); },
         [&] { clock.advance(3); mouse(); },      [&] { clock.advance(200); },
-        [&] { if (f->Command9->isVisible()) f->Command9_Click(); },
-        [&] { if (f->Command6->isVisible()) f->Command6_Click(); },
-        [&] { f->Text1->setText(program->quiz().missingLetterText()); if (f->Command1->isVisible()) f->Command1_Click(); },
+        [&] { if (f->Command9->isVisible()) f->Command9->click(); },
+        [&] { if (f->Command6->isVisible()) f->Command6->click(); },
+        [&] { f->Text1->setText(program->quiz().missingLetterText()); if (f->Command1->isVisible()) f->Command1->click(); },
     };
     char topMarker;
     const auto top = reinterpret_cast<std::uintptr_t>(&topMarker);
@@ -439,7 +439,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
             // Calm down: close the panel, resume, stop cycling and end the design.
             storm = false;
             if (f->processingkey)
-                f->Command9_Click();
+                f->Command9->click();
             f->design.paused = false;
             key('k');
             endByMouse();
@@ -451,9 +451,9 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     for (int rounds = 0; storm && rounds < 10000; ++rounds) {
         if (f->Text1->isVisible() && f->Text1->isEnabled()) {
             f->Text1->setText(program->quiz().missingLetterText());
-            f->Command1_Click();
+            f->Command1->click();
         } else {
-            f->Command6_Click();
+            f->Command6->click();
         }
     }
     EXPECT_FALSE(storm);
@@ -465,7 +465,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     script.clear();
     eachYield = nullptr;
     duringYield.push_back([&] { endByMouse(); });
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_FALSE(f->design.doingdesign);
     EXPECT_TRUE(f->Command6->isVisible());
 }

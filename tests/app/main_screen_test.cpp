@@ -12,7 +12,7 @@ class MainScreenTest : public AppTest
 protected:
     Form1 *start()
     {
-        program->showIntro()->Command1_Click();
+        program->showIntro()->Command1->click();
         return program->existingMainScreen();
     }
 };
@@ -92,7 +92,7 @@ TEST_F(MainScreenTest, LayoutRuleCentresTheQuizControlsAtEvenAndOddClientSizes)
 TEST_F(MainScreenTest, QuitEndsTheProgram)
 {
     Form1 *f = start();
-    f->Command2_Click();
+    f->Command2->click();
     EXPECT_EQ(ender.count, 1);
 }
 
@@ -106,10 +106,10 @@ TEST_F(MainScreenTest, EscEndsTheProgramFromTheMainScreen)
 TEST_F(MainScreenTest, ShowIntroductionScreenHidesTheMainScreenWithoutDestroyingIt)
 {
     Form1 *f = start();
-    f->Command8_Click();
+    f->Command8->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(intro()->isVisible());
-    intro()->Command1_Click();
+    intro()->Command1->click();
     EXPECT_EQ(program->existingMainScreen(), f);
     EXPECT_TRUE(f->isVisible());
 }

@@ -32,7 +32,7 @@ protected:
         f.write(list);
         f.close();
         program->quiz().readWordList(path);
-        program->showIntro()->Command1_Click();
+        program->showIntro()->Command1->click();
         return program->existingMainScreen();
     }
 
@@ -44,7 +44,7 @@ protected:
     void answer(Form1 *f, const QString &letter)
     {
         f->Text1->setText(letter);
-        f->Command1_Click();
+        f->Command1->click();
     }
 };
 } // namespace
@@ -97,7 +97,7 @@ TEST_F(QuizScreenTest, TwoWrongAnswersBringTheSecondHintThenTheAnswer)
     EXPECT_EQ(f->Label12->text(), "0");
 
     // "Try another": a fresh question with the box enabled and the extras gone.
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_TRUE(f->Text1->isEnabled());
     EXPECT_FALSE(f->Command3->isVisible());
     EXPECT_FALSE(f->Label9->isVisible());
@@ -127,8 +127,8 @@ TEST_F(QuizScreenTest, LetsGetOnWithItReplacesARevealedQuestionAndKeepsTheCounte
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
     answer(f, wrongLetter());
     answer(f, wrongLetter());
-    f->Command8_Click();
-    intro()->Command1_Click();
+    f->Command8->click();
+    intro()->Command1->click();
     EXPECT_TRUE(f->Text1->isEnabled());
     EXPECT_EQ(f->Label14->text(), "1");
     EXPECT_FALSE(f->Label4->isVisible());
@@ -186,7 +186,7 @@ TEST_F(QuizScreenTest, MissingDefaultWordListIsReportedByName)
 {
     services.programFolder = dir.path();
     clock.perRead = 0.01;
-    program->showIntro()->Command1_Click();
+    program->showIntro()->Command1->click();
     // The test design is missing from that folder too; start-up goes on.
     ASSERT_GE(dialogs.messages.size(), 3);
     EXPECT_TRUE(dialogs.messages[0].contains("wordlist.txt"));
@@ -202,7 +202,7 @@ TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)
     f.write("abcdefghijklmnopqrstuvwxy\nabc\nabd\nabe\n"); // longest 25 characters
     f.close();
     dialogs.paths.push_back(path);
-    program->showIntro()->Command3_Click();
+    program->showIntro()->Command3->click();
     Form1 *main = program->existingMainScreen();
     ASSERT_TRUE(main);
     EXPECT_EQ(dialogs.requests.at(0).filter, "Text files (*.txt)|*.txt");

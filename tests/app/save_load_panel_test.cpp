@@ -23,7 +23,7 @@ protected:
         for (const char *name : {"wordlist.txt", "wind mill.fgr"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMERE_DATA_DIR "/") + name, dir.filePath(name)));
         services.programFolder = dir.path();
-        program->showIntro()->Command1_Click();
+        program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
     }
@@ -48,7 +48,7 @@ protected:
                 moveMouse(f);
             }
         };
-        f->Command6_Click();
+        f->Command6->click();
         eachYield = nullptr;
     }
     void openToSave(const QString &name)
@@ -74,7 +74,7 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
     QByteArray saved;
     duringADesign([&] {
         openToSave("sky");
-        f->Command4_Click();
+        f->Command4->click();
         EXPECT_FALSE(f->processingkey);
         EXPECT_FALSE(f->Text2->isVisible());
         saved = contents("sky.fgr");
@@ -85,11 +85,11 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
     // The same name again, now taken: the message, the file unchanged, the panel open.
     duringADesign([&] {
         openToSave("sky");
-        f->Command4_Click();
+        f->Command4->click();
         EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
         EXPECT_TRUE(panelOpenIn("Save as:"));
         EXPECT_TRUE(f->design.paused);
-        f->Command9_Click();
+        f->Command9->click();
     });
     EXPECT_EQ(contents("sky.fgr"), saved);
 }
@@ -99,11 +99,11 @@ TEST_F(SaveLoadPanelTest, AFolderWithTheFilesNameIsReportedByNameAndThePanelStay
     ASSERT_TRUE(QDir(dir.path()).mkdir("sea.fgr"));
     duringADesign([&] {
         openToSave("sea");
-        f->Command4_Click();
+        f->Command4->click();
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].contains("sea.fgr")) << dialogs.messages[0].toStdString();
         EXPECT_TRUE(panelOpenIn("Save as:"));
-        f->Command9_Click();
+        f->Command9->click();
     });
 }
 
@@ -113,7 +113,7 @@ TEST_F(SaveLoadPanelTest, BrowseSavesAtOnceToANewFileRefusesATakenOneAndACancelS
     duringADesign([&] {
         openToSave(QString());
         dialogs.paths.push_back(chosen);
-        f->Command7_Click();
+        f->Command7->click();
         EXPECT_FALSE(f->processingkey);
     });
     EXPECT_TRUE(QFile::exists(chosen));
@@ -125,23 +125,23 @@ TEST_F(SaveLoadPanelTest, BrowseSavesAtOnceToANewFileRefusesATakenOneAndACancelS
         // The same file again: taken.
         openToSave(QString());
         dialogs.paths.push_back(chosen);
-        f->Command7_Click();
+        f->Command7->click();
         EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
         EXPECT_TRUE(panelOpenIn("Save as:"));
         EXPECT_EQ(dialogs.requests.back().initDir, chosen) << "the next dialog starts where the last one ended";
         // A name typed after a browse is the one saved.
         f->Text2->clear();
         QTest::keyClicks(f->Text2, "typed");
-        f->Command4_Click();
+        f->Command4->click();
     });
     EXPECT_TRUE(QFile::exists(file("typed.fgr")));
 
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     duringADesign([&] {
         openToSave(QString());
-        f->Command7_Click(); // the dialog is cancelled
+        f->Command7->click(); // the dialog is cancelled
         EXPECT_TRUE(panelOpenIn("Save as:"));
-        f->Command9_Click();
+        f->Command9->click();
     });
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_FALSE(QFile::exists(".fgr"));
@@ -165,7 +165,7 @@ TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameK
         Variant loadedPeriod;
         duringADesign([&] {
             openToLoad(c.typed);
-            f->Command5_Click();
+            f->Command5->click();
             if (c.found) {
                 loadedPeriod = f->design.P[3];
                 EXPECT_FALSE(f->processingkey) << c.typed.toStdString();
@@ -174,7 +174,7 @@ TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameK
                 EXPECT_TRUE(panelOpenIn("Filename"));
                 EXPECT_EQ(f->Text2->text(), c.typed);
                 EXPECT_EQ(f->design.P[3].toDouble(), 0);
-                f->Command9_Click();
+                f->Command9->click();
             }
         });
         if (c.found) {
@@ -197,9 +197,9 @@ TEST_F(SaveLoadPanelTest, LoadWithNoNameOrACancelledDialogStartsANewDesign)
             openToLoad(QString());
             clock.advance(1);
             if (browse)
-                f->Command7_Click(); // cancelled
+                f->Command7->click(); // cancelled
             else
-                f->Command5_Click();
+                f->Command5->click();
         });
         // The restarted design began after the load and was recorded.
         newDesign = f->design.starttime > before;
@@ -220,9 +220,9 @@ TEST_F(SaveLoadPanelTest, AHostileFileTypedAsANameIsRefusedWithOneMessage)
         dialogs.messages.clear();
         duringADesign([&] {
             openToLoad(name);
-            f->Command5_Click();
+            f->Command5->click();
             EXPECT_TRUE(panelOpenIn("Filename")) << name.toStdString();
-            f->Command9_Click();
+            f->Command9->click();
         });
         ASSERT_EQ(dialogs.messages.size(), 1) << name.toStdString();
         EXPECT_TRUE(dialogs.messages[0].contains(name.section('/', -1))) << dialogs.messages[0].toStdString();
@@ -238,7 +238,7 @@ protected:
     {
         yieldAdvance = 0;
         clock.perRead = secondsPerRead;
-        program->showIntro()->Command1_Click();
+        program->showIntro()->Command1->click();
         return program->existingMainScreen();
     }
 };

@@ -66,7 +66,9 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
         written.P[0] = Variant::dbl(1.25e-20);
         written.P[1] = Variant::dbl(-0.375);
         written.SetAngle = Variant::single(3.0e30f);
-        ASSERT_EQ(WriteDesign(written, path("d.fgr")), FileStatus::Ok);
+        fs::remove(path("d.fgr"));
+        fs::remove(path("again.fgr"));
+        ASSERT_TRUE(saveNewDesign(written, path("d.fgr")).ok());
 
         const std::string bytes = readRaw("d.fgr");
         std::size_t crlfs = 0;
@@ -81,7 +83,7 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 
         DesignState read = clearedState();
-        ASSERT_EQ(ReadDesign(read, path("d.fgr")), FileStatus::Ok);
+        ASSERT_TRUE(loadDesign(read, path("d.fgr")).ok());
         EXPECT_TRUE(read.fileloaded);
         for (std::size_t k = 0; k < kDesignFileValues; ++k) {
             const Variant &w = written.P[k];
@@ -107,7 +109,7 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
         }
 
         // Saving what was loaded gives the same file again.
-        ASSERT_EQ(WriteDesign(read, path("again.fgr")), FileStatus::Ok);
+        ASSERT_TRUE(saveNewDesign(read, path("again.fgr")).ok());
         EXPECT_EQ(readRaw("again.fgr"), bytes);
     }
 }
@@ -120,7 +122,7 @@ TEST_F(DesignFileTest, NeverSetValuesWriteEmptyLinesAndReadBackUnset)
     s.radiusconstant = Variant::boolean(false);
     s.colorstyle = Variant::integer(3);
     // doreflection, AngleConstant and the rest were never set.
-    ASSERT_EQ(WriteDesign(s, path("sparse.fgr")), FileStatus::Ok);
+    ASSERT_TRUE(saveNewDesign(s, path("sparse.fgr")).ok());
 
     const std::string bytes = readRaw("sparse.fgr");
     EXPECT_EQ(bytes.substr(0, 7), " 2.5 \r\n");
@@ -135,7 +137,7 @@ TEST_F(DesignFileTest, NeverSetValuesWriteEmptyLinesAndReadBackUnset)
     EXPECT_EQ(lines[49], ""); // AngleConstant
 
     DesignState read = clearedState();
-    ASSERT_EQ(ReadDesign(read, path("sparse.fgr")), FileStatus::Ok);
+    ASSERT_TRUE(loadDesign(read, path("sparse.fgr")).ok());
     EXPECT_TRUE(read.P[34].isEmpty());
     EXPECT_TRUE(read.doreflection.isEmpty());
     EXPECT_TRUE(read.AngleConstant.isEmpty());
@@ -175,7 +177,7 @@ TEST_F(DesignFileTest, ShortFilesGetTheDefaultColourSchemeAndLineWidth)
         writeRaw("short.fgr", crlf(lines));
 
         DesignState s = clearedState();
-        ASSERT_EQ(ReadDesign(s, path("short.fgr")), FileStatus::Ok);
+        ASSERT_TRUE(loadDesign(s, path("short.fgr")).ok());
         EXPECT_EQ(s.colorstyle.toDouble(), c.expectStyle);
         EXPECT_EQ(s.redoffset.toDouble(), c.expectOffset);
         EXPECT_EQ(s.linewidth.toDouble(), c.expectWidth);
@@ -202,7 +204,7 @@ TEST_F(DesignFileTest, ReadsAtMost70ValuesWhetherOnLinesOrBetweenCommas)
 
     DesignState s = clearedState();
     s.P[70] = Variant::string("untouched");
-    ASSERT_EQ(ReadDesign(s, path("long.fgr")), FileStatus::Ok);
+    ASSERT_TRUE(loadDesign(s, path("long.fgr")).ok());
     EXPECT_EQ(s.P[69].toDouble(), 70.0);
     EXPECT_EQ(s.P[70].str(), "untouched");
 
@@ -210,7 +212,7 @@ TEST_F(DesignFileTest, ReadsAtMost70ValuesWhetherOnLinesOrBetweenCommas)
     // numbers with or without a 0 before the point, with an exponent.
     writeRaw("commas.fgr", "1,2\n  .5 ,-.25e1\r\n\r\n1E+3,True, false\n");
     DesignState t = clearedState();
-    ASSERT_EQ(ReadDesign(t, path("commas.fgr")), FileStatus::Ok);
+    ASSERT_TRUE(loadDesign(t, path("commas.fgr")).ok());
     EXPECT_EQ(t.P[0].toDouble(), 1.0);
     EXPECT_EQ(t.P[1].toDouble(), 2.0);
     EXPECT_EQ(t.P[2].toDouble(), 0.5);
@@ -224,7 +226,7 @@ TEST_F(DesignFileTest, ReadsAtMost70ValuesWhetherOnLinesOrBetweenCommas)
     // Separators only, as many as a file may hold: 70 unset values, then the defaults.
     writeRaw("separators.fgr", std::string(kDesignFileMaxBytes, ','));
     DesignState u = clearedState();
-    ASSERT_EQ(ReadDesign(u, path("separators.fgr")), FileStatus::Ok);
+    ASSERT_TRUE(loadDesign(u, path("separators.fgr")).ok());
     EXPECT_TRUE(u.P[69].isEmpty());
     EXPECT_TRUE(u.colorstyle.identical(Variant::integer(1)));
     EXPECT_TRUE(u.linewidth.identical(Variant::integer(1)));
@@ -278,28 +280,28 @@ TEST_F(DesignFileTest, SecondTryFindsTheOtherNameAndMissingNeedsBothAbsent)
 {
     DesignState saved;
     saved.P[0] = Variant::dbl(42.5);
-    ASSERT_EQ(WriteDesign(saved, path("sky.fgr")), FileStatus::Ok);
-    ASSERT_EQ(WriteDesign(saved, path("moon")), FileStatus::Ok);
+    ASSERT_TRUE(saveNewDesign(saved, path("sky.fgr")).ok());
+    ASSERT_TRUE(saveNewDesign(saved, path("moon")).ok());
 
     struct Case
     {
         const char *typed;
-        FileStatus expect;
+        DesignFileStatus expect;
         const char *opened;
     } cases[] = {
-        {"sky", FileStatus::Ok, "sky.fgr"},
-        {"sky.fgr", FileStatus::Ok, "sky.fgr"},
-        {"moon.FGR", FileStatus::Ok, "moon"},
-        {"star", FileStatus::Missing, "star.fgr"},
+        {"sky", DesignFileStatus::Ok, "sky.fgr"},
+        {"sky.fgr", DesignFileStatus::Ok, "sky.fgr"},
+        {"moon.FGR", DesignFileStatus::Ok, "moon"},
+        {"star", DesignFileStatus::Missing, "star.fgr"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         DesignState s = clearedState();
-        std::string opened;
-        EXPECT_EQ(readDesignWithSecondTry(s, LoadName(s, folder(), c.typed, false), &opened), c.expect);
-        EXPECT_EQ(opened, path(c.opened));
-        EXPECT_EQ(s.fileloaded, c.expect == FileStatus::Ok);
-        EXPECT_EQ(s.P[0].toDouble(), c.expect == FileStatus::Ok ? 42.5 : 0.0);
+        const DesignFileResult r = loadDesignWithSecondTry(s, LoadName(s, folder(), c.typed, false));
+        EXPECT_EQ(r.status, c.expect);
+        EXPECT_EQ(r.path, path(c.opened));
+        EXPECT_EQ(s.fileloaded, c.expect == DesignFileStatus::Ok);
+        EXPECT_EQ(s.P[0].toDouble(), c.expect == DesignFileStatus::Ok ? 42.5 : 0.0);
     }
 }
 
@@ -311,11 +313,11 @@ TEST_F(DesignFileTest, MissingAndUnreadableFilesLeaveTheDesignUnloaded)
     struct Case
     {
         const char *name;
-        FileStatus expect;
+        DesignFileStatus expect;
     } cases[] = {
-        {"nowhere.fgr", FileStatus::Missing},
-        {"folder.fgr", FileStatus::Failed},
-        {"words.fgr", FileStatus::Failed},
+        {"nowhere.fgr", DesignFileStatus::Missing},
+        {"folder.fgr", DesignFileStatus::Failed},
+        {"words.fgr", DesignFileStatus::Failed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +325,7 @@ TEST_F(DesignFileTest, MissingAndUnreadableFilesLeaveTheDesignUnloaded)
         s.xcenter = Variant::single(5000.0f);
         s.xcenters[0] = 5000;
         s.colorstyle = Variant::integer(4);
-        EXPECT_EQ(ReadDesign(s, path(c.name)), c.expect);
+        EXPECT_EQ(loadDesign(s, path(c.name)).status, c.expect);
         EXPECT_FALSE(s.fileloaded);
         // The first centre is cleared before the file is opened.
         EXPECT_EQ(s.xcenter.toDouble(), 0.0);
@@ -334,14 +336,14 @@ TEST_F(DesignFileTest, MissingAndUnreadableFilesLeaveTheDesignUnloaded)
 
     // A value that is no number, True or False stops the read where it is.
     DesignState s = clearedState();
-    ASSERT_EQ(ReadDesign(s, path("words.fgr")), FileStatus::Failed);
+    ASSERT_EQ(loadDesign(s, path("words.fgr")).status, DesignFileStatus::Failed);
     EXPECT_EQ(s.P[0].toDouble(), 3.5);
     EXPECT_EQ(s.P[1].toDouble(), -2.0);
     EXPECT_TRUE(s.P[2].identical(Variant::integer(0)));
     EXPECT_TRUE(s.P[3].identical(Variant::integer(0)));
 
     // Writing into a folder that does not exist fails and leaves nothing.
-    EXPECT_EQ(WriteDesign(s, path("no/such/folder.fgr")), FileStatus::Failed);
+    EXPECT_EQ(saveNewDesign(s, path("no/such/folder.fgr")).status, DesignFileStatus::Failed);
     EXPECT_FALSE(fs::exists(path("no")));
 }
 
@@ -360,7 +362,7 @@ TEST(ShippedDesigns, WindMillIsAFullDesignFileThatDrawsFromItsFirstSteps)
     // joined by lines, in colours that stand out from the background.
     DesignRig rig(1, 28800, 16200);
     clearForLoad(rig.state);
-    ASSERT_EQ(ReadDesign(rig.state, path), FileStatus::Ok);
+    ASSERT_TRUE(loadDesign(rig.state, path).ok());
     EXPECT_EQ(rig.state.mirror.toDouble(), 4.0);
     EXPECT_GE(rig.state.numofimages.toDouble(), 4.0);
     EXPECT_LE(rig.state.numofimages.toDouble(), 6.0);

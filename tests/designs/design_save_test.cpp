@@ -98,11 +98,11 @@ protected:
             found.insert(entry.path().filename().string());
         return found;
     }
-    // A design as WriteDesign puts it in a file.
+    // A design as a save into an empty name puts it in a file.
     std::string asWritten(DesignState &s)
     {
         const std::string file = path("reference");
-        EXPECT_EQ(WriteDesign(s, file), FileStatus::Ok);
+        EXPECT_TRUE(saveNewDesign(s, file).ok());
         const std::string bytes = readRaw(file);
         fs::remove(file);
         return bytes;

@@ -27,12 +27,12 @@ bool loadDesignFile(const std::string &path, DesignState &state, std::string &er
 {
     state = DesignState{};
     clearForLoad(state);
-    const FileStatus status = ReadDesign(state, path);
-    if (status == FileStatus::Missing) {
+    const DesignFileStatus status = loadDesign(state, path).status;
+    if (status == DesignFileStatus::Missing) {
         error = "cannot find design file '" + path + "'";
         return false;
     }
-    if (status != FileStatus::Ok) {
+    if (status != DesignFileStatus::Ok) {
         error = "cannot read '" + path + "' as a design file";
         return false;
     }
@@ -88,7 +88,10 @@ bool writeRandomDesigns(const RenderArgs &args, std::string &error)
     for (long long k = 1; k <= args.count; ++k) {
         chooseRandomDesign(ctx);
         const std::string path = randomDesignPath(args.outDir, k);
-        if (WriteDesign(state, path) != FileStatus::Ok) {
+        // A series written again into the same folder replaces its files.
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+            std::filesystem::remove(path, ec);
+        if (!saveNewDesign(state, path).ok()) {
             error = "cannot write '" + path + "'";
             return false;
         }

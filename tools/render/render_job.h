@@ -24,6 +24,7 @@ std::string randomDesignPath(const std::string &folder, long long k);
 
 // Runs the generator args.count times on one set of design parameters, as
 // successive random designs in one window of args.width by args.height
-// pixels would be chosen, and writes each design with WriteDesign. False with
-// a message when the folder cannot be made or a file cannot be written.
+// pixels would be chosen, and writes each design with saveNewDesign
+// (replacing the file of a series written there before). False with a
+// message when the folder cannot be made or a file cannot be written.
 bool writeRandomDesigns(const RenderArgs &args, std::string &error);
