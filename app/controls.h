@@ -17,6 +17,9 @@ class QWidget;
 // The background of both windows and of every label on them.
 constexpr Rgb kWindowBackColour{128, 128, 255};
 inline QColor qColour(Rgb c) { return QColor(c.r, c.g, c.b); }
+// The frame round the button that has the focus: a deep shade of the
+// background blue, clear on grey buttons and on the green "Go".
+const QColor kFocusMarkColour(24, 24, 140);
 
 // A push button whose caption wraps onto more lines when it is too long for
 // one, as a caption such as "Show Introduction screen" must on a small button.

@@ -108,6 +108,12 @@ void Form1::createControls()
     go.setColor(QPalette::Button, QColor(192, 255, 192));
     Command1->setPalette(go);
 
+    pausedMark = makeLabel(this, "pausedMark", QStringLiteral("Paused"), {0, 120, 1215, 375},
+                           controlFont(QString::fromLatin1(kArial), 14.25), kCentre, kWhite,
+                           qColour(kWindowBackColour));
+    pausedMark->hide();
+    placePausedMark();
+
     questionControls = {Label1, Label2, Label6, Text1};
     revealControls = {Label3, Label4, Command3};
     counters = {Label7, Label10, Label11, Label12, Label13, Label14};
@@ -126,6 +132,7 @@ void Form1::connectControls()
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     // A name typed after a browse is the one to use, not the dialog's path.
     connect(Text2, &QLineEdit::textEdited, this, [this] { filebrowsed = false; });
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text2_Enter(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
@@ -134,15 +141,37 @@ void Form1::connectControls()
 
 void Form1::end() { m_services.ender.end(); }
 
+void Form1::setPaused(bool paused)
+{
+    design.paused = paused;
+    pausedMark->setVisible(paused);
+    if (paused)
+        pausedMark->raise();
+}
+
+void Form1::placePausedMark()
+{
+    // At the top right, clear of the buttons and the panel at the top left.
+    moveTwips(pausedMark, std::floor(ScaleWidth()) - 1215 - 120, 120);
+}
+
+void Form1::Text2_Enter()
+{
+    if (Command4->isVisible())
+        Command4->click();
+    else if (Command5->isVisible())
+        Command5->click();
+}
+
 void Form1::startUp()
 {
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
     browsed = false;
-    // A list chosen with "Change Word List" is kept; the default list is read only when none is in memory.
-    // A screen saver asks no questions and needs none.
+    // A list chosen with "Change Word List" is kept; otherwise the one chosen
+    // last time, or the default list. A screen saver asks no questions and needs none.
     if (quiz().numofwords == 0 && !m_facts.startsAsScreenSaver)
-        readWordList(s, quiz(), s.programFolder + QStringLiteral("/wordlist.txt"), this);
+        readStartingWordList(s, quiz(), this);
     setWordFontSize(quiz().fontSize());
     design.MinimumDesignTime = 2.75;
     processingkey = false;
@@ -208,7 +237,7 @@ void Form1::setup()
     showScreen();
     applyLayoutRule();
     if (design.autocycle)
-        design.paused = true;
+        setPaused(true);
     if (!bypassSpelling)
         Text1->setFocus();
 }
@@ -374,6 +403,7 @@ void Form1::resizeEvent(QResizeEvent *event)
     FormWindow::resizeEvent(event);
     // The window reaches its full size after it is shown: centre the quiz again.
     applyLayoutRule();
+    placePausedMark();
 }
 
 void Form1::Command2_Click() { end(); }
@@ -381,7 +411,7 @@ void Form1::Command2_Click() { end(); }
 void Form1::Command6_Click()
 {
     design.fileloaded = false;
-    design.paused = false;
+    setPaused(false);
     hideControls(questionControls);
     hideControls(counters);
     Command1->hide();
@@ -403,6 +433,7 @@ void Form1::hideForDesign()
     Label8->setText(QString());
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->hide();
+    pausedMark->setVisible(design.paused);
     // Keys now go to the window itself, not to a hidden control.
     setFocus();
 }

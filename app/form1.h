@@ -96,6 +96,10 @@ public:
     // when there is none, ends the design and shows the next question.
     void GoBackOneDesign();
 
+    // Sets `paused`; the "Paused" mark shows while it is true.
+    void setPaused(bool paused);
+    QLabel *pausedMark; // over the design, never drawn into it
+
     // 0 the default pointer, 99 the invisible one shown while a design draws.
     void setMousePointer(int pointer);
 
@@ -138,6 +142,9 @@ private:
 
     void createControls();
     void connectControls();
+    void placePausedMark();
+    // Enter in the panel's name box: what its main button (Save or Load) does.
+    void Text2_Enter();
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
     // The S and L keys: the panel over the paused design.

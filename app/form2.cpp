@@ -68,6 +68,8 @@ Form2::Form2(Services &services, Quiz &quiz)
             {&F::Command2, "Command2", "Exit", {6720, 4560, 975, 495}, kDefault, 0},
         },
         kLabelText);
+    // Enter starts the quiz: "Let's get on with it..." is the default button.
+    Command1->setDefault(true);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -128,6 +130,12 @@ void Form2::loadHelp()
     const QString &folder = s.helpFolder.isEmpty() ? s.programFolder : s.helpFolder;
     loadRtfFile(folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
+}
+
+void Form2::showEvent(QShowEvent *event)
+{
+    FormWindow::showEvent(event);
+    Command1->setFocus();
 }
 
 bool Form2::keyPreview(QKeyEvent *event)

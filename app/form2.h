@@ -35,6 +35,8 @@ signals:
 protected:
     bool keyPreview(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // "Let's get on with it..." has the focus whenever the window appears.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Command1_Click(); // "Let's get on with it..."

@@ -66,13 +66,13 @@ void Form1::Form1_KeyPress(int KeyAscii)
     if (isKey(KeyAscii, 'R') && noPanel() && design.P[3] != Variant(0.0) && !quiz().awaitinganswer) {
         design.doingdesign = false;
         design.fileloaded = true;
-        design.paused = false;
+        setPaused(false);
         dographics();
     }
     // 9. While a design is drawn.
     if (design.doingdesign) {
         if (isKey(KeyAscii, 'P') && noPanel())
-            design.paused = !design.paused;
+            setPaused(!design.paused);
         if ((KeyAscii == ' ' || KeyAscii == kEnter) && noPanel())
             spaceOrEnterInDesign();
         if (isKey(KeyAscii, 'K') && noPanel() && design.autocycle)
@@ -108,14 +108,14 @@ void Form1::spaceOrEnterInDesign()
         // A moment after the design began (a fifth of the mouse's wait), they
         // end it and bring the next question.
         if (elapsed > 0.2 * design.MinimumDesignTime && design.doingdesign) {
-            design.paused = false;
+            setPaused(false);
             setMousePointer(0);
             design.doingdesign = false;
             setup();
         }
     } else {
         // Over time by the time-limit rule, so the next design follows at once.
-        design.paused = false;
+        setPaused(false);
         design.starttime = m_services.clock.now() - design.timeperdesign - 1;
     }
 }
@@ -158,7 +158,7 @@ void Form1::openPanel()
 {
     setMousePointer(0);
     processingkey = true;
-    design.paused = true;
+    setPaused(true);
     Text2->setText(QString());
     Text2->show();
     Text2->setFocus();

@@ -55,6 +55,7 @@ void Program::startQuiz()
     Form1 *main = mainScreen();
     if (m_services.ender.ended())
         return;
+    hideIntro();
     main->setHomeScreen(homeScreen());
     main->showScreen();
     if (m_quiz.awaitinganswer)
@@ -95,8 +96,16 @@ QScreen *Program::homeScreen() const
 void Program::showMainScreen()
 {
     Form1 *main = mainScreen();
+    hideIntro();
     main->setHomeScreen(homeScreen());
     main->showScreen();
+}
+
+void Program::hideIntro()
+{
+    // Never over the main screen, where it would take its keyboard.
+    if (m_intro)
+        m_intro->hide();
 }
 
 void Program::returnToIntro(int machineSpeed)
@@ -109,18 +118,18 @@ void Program::returnToIntro(int machineSpeed)
 
 void Program::changeWordList()
 {
-    QWidget *parent = m_intro;
+    Form2 *intro = m_intro;
     FileDialogRequest request;
+    request.title = QStringLiteral("Choose a word list");
     request.filter = QStringLiteral("Text files (*.txt)|*.txt");
     request.initDir = m_services.programFolder + QLatin1Char('/');
-    const QString path = m_services.dialogs.showOpen(parent, request);
-    if (!path.isEmpty())
-        readWordList(m_services, m_quiz, path, parent);
-    // The size comes from the list read here; making the main screen (which
-    // may read wordlist.txt) does not change it.
-    const int size = m_quiz.fontSize();
-    Form1 *main = mainScreen();
-    if (m_services.ender.ended())
-        return;
-    main->setWordFontSize(size);
+    const QString path = m_services.dialogs.showOpen(intro, request);
+    // The quiz starts only from "Let's get on with it...": whatever became of
+    // the list, the introduction screen stays in front.
+    if (!path.isEmpty() && chooseWordList(m_services, m_quiz, path, intro) && m_main)
+        m_main->setWordFontSize(m_quiz.fontSize());
+    if (m_intro) {
+        m_intro->raise();
+        m_intro->activateWindow();
+    }
 }

@@ -52,8 +52,9 @@ public:
     // the machine speed on the introduction screen.
     void returnToIntro(int machineSpeed);
 
-    // "Change Word List": pick a text file, read it as the list, then size
-    // the main screen's word labels (making the main screen if need be).
+    // "Change Word List": pick a text file and take it as the list when
+    // questions can be made from it (sizing the main screen's word labels
+    // if it exists); the introduction screen stays.
     void changeWordList();
 
     // The screen the main screen fills: the one the introduction screen is
@@ -61,6 +62,8 @@ public:
     QScreen *homeScreen() const;
 
 private:
+    void hideIntro();
+
     Services &m_services;
     Quiz m_quiz;
     QPointer<Form2> m_intro;

@@ -31,7 +31,7 @@ void Form1::Command4_Click()
     }
     filebrowsed = false;
     processingkey = false;
-    design.paused = false;
+    setPaused(false);
     hideControls(panel);
     hideControls(navigation);
     setup();
@@ -59,7 +59,7 @@ void Form1::Command5_Click()
     }
     // With no name a new generated design starts: the renderer hides the panel.
     design.starttime = services.clock.now();
-    design.paused = false;
+    setPaused(false);
     processingkey = false;
     dographics();
 }
@@ -77,6 +77,7 @@ void Form1::Command7_Click()
         browsed = true;
     }
     const bool loading = Label5->text() == QStringLiteral("Filename");
+    request.title = loading ? QStringLiteral("Load a design") : QStringLiteral("Save the design");
     const QString chosen =
         loading ? services.dialogs.showOpen(this, request) : services.dialogs.showSave(this, request);
     // A cancelled save dialog saves nothing; the panel stays as it was.
@@ -103,5 +104,5 @@ void Form1::Command9_Click()
     Command6->show();
     processingkey = false;
     // The paused design goes on.
-    design.paused = false;
+    setPaused(false);
 }

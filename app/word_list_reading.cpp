@@ -1,7 +1,39 @@
 #include "app/word_list_reading.h"
 
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "quiz/quiz.h"
+
+namespace {
+// Why a list read into `trial` cannot be used; "" when it can.
+QString whyUnusable(const WordListRead &read, const Quiz &trial)
+{
+    switch (read.status) {
+    case FileStatus::Missing:
+        return QStringLiteral("it could not be found");
+    case FileStatus::Failed:
+        return QStringLiteral("it could not be read");
+    case FileStatus::Ok:
+        break;
+    }
+    if (trial.numofwords == 0)
+        return QStringLiteral("it holds no words");
+    if (!trial.canMakeQuestions())
+        return QStringLiteral("no letter occurs in three of its words, so no question can be made from it");
+    return QString();
+}
+
+// Reads `path` into `quiz` when it is usable; otherwise returns why not.
+QString takeIfUsable(Quiz &quiz, const QString &path)
+{
+    Quiz trial;
+    const WordListRead read = trial.readWordList(path);
+    const QString why = whyUnusable(read, trial);
+    if (why.isEmpty())
+        quiz.takeWordList(trial);
+    return why;
+}
+} // namespace
 
 void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent)
 {
@@ -10,4 +42,32 @@ void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *
         services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be found.").arg(path));
     else if (read.status == FileStatus::Failed)
         services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be read.").arg(path));
+}
+
+bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent)
+{
+    const QString why = takeIfUsable(quiz, path);
+    if (!why.isEmpty()) {
+        services.dialogs.msgBox(
+            parent, QStringLiteral("The word list \"%1\" cannot be used: %2. The list in use is kept.").arg(path, why));
+        return false;
+    }
+    Settings().setWordList(path);
+    return true;
+}
+
+void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
+{
+    Settings settings;
+    const QString chosen = settings.wordList();
+    if (!chosen.isEmpty()) {
+        const QString why = takeIfUsable(quiz, chosen);
+        if (why.isEmpty())
+            return;
+        services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" chosen before cannot be used now: %2. "
+                                                       "Quillmere's own list is used instead.")
+                                            .arg(chosen, why));
+        settings.setWordList(QString());
+    }
+    readWordList(services, quiz, services.programFolder + QStringLiteral("/wordlist.txt"), parent);
 }

@@ -8,3 +8,13 @@ class QWidget;
 // Reads a word list into the quiz, telling the user (in a message box over
 // `parent`) when it cannot be found or read.
 void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent);
+
+// A list the user chose: taken (and remembered for the next start) only when
+// it can be read and questions can be made from it; otherwise a message
+// names the file and says why, and the list in use stays. True when taken.
+bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent);
+
+// The list at the main screen's start: the one chosen last time, or, when
+// none was chosen or it can no longer be used (with one message, and the
+// choice forgotten), wordlist.txt in the program folder.
+void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
@@ -29,16 +31,37 @@ static QString startPath(const FileDialogRequest &r)
     return r.fileName.isEmpty() ? r.initDir : r.initDir + QLatin1Char('/') + r.fileName;
 }
 
+// Runs a file dialog. Qt's own dialog (not the desktop's) is used when no
+// desktop dialog is offered; its detail columns are then widened to their
+// contents, so a size reads "11.2 KiB" rather than "11....KiB".
+static QString runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, startPath(request), qtFilter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The program reports a taken name itself, so the dialog does not ask.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    auto widen = [&dialog] {
+        for (QTreeView *view : dialog.findChildren<QTreeView *>()) {
+            view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            view->header()->setStretchLastSection(false);
+            view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+    };
+    widen();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString QtDialogs::showOpen(QWidget *parent, const FileDialogRequest &request)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), startPath(request), qtFilter(request.filter));
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
 QString QtDialogs::showSave(QWidget *parent, const FileDialogRequest &request)
 {
-    // The program reports a taken name itself, so the dialog does not ask.
-    return QFileDialog::getSaveFileName(parent, QString(), startPath(request), qtFilter(request.filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
 void ProcessEnder::end()

@@ -11,6 +11,7 @@ class QWidget;
 // in and shows the files that filter names ("Text files (*.txt)|*.txt").
 struct FileDialogRequest
 {
+    QString title; // the dialog's caption
     QString fileName;
     QString filter;
     QString initDir;

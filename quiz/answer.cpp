@@ -1,6 +1,7 @@
 #include "quiz/quiz.h"
 
 #include <QChar>
+#include <algorithm>
 
 Text1Change Quiz::text1Changed(const QString &text) const
 {
@@ -36,7 +37,10 @@ GoResult Quiz::go(const QString &text1, bool secondHintShown)
     if (!lc_entry.empty() && lc_entry[0] == U'\r')
         lc_entry = lc_entry.substr(lc_entry.size() - 1);
 
-    if (lc_entry == lowerChars(missingletter)) {
+    // The removed letter, or another that makes every word shown an entry too.
+    const bool right = lc_entry == lowerChars(missingletter) ||
+                       (lc_entry.size() == 1 && lc_entry[0] != U' ' && fitsEveryBlank(lc_entry[0], secondHintShown));
+    if (right) {
         result.answer = Answer::Right;
         ++numcorrect;
         if (secondHintShown) {
@@ -53,4 +57,33 @@ GoResult Quiz::go(const QString &text1, bool secondHintShown)
         result.answer = Answer::FirstWrong;
     }
     return result;
+}
+
+bool Quiz::isEntry(const std::u32string &lowerWord) const
+{
+    const int n = std::min(numofwords, int(words.size()) - 1);
+    for (int i = 1; i <= n; ++i) {
+        const std::u32string &w = words[size_t(i)];
+        if (w.size() == lowerWord.size() && lowerChars(w) == lowerWord)
+            return true;
+    }
+    return false;
+}
+
+bool Quiz::fitsEveryBlank(char32_t letter, bool secondHintShown) const
+{
+    const char32_t small = lowerChars(std::u32string(1, letter))[0];
+    const int last = secondHintShown ? 3 : 2;
+    for (int k = 1; k <= last; ++k) {
+        const Blank &b = m_blanks[size_t(k)];
+        if (b.index <= 0 || b.index >= int(words.size()))
+            return false;
+        std::u32string filled = lowerChars(words[size_t(b.index)]);
+        if (b.position < 1 || b.position > int(filled.size()))
+            return false;
+        filled[size_t(b.position - 1)] = small;
+        if (!isEntry(filled))
+            return false;
+    }
+    return true;
 }

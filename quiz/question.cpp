@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 // Int(n * Rnd) + 1: an index from 1 to n. With n = 0 it is 1, a slot that
@@ -76,6 +77,8 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
     }
     const std::u32string &w = words[size_t(result.wordindex[1])];
     result.position = p;
+    m_blanks = {};
+    m_blanks[1] = {result.wordindex[1], p};
     result.question = QString::fromStdU32String(blanked(w, p));
 
     // Hint search: for each hint another entry holding the letter, blanked at
@@ -97,6 +100,7 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
             }
             if (found) {
                 missingletter.assign(1, h[q]);
+                m_blanks[size_t(k)] = {result.wordindex[k], int(q) + 1};
                 result.hintwords[size_t(k)] = QString::fromStdU32String(blanked(h, int(q) + 1));
                 break;
             }
@@ -104,4 +108,29 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
     }
     result.outcome = QuestionOutcome::Question;
     return result;
+}
+
+bool Quiz::canMakeQuestions() const
+{
+    const int n = std::clamp(numofwords, 0, int(words.size()) - 1);
+    // How many entries hold each character, counted once an entry.
+    std::unordered_map<char32_t, int> entriesHolding;
+    for (int i = 1; i <= n; ++i) {
+        std::u32string seen = words[size_t(i)];
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        for (char32_t c : seen)
+            if (c != U' ' && ++entriesHolding[c] >= 3)
+                return true;
+    }
+    return false;
+}
+
+void Quiz::takeWordList(const Quiz &other)
+{
+    if (words.size() < other.words.size())
+        words.resize(other.words.size());
+    std::copy(other.words.begin(), other.words.end(), words.begin());
+    numofwords = other.numofwords;
+    longestword = other.longestword;
 }

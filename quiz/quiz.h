@@ -100,6 +100,15 @@ public:
     // Font size of Label2, Label6 and Label8 for the current longestword.
     int fontSize() const;
 
+    // Whether the question search can ever succeed with the list in memory:
+    // some entry holds a letter (not a space) that at least 3 entries hold.
+    // A letter found in 3 entries also leaves two other entries for the
+    // hints, so such a list never runs out of questions.
+    bool canMakeQuestions() const;
+
+    // Takes the list of `other` (its words, count and longest word).
+    void takeWordList(const Quiz &other);
+
     // The searches of `setup`: a question word and a letter found in at least 3
     // entries, then two hint words. Sets missingletter. The caller has already
     // seeded `random`, set awaitinganswer and started Timer1.
@@ -114,6 +123,23 @@ public:
     GoResult go(const QString &text1, bool secondHintShown);
 
     QString missingLetterText() const { return QString::fromStdU32String(missingletter); }
+
+    // Whether `letter` in the blank of the question word and of every hint
+    // word shown so far (the second one with secondHintShown) makes entries
+    // of the list, compared in small letters. The removed letter always does;
+    // another may too ("_ere" and "t_ins": h as well as w).
+    bool fitsEveryBlank(char32_t letter, bool secondHintShown) const;
+
+private:
+    // Where the blanks of the question on screen are: entry index and
+    // 1-based position, for the question word (1) and the hints (2, 3).
+    struct Blank
+    {
+        int index = 0;
+        int position = 0;
+    };
+    std::array<Blank, 4> m_blanks{};
+    bool isEntry(const std::u32string &lowerWord) const;
 };
 
 // 36 up to 17 characters, 24 up to 24, then 18.

@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,6 +70,9 @@ protected:
     AppTest()
     {
         services.waitAtMost = [this](double) { yield(); };
+        // Each test starts as on a first run: no word list remembered (the
+        // settings live in the test program's own folder).
+        Settings().setWordList(QString());
     }
 
     TestClock clock;

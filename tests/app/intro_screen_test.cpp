@@ -24,6 +24,52 @@ TEST_F(AppTest, IntroScreenShowsItsTitleButtonsAndDescription)
     EXPECT_EQ(f->Label1->palette().color(QPalette::WindowText), QColor(192, 255, 255));
 }
 
+TEST_F(AppTest, EnterOnTheIntroductionScreenStartsTheQuizAndOnlyTheFocusedButtonHasAMark)
+{
+    Form2 *f = program->showIntro();
+    EXPECT_TRUE(f->Command1->isDefault());
+    EXPECT_EQ(f->focusWidget(), f->Command1);
+    // The mark: the focus frame's colour is on the focused button only.
+    const auto markPixels = [](QWidget *button) {
+        const QImage image = button->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == kFocusMarkColour;
+        return n;
+    };
+    // The window becomes active once its events have run.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->Command1->hasFocus());
+    EXPECT_GT(markPixels(f->Command1), 2 * f->Command1->width());
+    EXPECT_EQ(markPixels(f->Command2), 0);
+    typeKey(f, Qt::Key_Return, "\r");
+    Form1 *main = program->existingMainScreen();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(program->quiz().introdismissed);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(intro()->isVisible());
+    EXPECT_TRUE(main->Label2->text().contains('_'));
+    EXPECT_TRUE(dialogs.requests.empty()) << "no file dialog";
+}
+
+TEST_F(AppTest, TheIntroductionScreenIsNeverLeftOverTheMainScreen)
+{
+    program->showIntro()->Command1->click();
+    Form1 *main = program->existingMainScreen();
+    ASSERT_TRUE(main);
+    main->Command8->click();
+    EXPECT_TRUE(intro()->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    // Change Word List, cancelled or not, leaves the main screen hidden.
+    intro()->Command3->click();
+    EXPECT_FALSE(main->isVisible());
+    // The close box brings the main screen back and takes the intro away.
+    intro()->close();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(!intro() || !intro()->isVisible());
+}
+
 TEST_F(AppTest, HelpButtonTogglesTheHelpBoxAndItsCaption)
 {
     Form2 *f = program->showIntro();

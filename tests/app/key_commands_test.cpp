@@ -130,6 +130,33 @@ TEST_F(KeyCommandsTest, PPausesTheDesignInASleepingWaitThatTheMouseCannotEndUnti
     EXPECT_EQ(sleepsWhilePaused, yieldsWhilePaused);
 }
 
+TEST_F(KeyCommandsTest, ThePausedMarkShowsWhilePausedAndIsNeverDrawnIntoTheDesign)
+{
+    QImage beforePause;
+    at(0.5, [&] {
+        EXPECT_FALSE(f->pausedMark->isVisible());
+        key('p');
+        beforePause = f->image().copy();
+    });
+    at(1.5, [&] {
+        EXPECT_TRUE(f->pausedMark->isVisible());
+        EXPECT_EQ(f->pausedMark->text(), "Paused");
+        // Nothing is drawn while paused: the backing image is as it was.
+        EXPECT_TRUE(f->image() == beforePause);
+        key('p');
+        EXPECT_FALSE(f->pausedMark->isVisible());
+    });
+    at(2.0, [&] {
+        key('s'); // the panel pauses the design too
+        EXPECT_TRUE(f->pausedMark->isVisible());
+        f->Command9->click();
+        EXPECT_FALSE(f->pausedMark->isVisible());
+    });
+    at(2.5, [&] { endByMouse(); });
+    answerRight();
+    EXPECT_FALSE(f->pausedMark->isVisible());
+}
+
 TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
 {
     at(1.0, [&] { key('p'); });

@@ -203,10 +203,52 @@ TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)
     f.close();
     dialogs.paths.push_back(path);
     program->showIntro()->Command3->click();
+    EXPECT_EQ(dialogs.requests.at(0).filter, "Text files (*.txt)|*.txt");
+    EXPECT_EQ(dialogs.requests.at(0).title, "Choose a word list");
+    EXPECT_EQ(program->quiz().numofwords, 4);
+    EXPECT_FALSE(program->quiz().introdismissed);
+    intro()->Command1->click();
     Form1 *main = program->existingMainScreen();
     ASSERT_TRUE(main);
-    EXPECT_EQ(dialogs.requests.at(0).filter, "Text files (*.txt)|*.txt");
-    EXPECT_EQ(program->quiz().numofwords, 4);
     EXPECT_EQ(main->Label2->font().pointSizeF(), 18);
-    EXPECT_FALSE(program->quiz().introdismissed);
+}
+
+// "_ere" with the hint "t_ins" in a list that holds here, were, thins and
+// twins: h and w each make both words entries of the list.
+TEST_F(QuizScreenTest, ALetterThatMakesEveryShownWordAnEntryIsRightAndOneThatFitsOnlyOneIsWrong)
+{
+    Form1 *f = startWith("here\nwere\nthins\ntwins\nwhen\nhen\n");
+    // Questions until one blanks the first letter of "here" or "were" with a
+    // hint from "thins" or "twins": only then do two letters fit.
+    for (int k = 0; k < 400; ++k) {
+        const QString q = f->Label2->text(), h = f->Label6->text();
+        if ((q == "_ere") && (h == "t_ins"))
+            break;
+        f->Command3->click(); // "Try another" asks afresh
+    }
+    ASSERT_EQ(f->Label2->text(), "_ere");
+    ASSERT_EQ(f->Label6->text(), "t_ins");
+    const QString removed = program->quiz().missingLetterText();
+    const QString other = removed == "h" ? "w" : "h";
+    answer(f, other);
+    EXPECT_EQ(program->quiz().numcorrect, 1);
+    EXPECT_EQ(f->Label12->text(), "1");
+}
+
+TEST_F(QuizScreenTest, ALetterThatFitsTheWordButNotTheHintIsWrong)
+{
+    // "_ere": h and w fit the word, but only the removed letter fits "_ate"
+    // ("hate"; "wate" is no entry), and only it fits "t_ins" never: the hint
+    // comes from a word that holds the letter once.
+    Form1 *f = startWith("here\nwere\nhate\nhit\nhop\nwax\nwig\n");
+    for (int k = 0; k < 2000; ++k) {
+        if (f->Label2->text() == "_ere" && program->quiz().missingLetterText() == "h" && f->Label6->text() == "_ate")
+            break;
+        f->Command3->click();
+    }
+    ASSERT_EQ(f->Label2->text(), "_ere");
+    ASSERT_EQ(f->Label6->text(), "_ate");
+    answer(f, "w");
+    EXPECT_EQ(program->quiz().numcorrect, 0);
+    EXPECT_TRUE(f->Label9->isVisible()); // the second hint: a first wrong answer
 }

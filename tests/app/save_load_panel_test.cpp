@@ -94,6 +94,43 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
     EXPECT_EQ(contents("sky.fgr"), saved);
 }
 
+TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesInSaveModeAndLoadsInLoadMode)
+{
+    duringADesign([&] {
+        openToSave("flower");
+        typeKey(f, Qt::Key_Return, "\r");
+        EXPECT_FALSE(f->processingkey);
+    });
+    EXPECT_EQ(contents("flower.fgr").count("\r\n"), 54);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    bool loaded = false;
+    duringADesign([&] {
+        openToLoad("flower");
+        typeKey(f, Qt::Key_Return, "\r");
+        loaded = f->filename == file("flower") || f->filename == file("flower.fgr");
+        EXPECT_FALSE(f->processingkey);
+    });
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(SaveLoadPanelTest, TheFileDialogsSayWhatTheyAreFor)
+{
+    duringADesign([&] {
+        openToSave(QString());
+        f->Command7->click(); // cancelled: the panel stays
+        f->Command9->click();
+    });
+    duringADesign([&] {
+        openToLoad(QString());
+        f->Command7->click(); // cancelled: a new design
+    });
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_EQ(dialogs.requests[0].title, "Save the design");
+    EXPECT_EQ(dialogs.requests[1].title, "Load a design");
+}
+
 TEST_F(SaveLoadPanelTest, AFolderWithTheFilesNameIsReportedByNameAndThePanelStaysOpen)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("sea.fgr"));
