@@ -3,6 +3,7 @@
 #include "platform/rtf_code_pages.h"
 #include "platform/rtf_keywords.h"
 #include "platform/rtf_reader.h"
+#include "platform/rtf_size_budget.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,11 +39,6 @@ constexpr int kMaxControlWordLetters = 32;
 constexpr size_t kMaxCachedFormats = 4096;
 // Real documents use a few dozen fonts and colours; more are ignored.
 constexpr size_t kMaxTableEntries = 4096;
-// The estimate of a document's height assumes a help window this narrow
-// (in pixels), lines 1.5 em high and characters 1 em wide: Qt's own layout
-// then never comes out taller, even in a window a few times narrower.
-constexpr double kAssumedWidth = 600.0;
-constexpr double kLineHeightEm = 1.5;
 
 // ---------------------------------------------------------------- state
 
@@ -134,7 +130,7 @@ int hexValue(unsigned char c)
 class RtfParser
 {
 public:
-    RtfParser(QTextDocument *doc, const Limits &limits) : m_limits(limits), m_cursor(doc)
+    RtfParser(QTextDocument *doc, const Limits &limits) : m_budget(limits), m_cursor(doc)
     {
         m_stack.reserve(64);
         m_stack.emplace_back();
@@ -625,51 +621,27 @@ private:
 
     // ------------------------------------------------------------ limits
 
-    double emPixels() const { return cur().ch.halfPoints / 2.0 * 96.0 / 72.0; }
-
-    // Estimated height of one character of the current group's text, as the
-    // share of a line it fills in a narrow window less the indents.
-    double charHeight() const
+    // The size of the current group's text, for the size budget.
+    TextSize textSize() const
     {
-        const ParaProps &p = cur().para;
-        const double em = emPixels();
-        const double width = std::max(
-            kAssumedWidth - (std::abs(p.left) + std::abs(p.right) + std::abs(p.first)) / 15.0, em);
-        return kLineHeightEm * em * em / width;
-    }
-
-    double lineHeight() const
-    {
-        const ParaProps &p = cur().para;
-        return kLineHeightEm * emPixels() + (p.before + p.after) / 15.0;
+        const Group &g = cur();
+        return {g.ch.halfPoints, std::abs(g.para.left) + std::abs(g.para.right) + std::abs(g.para.first),
+                g.para.before + g.para.after};
     }
 
     // Counts what is about to be added to the document; once it would pass a
     // limit the document is cut there and the rest of the data is not read.
     bool charge(size_t chars, size_t lines)
     {
-        const double height = double(chars) * charHeight() + double(lines) * lineHeight();
-        if (m_cut || m_chars + chars > m_limits.characters || m_lines + lines > m_limits.paragraphs
-            || m_height + height > m_limits.heightPixels) {
+        if (m_cut || !m_budget.charge(chars, lines, textSize())) {
             cutHere();
             return false;
         }
-        m_chars += chars;
-        m_lines += lines;
-        m_height += height;
         return true;
     }
 
     // How many of `wanted` characters of the current group fit; they are counted.
-    size_t affordableChars(size_t wanted)
-    {
-        const double each = charHeight();
-        const size_t byHeight = size_t(std::max(0.0, (m_limits.heightPixels - m_height) / each));
-        const size_t n = std::min({wanted, m_limits.characters - std::min(m_chars, m_limits.characters), byHeight});
-        m_chars += n;
-        m_height += double(n) * each;
-        return n;
-    }
+    size_t affordableChars(size_t wanted) { return m_budget.affordableChars(wanted, textSize()); }
 
     void cutHere()
     {
@@ -889,10 +861,7 @@ private:
         setBlockProps(m_blockHasText ? m_lastTextPara : cur().para);
     }
 
-    const Limits m_limits;
-    size_t m_chars = 0; // counted against the limits
-    size_t m_lines = 0;
-    double m_height = 0.0;
+    SizeBudget m_budget;
     bool m_cut = false;
 
     const unsigned char *m_p = nullptr;
