@@ -117,7 +117,8 @@ public:
     // The Text1 change handler for the text now in the box.
     Text1Change text1Changed(const QString &text) const;
 
-    // "Go": compares the entry with missingletter, both in small letters, and
+    // "Go": compares the entry with missingletter, both in small letters (or
+    // takes another letter that fits every blank shown, fitsEveryBlank), and
     // updates the counters and awaitinganswer. secondHintShown is whether
     // Label8 (the second hint word) is visible.
     GoResult go(const QString &text1, bool secondHintShown);
