@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+
+// The choices the user makes that the program keeps from one run to the
+// next, in an INI file in the user's configuration folder. Read once when
+// made; each change is written at once (to a new file that then takes the
+// old one's name, so a crash never leaves half a file).
+//
+// A file that cannot be read as settings (damaged, binary, not a regular
+// file, absurdly large) gives the defaults; a damaged regular file is
+// replaced at the next change, anything else is left alone and the changes
+// are kept for this run only.
+class Settings
+{
+public:
+    // path: the settings file; "" keeps the settings in memory only.
+    explicit Settings(const QString &path = QString());
+
+    // ~/.config/quillmere/quillmere.conf (following XDG_CONFIG_HOME).
+    static QString defaultPath();
+
+    // Speak each new question's word when it is shown. Off by default.
+    bool readAloud() const { return m_readAloud; }
+    void setReadAloud(bool on);
+
+    // The code of the voice's language ("de"); "" for the system's language.
+    QString voiceLanguage() const { return m_voiceLanguage; }
+    void setVoiceLanguage(const QString &code);
+
+    // Whether changes reach the file.
+    bool stored() const { return !m_path.isEmpty(); }
+    const QString &path() const { return m_path; }
+
+    // A settings file bigger than this is no settings file of ours.
+    static constexpr qint64 kMaxBytes = 64 * 1024;
+
+private:
+    void write();
+
+    QString m_path;
+    bool m_readAloud = false;
+    QString m_voiceLanguage;
+};
