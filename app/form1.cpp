@@ -5,6 +5,8 @@
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/settings.h"
+#include "platform/speaker.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -48,7 +51,10 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     surface().setFont("Arial", 24);
     // Moves without a button pressed must reach the window: they end designs.
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the focus when a design begins (hideForDesign), never
+    // from a click: a click on the speaker button, which takes no focus,
+    // would otherwise hand it to the window and away from the answer box.
+    setFocusPolicy(Qt::TabFocus);
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
@@ -82,6 +88,7 @@ void Form1::createControls()
             {&F::Label4, "Label4", "", {8640, 3960, 735, 495}, kArial, 20.25, kLeft, kHidden},
             {&F::Text1, "Text1", "", {1560, 4680, 615, 615}, kArial, 24},
             {&F::Command1, "Command1", "Go", {2280, 4680, 735, 615}, kTnr, 18, kCentre, kHidden},
+            {&F::hearButton, "hearButton", "", {3120, 4680, 615, 615}, kTnr, 18, kCentre, kHidden},
             {&F::Command3, "Command3", "Try another", {360, 3960, 2055, 495}, kTnr, 14.25, kCentre, kHidden},
             {&F::Label7, "Label7", "Correct", {960, 6840, 1455, 375}, kArial, 15.75, kLeft},
             {&F::Label10, "Label10", "Hints needed", {960, 7320, 2415, 375}, kArial, 15.75, kLeft},
@@ -114,7 +121,12 @@ void Form1::createControls()
     pausedMark->hide();
     placePausedMark();
 
-    questionControls = {Label1, Label2, Label6, Text1};
+    hearButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    hearButton->setIconSize(hearButton->size() * 2 / 3);
+    hearButton->setAccessibleName(QStringLiteral("Hear the word"));
+    hearButton->setFocusPolicy(Qt::NoFocus);
+
+    questionControls = {Label1, Label2, Label6, Text1, hearButton};
     revealControls = {Label3, Label4, Command3};
     counters = {Label7, Label10, Label11, Label12, Label13, Label14};
     navigation = {Command2, Command8};
@@ -127,6 +139,8 @@ void Form1::connectControls()
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(hearButton, &QPushButton::clicked, this, [this] { hearTheWord(); });
+    connect(m_services.speaker, &Speaker::availabilityChanged, this, [this] { updateHearButton(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -238,8 +252,12 @@ void Form1::setup()
     applyLayoutRule();
     if (design.autocycle)
         setPaused(true);
-    if (!bypassSpelling)
+    if (!bypassSpelling) {
         Text1->setFocus();
+        // A new question, now on screen: its word, once, when asked for.
+        if (m_services.settings->readAloud() && !m_spokenWords.isEmpty())
+            m_services.speaker->speak({m_spokenWords.first()});
+    }
 }
 
 bool Form1::askQuestion()
@@ -262,6 +280,9 @@ bool Form1::askQuestion()
         return false;
     }
     hintwords = q.hintwords;
+    m_spokenWords.clear();
+    for (int k : {1, 2, 3})
+        m_spokenWords << QString::fromStdU32String(quiz().words[size_t(q.wordindex[size_t(k)])]);
     Label6->setText(hintwords[2]);
     setBackColor(kWindowBackColour);
 
@@ -282,7 +303,22 @@ bool Form1::askQuestion()
     Text1->setText(QString());
     showControls(questionControls);
     showControls(counters);
+    updateHearButton();
     return true;
+}
+
+void Form1::hearTheWord()
+{
+    // The word, then the hint words shown so far; never the letter alone.
+    m_services.speaker->speak(m_spokenWords.mid(0, Label8->isVisible() ? 3 : 2));
+}
+
+void Form1::updateHearButton()
+{
+    Speaker &speaker = *m_services.speaker;
+    const bool available = speaker.available();
+    hearButton->setEnabled(available);
+    hearButton->setToolTip(available ? QStringLiteral("Hear the word") : speaker.reason());
 }
 
 void Form1::Timer1_Timer()
@@ -393,6 +429,7 @@ void Form1::applyLayoutRule()
     moveTwips(Label8, cx - 3800, cy + 900);
     moveTwips(Text1, cx - 850, cy + 2100);
     moveTwips(Command1, cx + 30, cy + 2100);
+    moveTwips(hearButton, cx + 855, cy + 2100);
     moveTwips(Label3, cx - 4300, cy + 3300);
     moveTwips(Label4, cx + 1250, cy + 3300);
     moveTwips(Command3, cx + 1900, cy + 3300);
@@ -430,6 +467,8 @@ void Form1::hideForDesign()
     // changing under it) are no movement of the mouse.
     m_lastPointer = QCursor::pos(screen());
     setMousePointer(99);
+    // The reward has begun: the word has done its work.
+    m_services.speaker->stop();
     Label8->setText(QString());
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->hide();

@@ -63,9 +63,12 @@ public:
     QLabel *Label10, *Label11, *Label12, *Label13, *Label14;
     QLineEdit *Text1, *Text2;
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9;
+    // The speaker beside "Go": says the question's word, then its hint words.
+    // It never takes the focus, so the typed letter stays where it goes.
+    QPushButton *hearButton;
 
     // The controls that come and go together.
-    ControlGroup questionControls; // the instruction, the word, the first hint, the answer box
+    ControlGroup questionControls; // the instruction, the word, the first hint, the answer box, the speaker
     ControlGroup revealControls;   // "Sorry!  The correct answer is:", the letter, "Try another"
     ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
     ControlGroup navigation;       // "Quit" and "Show Introduction screen"
@@ -159,6 +162,10 @@ private:
     void ShowWordListError();
     // A question for setup (question mode); false when the program ends or shows the error screen.
     bool askQuestion();
+    // "Hear the word": the whole word, then the hint words on screen.
+    void hearTheWord();
+    // Enabled when the speaker can be heard; otherwise its tooltip says why.
+    void updateHearButton();
     Quiz &quiz() { return m_quiz; }
     void end();
 
@@ -171,4 +178,6 @@ private:
     // move it (the window appearing under it) is not a movement of the mouse.
     std::optional<QPointF> m_lastPointer;
     std::unique_ptr<Renderer> m_renderer;
+    // The question's word and its two hint words, whole (for the speaker).
+    QStringList m_spokenWords;
 };

@@ -70,11 +70,16 @@ Form2::Form2(Services &services, Quiz &quiz)
         kLabelText);
     // Enter starts the quiz: "Let's get on with it..." is the default button.
     Command1->setDefault(true);
+    // In the top left corner, free beside the title: no other control moves
+    // for it. Made last, so the order the Tab key follows is as it was.
+    optionsButton = makeButton(this, "optionsButton", QStringLiteral("Options..."), {120, 120, 1335, 375},
+                               defaultControlFont());
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(optionsButton, &QPushButton::clicked, this, &Form2::optionsRequested);
     installKeyPreview();
 }
 

@@ -18,6 +18,7 @@ public:
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label8, *Label9;
     QPushButton *Command1, *Command2, *Command3, *Command4;
+    QPushButton *optionsButton; // "Options...": speech and the other settings kept between runs
     QTextEdit *RichTextBox1 = nullptr; // the help box, made the first time it is shown
 
     // Prints one full stop for each speed class of the machine-speed test at
@@ -31,6 +32,8 @@ signals:
     void wordListRequested();
     // The close box once the quiz has begun: the main screen comes back.
     void closeRequested();
+    // "Options...".
+    void optionsRequested();
 
 protected:
     bool keyPreview(QKeyEvent *event) override;

@@ -3,6 +3,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
+#include "platform/audio_output.h"
+#include "platform/espeak_speaker.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +52,13 @@ int main(int argc, char **argv)
                       QString::fromStdString(folders.helpFolder)};
     EventWaiter waiter;
     services.waitAtMost = [&waiter](double seconds) { waiter.waitAtMost(seconds); };
+    // Speech: nothing starts here; the voice and the sound device are looked
+    // for when the first question or the Options window needs them.
+    Settings settings(Settings::defaultPath());
+    const std::unique_ptr<AudioOutput> audio = makeQtAudioOutput();
+    EspeakSpeaker speaker(*audio);
+    services.settings = &settings;
+    services.speaker = &speaker;
     Program program(services);
     if (options.windowId != 0) {
         if (!program.startScreenSaverIn(options.windowId))

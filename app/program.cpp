@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/options_window.h"
 #include "app/screen_saver.h"
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
@@ -15,14 +16,50 @@
 Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
     m_facts.fullScreen = fullScreen;
+    // Services without speech or settings get a silent speaker and settings
+    // for this run, so the windows always have both.
+    if (!m_services.speaker)
+        m_services.speaker = &m_silent;
+    if (!m_services.settings)
+        m_services.settings = &m_runSettings;
+    // Only remembered here: the voice starts when first needed.
+    speaker().setLanguage(settings().voiceLanguage());
 }
 
 Program::~Program()
 {
+    delete m_options.data();
     delete m_intro.data();
+    if (m_services.speaker == &m_silent)
+        m_services.speaker = nullptr;
+    if (m_services.settings == &m_runSettings)
+        m_services.settings = nullptr;
 }
 
 Form2 *Program::intro() const { return m_intro; }
+
+OptionsWindow *Program::options() const { return m_options; }
+
+OptionsWindow *Program::showOptions(QWidget *parent)
+{
+    if (!m_options) {
+        m_options = new OptionsWindow(settings(), speaker(), [this] { return sampleWords(); }, parent);
+        m_options->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_options->show();
+    m_options->raise();
+    m_options->activateWindow();
+    return m_options;
+}
+
+QStringList Program::sampleWords() const
+{
+    QStringList words;
+    for (int k = 1; k <= m_quiz.numofwords && words.size() < 2; ++k)
+        if (!m_quiz.words[size_t(k)].empty())
+            words << QString::fromStdU32String(m_quiz.words[size_t(k)]);
+    return words.isEmpty() ? QStringList{QStringLiteral("Quillmere")} : words;
+}
 
 Form2 *Program::showIntro()
 {
@@ -31,6 +68,7 @@ Form2 *Program::showIntro()
         QObject::connect(m_intro, &Form2::startRequested, [this] { startQuiz(); });
         QObject::connect(m_intro, &Form2::wordListRequested, [this] { changeWordList(); });
         QObject::connect(m_intro, &Form2::closeRequested, [this] { showMainScreen(); });
+        QObject::connect(m_intro, &Form2::optionsRequested, [this] { showOptions(m_intro); });
     }
     m_intro->show();
     m_intro->raise();

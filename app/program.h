@@ -4,10 +4,13 @@
 
 #include "app/start_up_facts.h"
 #include "platform/services.h"
+#include "platform/settings.h"
+#include "platform/silent_speaker.h"
 #include "quiz/quiz.h"
 
 class Form1;
 class Form2;
+class OptionsWindow;
 class ScreenSaverWindow;
 class QScreen;
 class QWidget;
@@ -25,6 +28,16 @@ public:
 
     Services &services() { return m_services; }
     Quiz &quiz() { return m_quiz; }
+    // The services' speaker and settings, or a silent speaker and settings
+    // kept for this run when the services bring none.
+    Speaker &speaker() { return m_services.speaker ? *m_services.speaker : m_silent; }
+    Settings &settings() { return m_services.settings ? *m_services.settings : m_runSettings; }
+
+    // "Options...": the Options window (made on first use) in front.
+    OptionsWindow *showOptions(QWidget *parent);
+    OptionsWindow *options() const;
+    // What "Hear a sample" says: the first words of the list in use.
+    QStringList sampleWords() const;
 
     // Shows the introduction screen, making it afresh when it was closed.
     Form2 *showIntro();
@@ -67,6 +80,9 @@ private:
     Services &m_services;
     Quiz m_quiz;
     QPointer<Form2> m_intro;
+    QPointer<OptionsWindow> m_options;
+    SilentSpeaker m_silent{QStringLiteral("Speech is not available in this program.")};
+    Settings m_runSettings;
     std::unique_ptr<Form1> m_main;
     std::unique_ptr<ScreenSaverWindow> m_saver;
     StartUpFacts m_facts;

@@ -52,14 +52,14 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
             parent, QStringLiteral("The word list \"%1\" cannot be used: %2. The list in use is kept.").arg(path, why));
         return false;
     }
-    Settings().setWordList(path);
+    if (services.settings)
+        services.settings->setWordList(path);
     return true;
 }
 
 void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
 {
-    Settings settings;
-    const QString chosen = settings.wordList();
+    const QString chosen = services.settings ? services.settings->wordList() : QString();
     if (!chosen.isEmpty()) {
         const QString why = takeIfUsable(quiz, chosen);
         if (why.isEmpty())
@@ -67,7 +67,7 @@ void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
         services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" chosen before cannot be used now: %2. "
                                                        "Quillmere's own list is used instead.")
                                             .arg(chosen, why));
-        settings.setWordList(QString());
+        services.settings->setWordList(QString());
     }
     readWordList(services, quiz, services.programFolder + QStringLiteral("/wordlist.txt"), parent);
 }

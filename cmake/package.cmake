@@ -15,4 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillmere developers <quillmere@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Speech: libespeak-ng1 and libqt6multimedia6 come from the binary; the voices
+# are data (espeak-ng-data), and Qt Multimedia plays through a PulseAudio
+# server (PipeWire's stands in for it). Without them the program runs silent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng-data, pipewire-pulse | pulseaudio")
 include(CPack)

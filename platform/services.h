@@ -6,6 +6,8 @@
 class Clock;
 class Random;
 class QWidget;
+class Settings;
+class Speaker;
 
 // A file dialog request: the dialog starts in initDir with fileName filled
 // in and shows the files that filter names ("Text files (*.txt)|*.txt").
@@ -63,6 +65,10 @@ struct Services
     // pending: for waits with an end in time (the drawing delay, the
     // question's clearing timer). Empty: doEvents is used instead.
     std::function<void(double seconds)> waitAtMost = {};
+    // Speaks words aloud; null: no speech (the program runs as it always did).
+    Speaker *speaker = nullptr;
+    // The user's settings kept between runs; null: defaults, kept for the run only.
+    Settings *settings = nullptr;
 };
 
 class QtDialogs final : public Dialogs

@@ -1,19 +1,48 @@
 #pragma once
-#include <QSettings>
 #include <QString>
 
-// The user's settings, kept by QSettings in the user's configuration folder
-// (~/.config/quillmere/quillmere.conf). Every window that keeps a setting
-// reads and writes it through one of these; each is a view of the same file.
+// The choices the user makes that the program keeps from one run to the
+// next, in an INI file in the user's configuration folder. Read once when
+// made; each change is written at once (to a new file that then takes the
+// old one's name, so a crash never leaves half a file).
+//
+// A file that cannot be read as settings (damaged, binary, not a regular
+// file, absurdly large) gives the defaults; a damaged regular file is
+// replaced at the next change, anything else is left alone and the changes
+// are kept for this run only.
 class Settings
 {
 public:
-    Settings();
+    // path: the settings file; "" keeps the settings in memory only.
+    explicit Settings(const QString &path = QString());
+
+    // ~/.config/quillmere/quillmere.conf (following XDG_CONFIG_HOME).
+    static QString defaultPath();
+
+    // Speak each new question's word when it is shown. Off by default.
+    bool readAloud() const { return m_readAloud; }
+    void setReadAloud(bool on);
+
+    // The code of the voice's language ("de"); "" for the system's language.
+    QString voiceLanguage() const { return m_voiceLanguage; }
+    void setVoiceLanguage(const QString &code);
 
     // The word list chosen with "Change Word List"; "" for the default list.
-    QString wordList() const;
+    QString wordList() const { return m_wordList; }
     void setWordList(const QString &path);
 
+    // Whether changes reach the file.
+    bool stored() const { return !m_path.isEmpty(); }
+    const QString &path() const { return m_path; }
+
+    // A settings file bigger than this is no settings file of ours.
+    static constexpr qint64 kMaxBytes = 64 * 1024;
+
 private:
-    QSettings m_settings;
+    void write();
+
+    QString m_path;
+    bool m_readAloud = false;
+    QString m_voiceLanguage;
+    QString m_wordList;
 };

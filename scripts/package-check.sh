@@ -13,7 +13,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 "$here/scripts/install-missing.sh" build-essential cmake qt6-base-dev libgl-dev fonts-liberation \
-  desktop-file-utils appstream dpkg-dev file
+  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev desktop-file-utils appstream dpkg-dev file
 
 fail() { echo "package-check: FAILED: $*" >&2; exit 1; }
 scratch="$(mktemp -d)"

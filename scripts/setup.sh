@@ -5,7 +5,8 @@
 set -euo pipefail
 
 PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
+          libespeak-ng-dev espeak-ng-data qt6-multimedia-dev)
 
 "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh" "${PACKAGES[@]}"
 

@@ -6,11 +6,13 @@
 #include "platform/core/random.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/silent_speaker.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -70,10 +72,17 @@ protected:
     AppTest()
     {
         services.waitAtMost = [this](double) { yield(); };
-        // Each test starts as on a first run: no word list remembered (the
-        // settings live in the test program's own folder).
-        Settings().setWordList(QString());
+        services.settings = &settings;
+        services.speaker = &silentSpeaker;
     }
+
+    // Each test starts as on a first run, with settings in a file of its own.
+    QTemporaryDir configFolder;
+    Settings settings{configFolder.filePath(QStringLiteral("quillmere.conf"))};
+    // No sound in tests; a test that listens puts in a speaker of its own.
+    SilentSpeaker silentSpeaker{QStringLiteral("No sound in tests.")};
+    // The settings as the next run of the program reads them from the file.
+    void reloadSettings() { settings = Settings(settings.path()); }
 
     TestClock clock;
     Random random;

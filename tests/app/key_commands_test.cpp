@@ -136,12 +136,13 @@ TEST_F(KeyCommandsTest, ThePausedMarkShowsWhilePausedAndIsNeverDrawnIntoTheDesig
     at(0.5, [&] {
         EXPECT_FALSE(f->pausedMark->isVisible());
         key('p');
-        beforePause = f->image().copy();
     });
+    // The pass under way when P came may finish; from then on nothing moves.
+    at(1.0, [&] { beforePause = f->image().copy(); });
     at(1.5, [&] {
         EXPECT_TRUE(f->pausedMark->isVisible());
         EXPECT_EQ(f->pausedMark->text(), "Paused");
-        // Nothing is drawn while paused: the backing image is as it was.
+        // Nothing is drawn while paused: the backing image stays as it was.
         EXPECT_TRUE(f->image() == beforePause);
         key('p');
         EXPECT_FALSE(f->pausedMark->isVisible());

@@ -95,16 +95,17 @@ TEST_F(WordListChoiceTest, ACancelledDialogChangesNothing)
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(intro()->isVisible());
     EXPECT_EQ(program->existingMainScreen(), nullptr);
-    EXPECT_TRUE(Settings().wordList().isEmpty());
+    EXPECT_TRUE(settings.wordList().isEmpty());
 }
 
 TEST_F(WordListChoiceTest, TheChosenListIsUsedAgainAfterARestart)
 {
     const QString path = write("good.txt", kGoodList);
     choose(path);
-    EXPECT_EQ(Settings().wordList(), path);
+    EXPECT_EQ(settings.wordList(), path);
 
     // A new run: the main screen starts with the remembered list.
+    reloadSettings();
     program = std::make_unique<Program>(services, false);
     program->showIntro()->Command1->click();
     ASSERT_TRUE(program->existingMainScreen());
@@ -118,15 +119,17 @@ TEST_F(WordListChoiceTest, ARememberedListThatHasDisappearedFallsBackToTheDefaul
     choose(path);
     QFile::remove(path);
 
+    reloadSettings();
     program = std::make_unique<Program>(services, false);
     program->showIntro()->Command1->click();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(path));
     EXPECT_GT(program->quiz().numofwords, 1000); // the shipped list
-    EXPECT_TRUE(Settings().wordList().isEmpty());
+    EXPECT_TRUE(settings.wordList().isEmpty());
 
     // Forgotten: the next start says nothing.
     dialogs.messages.clear();
+    reloadSettings();
     program = std::make_unique<Program>(services, false);
     program->showIntro()->Command1->click();
     EXPECT_TRUE(dialogs.messages.isEmpty());

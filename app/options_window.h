@@ -1,0 +1,43 @@
+#pragma once
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class Settings;
+class Speaker;
+
+// The Options window, opened from the introduction screen: whether each new
+// question's word is read aloud, the voice's language, and a sample to hear.
+// Every change is kept in the settings at once.
+class OptionsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // sampleWords: what "Hear a sample" says (some words of the list in use).
+    OptionsWindow(Settings &settings, Speaker &speaker, std::function<QStringList()> sampleWords,
+                  QWidget *parent = nullptr);
+
+    QCheckBox *readAloudBox;
+    QComboBox *languageBox;  // first "The system's language", then each installed voice
+    QPushButton *sampleButton;
+    QPushButton *closeButton;
+    // The row of buttons at the foot of the window: later windows' buttons
+    // ("Progress...") go here, before "Close".
+    QHBoxLayout *footButtons;
+
+private:
+    // Fills the language list and the sample button from what the speaker can do now.
+    void refresh();
+    void languageChosen(int index);
+
+    Settings &m_settings;
+    Speaker &m_speaker;
+    std::function<QStringList()> m_sampleWords;
+    QLabel *m_languageLabel;
+    QLabel *m_noSpeech; // why nothing can be heard, when nothing can
+};

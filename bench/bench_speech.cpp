@@ -1,0 +1,155 @@
+// Speech: how soon a word asked for is handed to the sound output, and what
+// the words kept for the session cost in memory.
+//
+//   bench_speech                        the figures below
+//   bench_speech --wav FILE WORD [LANG] writes the program's own synthesis of
+//                                       WORD as a 16-bit mono WAV file (to be
+//                                       measured with sox --i and sox FILE -n stat)
+//
+// Goals: from speak() (what the speaker button does) to the first sample
+// handed to the sound output under 150 ms for a word never heard before and
+// under 10 ms for one heard before; resident memory after 500 different words
+// under 5 MiB above what it was before them. The sound output is a stand-in
+// that only notes the time: nothing is played.
+#include "platform/audio_output.h"
+#include "platform/espeak_speaker.h"
+#include "platform/speech_synth.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <fstream>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+class TimingOutput final : public AudioOutput
+{
+public:
+    QString problem() override { return QString(); }
+    void play(const int16_t *, size_t, int) override
+    {
+        if (firstAt < 0)
+            firstAt = double(clock.nsecsElapsed()) / 1e6;
+    }
+    void stop() override {}
+    QElapsedTimer clock;
+    double firstAt = -1; // milliseconds after clock started
+};
+
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Milliseconds from speak() to the first sample handed over.
+double timeToFirstSample(EspeakSpeaker &speaker, TimingOutput &out, const QString &word)
+{
+    out.firstAt = -1;
+    out.clock.start();
+    speaker.speak({word});
+    while (out.firstAt < 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    return out.firstAt;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int writeWav(const char *path, const char *word, const char *language)
+{
+    SpeechSynth synth;
+    if (!synth.ready()) {
+        std::fprintf(stderr, "%s\n", synth.problem().c_str());
+        return 1;
+    }
+    if (!synth.setLanguage(synth.chooseLanguage(language, ""))) {
+        std::fprintf(stderr, "no voice for %s\n", language);
+        return 1;
+    }
+    const std::vector<int16_t> pcm = synth.synthesise(word);
+    const uint32_t rate = uint32_t(synth.sampleRate()), bytes = uint32_t(pcm.size() * 2);
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char *>(pcm.data()), std::streamsize(bytes));
+    std::printf("%s: \"%s\" in %s, %zu samples at %u Hz (%.3f s)\n", path, word, synth.language().c_str(),
+                pcm.size(), rate, double(pcm.size()) / rate);
+    return out ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--wav") == 0)
+        return writeWav(argv[2], argv[3], argc >= 5 ? argv[4] : "en");
+
+    ::mallopt(M_ARENA_MAX, 1); // as the program does
+    QCoreApplication app(argc, argv);
+    QStringList words;
+    // The default list, beside the benchmark in the program folder.
+    QFile list(QCoreApplication::applicationDirPath() + QStringLiteral("/wordlist.txt"));
+    if (list.open(QIODevice::ReadOnly)) {
+        QTextStream in(&list);
+        while (!in.atEnd())
+            if (const QString w = in.readLine().trimmed(); !w.isEmpty())
+                words << w;
+    }
+    if (words.size() < 520) {
+        std::fprintf(stderr, "the word list has too few words\n");
+        return 1;
+    }
+
+    TimingOutput out;
+    EspeakSpeaker speaker(out, QString(), QStringLiteral("en_GB"));
+    out.clock.start();
+    const double cold = timeToFirstSample(speaker, out, words[0]);
+    if (!speaker.available()) {
+        std::fprintf(stderr, "no speech: %s\n", qPrintable(speaker.reason()));
+        return 1;
+    }
+
+    std::vector<double> fresh, cached;
+    for (int k = 1; k <= 15; ++k) {
+        fresh.push_back(timeToFirstSample(speaker, out, words[k]));
+        cached.push_back(timeToFirstSample(speaker, out, words[k]));
+    }
+    const double before = residentMiB();
+    for (int k = 16; k < 516; ++k)
+        timeToFirstSample(speaker, out, words[k]);
+    const double after = residentMiB();
+
+    std::printf("first word with the voice starting:    %7.1f ms\n", cold);
+    std::printf("a new word, median of 15 (max):        %7.1f ms (%.1f)  goal < 150\n", median(fresh),
+                *std::max_element(fresh.begin(), fresh.end()));
+    std::printf("a word heard before, median of 15 (max): %5.3f ms (%.3f)  goal < 10\n", median(cached),
+                *std::max_element(cached.begin(), cached.end()));
+    std::printf("resident memory before 500 new words:  %7.1f MiB\n", before);
+    std::printf("resident memory after them:            %7.1f MiB (+%.2f, goal < 5)\n", after, after - before);
+    std::printf("their kept sounds:                     %7.2f MiB for %d words\n",
+                double(speaker.cachedBytes()) / (1024.0 * 1024.0), speaker.cachedWords());
+    return 0;
+}

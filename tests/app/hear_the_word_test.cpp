@@ -1,0 +1,177 @@
+#include "app_fixture.h"
+#include "platform/espeak_speaker.h"
+#include "platform/settings.h"
+#include "support/fake_speech.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+class HearTheWordTest : public AppTest
+{
+protected:
+    QTemporaryDir dir;
+    FakeSpeaker speaker;
+    Settings settings; // for this run only
+
+    // A right answer draws a design: the mouse ends it once it may.
+    void SetUp() override
+    {
+        eachYield = [this] {
+            Form1 *f = program->existingMainScreen();
+            if (f && f->design.doingdesign && clock.now() - f->design.starttime > 2.8)
+                moveMouse(f);
+        };
+        useSpeaker(speaker);
+    }
+    void useSpeaker(Speaker &s)
+    {
+        services.speaker = &s;
+        services.settings = &settings;
+        program = std::make_unique<Program>(services, false);
+    }
+    Form1 *startWith(const QByteArray &list)
+    {
+        const QString path = dir.filePath("list.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(list);
+        f.close();
+        program->quiz().readWordList(path);
+        program->showIntro()->Command1->click();
+        return program->existingMainScreen();
+    }
+    // A label's word with its blank filled by the missing letter.
+    QString whole(QLabel *label) const
+    {
+        QString w = label->text();
+        return w.replace('_', program->quiz().missingLetterText());
+    }
+    QString wrongLetter() const
+    {
+        return program->quiz().missingLetterText().toLower() == "z" ? "q" : "z";
+    }
+    void answer(Form1 *f, const QString &letter)
+    {
+        f->Text1->setText(letter);
+        f->Command1->click();
+    }
+};
+
+const QByteArray kList = "banana\nband\ncab\ndog\nbeach\nbread\ncabin\n";
+} // namespace
+
+TEST_F(HearTheWordTest, TheSpeakerButtonSaysTheWordThenTheHintWordAndLeavesTheFocusInTheBox)
+{
+    Form1 *f = startWith(kList);
+    ASSERT_TRUE(f->hearButton->isVisible());
+    EXPECT_EQ(f->hearButton->accessibleName(), "Hear the word");
+    EXPECT_EQ(f->hearButton->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(f->hearButton->isEnabled());
+    // Beside "Go", on the same line.
+    EXPECT_EQ(f->hearButton->y(), f->Command1->y());
+    EXPECT_GE(f->hearButton->x(), f->Command1->x() + f->Command1->width());
+
+    const QStringList question{whole(f->Label2), whole(f->Label6)};
+    for (const char *typed : {"", "x"}) { // before a letter, and with one ("Go" then has the focus)
+        SCOPED_TRACE(typed);
+        speaker.spoken.clear();
+        f->Text1->setText(typed);
+        QWidget *focused = f->focusWidget();
+        ASSERT_TRUE(focused == f->Text1 || focused == f->Command1);
+        QTest::mouseClick(f->hearButton, Qt::LeftButton);
+        ASSERT_EQ(speaker.spoken.size(), 1u);
+        EXPECT_EQ(speaker.spoken[0], question);
+        EXPECT_EQ(f->focusWidget(), focused) << (f->focusWidget() ? f->focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(f->Text1->text(), typed);
+    }
+
+    // After a wrong answer the second hint word is on screen and said too.
+    answer(f, wrongLetter());
+    f->hearButton->click();
+    ASSERT_EQ(speaker.spoken.size(), 2u);
+    EXPECT_EQ(speaker.spoken[1], QStringList({whole(f->Label2), whole(f->Label6), whole(f->Label8)}));
+    // Never the missing letter on its own.
+    for (const QStringList &said : speaker.spoken)
+        EXPECT_FALSE(said.contains(program->quiz().missingLetterText()));
+}
+
+TEST_F(HearTheWordTest, ReadEachNewWordAloudSaysEachNewQuestionsWordOnce)
+{
+    settings.setReadAloud(true);
+    useSpeaker(speaker);
+    Form1 *f = startWith(kList);
+    ASSERT_FALSE(speaker.spoken.empty());
+    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
+
+    // A right answer: a design, then the next question, said once.
+    size_t before = speaker.spoken.size();
+    answer(f, program->quiz().missingLetterText());
+    ASSERT_EQ(speaker.spoken.size(), before + 1);
+    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
+
+    // Wrong answers say nothing; "Try another" brings a new word, said once.
+    before = speaker.spoken.size();
+    answer(f, wrongLetter());
+    answer(f, wrongLetter());
+    EXPECT_EQ(speaker.spoken.size(), before);
+    f->Command3->click();
+    ASSERT_EQ(speaker.spoken.size(), before + 1);
+    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
+}
+
+TEST_F(HearTheWordTest, WithTheOptionOffNothingIsSaidUnasked)
+{
+    Form1 *f = startWith(kList);
+    answer(f, program->quiz().missingLetterText());
+    answer(f, wrongLetter());
+    answer(f, wrongLetter());
+    f->Command3->click();
+    EXPECT_TRUE(speaker.spoken.empty());
+}
+
+TEST_F(HearTheWordTest, WithoutASoundDeviceTheButtonIsDisabledAndTheQuizGoesOnAsEver)
+{
+    FakeAudioOutput noSound;
+    noSound.noDevice = QStringLiteral("No sound device was found.");
+    EspeakSpeaker espeak(noSound);
+    settings.setReadAloud(true);
+    useSpeaker(espeak);
+
+    Form1 *f = startWith(kList);
+    EXPECT_TRUE(f->hearButton->isVisible());
+    EXPECT_FALSE(f->hearButton->isEnabled());
+    EXPECT_EQ(f->hearButton->toolTip(), "No sound device was found.");
+    answer(f, program->quiz().missingLetterText());
+    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+    answer(f, wrongLetter());
+    answer(f, wrongLetter());
+    EXPECT_EQ(f->Label14->text(), "1");
+    f->Command3->click();
+    EXPECT_TRUE(f->Text1->isEnabled());
+    EXPECT_FALSE(f->hearButton->isEnabled());
+    EXPECT_TRUE(noSound.chunks.empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(ender.ended());
+}
+
+TEST_F(HearTheWordTest, TheButtonGoesWithTheQuestionControls)
+{
+    speaker.why = QStringLiteral("No espeak-ng voices are installed (the package espeak-ng-data has them).");
+    Form1 *f = startWith(kList);
+    EXPECT_FALSE(f->hearButton->isEnabled());
+    EXPECT_EQ(f->hearButton->toolTip(), speaker.why);
+    // It comes back with the speaker.
+    speaker.why.clear();
+    emit speaker.availabilityChanged();
+    EXPECT_TRUE(f->hearButton->isEnabled());
+    // "*": designs only, no question and no button.
+    typeKey(f, Qt::Key_Asterisk, "*");
+    EXPECT_FALSE(f->hearButton->isVisible());
+    EXPECT_TRUE(f->Command6->isVisible());
+}

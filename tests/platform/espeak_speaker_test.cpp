@@ -1,0 +1,127 @@
+#include "platform/espeak_speaker.h"
+#include "support/fake_speech.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+class EspeakSpeakerTest : public TempDirTest
+{
+protected:
+    FakeAudioOutput output;
+    std::unique_ptr<EspeakSpeaker> speaker;
+
+    // A speaker on the installed voices, ready to speak (or the test skipped).
+    void makeReadySpeaker(const QString &locale = QStringLiteral("en_GB"))
+    {
+        speaker = std::make_unique<EspeakSpeaker>(output, QString(), locale);
+        speaker->available();
+        ASSERT_TRUE(runEventsUntil([&] { return speaker->reason() != "The voice is getting ready."; }));
+        if (!speaker->available())
+            GTEST_SKIP() << "espeak-ng cannot speak here: " << speaker->reason().toStdString();
+    }
+    size_t samplesPlayed() const
+    {
+        size_t n = 0;
+        for (const auto &c : output.chunks)
+            n += c.size();
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(EspeakSpeakerTest, SpeaksTheWordsInOrderWithAPauseBetweenThem)
+{
+    makeReadySpeaker();
+    speaker->speak({"pancake", "", "cat"});
+    ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() >= 3; }));
+    ASSERT_EQ(output.chunks.size(), 3u); // word, pause, word: the empty one is skipped
+    EXPECT_EQ(output.rate, 22050);
+    const auto &pause = output.chunks[1];
+    EXPECT_EQ(pause.size(), size_t(EspeakSpeaker::kPauseSeconds * output.rate));
+    EXPECT_TRUE(std::all_of(pause.begin(), pause.end(), [](int16_t s) { return s == 0; }));
+    // "pancake" is the longer word and comes first.
+    EXPECT_GT(output.chunks[0].size(), output.chunks[2].size());
+    EXPECT_EQ(speaker->cachedWords(), 2);
+}
+
+TEST_F(EspeakSpeakerTest, AWordHeardBeforePlaysAtOnceFromWhatWasKept)
+{
+    makeReadySpeaker();
+    speaker->speak({"window"});
+    ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() == 1; }));
+    const std::vector<int16_t> first = output.chunks[0];
+    output.chunks.clear();
+    // No event runs in between: the sound must come from the cache.
+    speaker->speak({"window"});
+    ASSERT_EQ(output.chunks.size(), 1u);
+    EXPECT_EQ(output.chunks[0], first);
+    EXPECT_EQ(speaker->cachedWords(), 1);
+    // The kept sound is a quarter of the played one.
+    EXPECT_LE(speaker->cachedBytes(), first.size() * 2 / 4 + 1);
+}
+
+TEST_F(EspeakSpeakerTest, SpeakingAgainStopsWhatWasBeingSaid)
+{
+    makeReadySpeaker();
+    speaker->speak({"apple", "banana"});
+    const int stopsBefore = output.stops;
+    speaker->speak({"cherry"});
+    EXPECT_GT(output.stops, stopsBefore);
+    // "apple" was on its way; "banana" was never asked for.
+    ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() == 1; }));
+    EXPECT_EQ(speaker->cachedWords(), 2);
+}
+
+TEST_F(EspeakSpeakerTest, AnUnknownLanguageFallsBackToEnglish)
+{
+    makeReadySpeaker(QStringLiteral("zz_ZZ"));
+    EXPECT_TRUE(speaker->language().startsWith("en")) << speaker->language().toStdString();
+    speaker->setLanguage("de");
+    ASSERT_TRUE(runEventsUntil([&] { return speaker->language() == "de"; }));
+    speaker->setLanguage("xx-nonsense");
+    ASSERT_TRUE(runEventsUntil([&] { return speaker->language().startsWith("en"); }));
+    bool hasGerman = false;
+    for (const SpeakerLanguage &l : speaker->languages())
+        hasGerman = hasGerman || (l.code == "de" && l.name == "German");
+    EXPECT_TRUE(hasGerman);
+}
+
+TEST_F(EspeakSpeakerTest, TheSameWordInAnotherLanguageIsMadeAfresh)
+{
+    makeReadySpeaker();
+    speaker->speak({"Hand"});
+    ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() == 1; }));
+    speaker->setLanguage("de");
+    ASSERT_TRUE(runEventsUntil([&] { return speaker->language() == "de"; }));
+    speaker->speak({"Hand"});
+    ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() == 2; }));
+    EXPECT_EQ(speaker->cachedWords(), 2);
+    EXPECT_NE(output.chunks[0], output.chunks[1]);
+}
+
+TEST_F(EspeakSpeakerTest, WithoutASoundDeviceItIsUnavailableAtOnceAndSaysWhy)
+{
+    output.noDevice = QStringLiteral("No sound device was found.");
+    EspeakSpeaker s(output);
+    EXPECT_FALSE(s.available());
+    EXPECT_EQ(s.reason(), output.noDevice);
+    s.speak({"cat"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(output.chunks.empty());
+    EXPECT_TRUE(s.languages().isEmpty());
+}
+
+TEST_F(EspeakSpeakerTest, WithoutVoicesItBecomesUnavailableAndSaysWhy)
+{
+    // An empty folder as espeak-ng's data: as if espeak-ng-data were not installed.
+    EspeakSpeaker s(output, QString::fromStdString(folder()));
+    int changes = 0;
+    QObject::connect(&s, &Speaker::availabilityChanged, [&] { ++changes; });
+    s.speak({"cat"});
+    ASSERT_TRUE(runEventsUntil([&] { return changes > 0; }));
+    EXPECT_FALSE(s.available());
+    EXPECT_TRUE(s.reason().contains("espeak-ng")) << s.reason().toStdString();
+    EXPECT_TRUE(output.chunks.empty());
+}
