@@ -14,6 +14,14 @@ void QtDialogs::msgBox(QWidget *parent, const QString &text)
     box.exec();
 }
 
+bool QtDialogs::ask(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quillmere"), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString qtFilter(const QString &filter)
 {
     // Pairs of "description|pattern"; Qt wants only the descriptions, each with its pattern inside.
@@ -31,13 +39,13 @@ static QString startPath(const FileDialogRequest &r)
 
 QString QtDialogs::showOpen(QWidget *parent, const FileDialogRequest &request)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), startPath(request), qtFilter(request.filter));
+    return QFileDialog::getOpenFileName(parent, request.title, startPath(request), qtFilter(request.filter));
 }
 
 QString QtDialogs::showSave(QWidget *parent, const FileDialogRequest &request)
 {
     // The program reports a taken name itself, so the dialog does not ask.
-    return QFileDialog::getSaveFileName(parent, QString(), startPath(request), qtFilter(request.filter), nullptr,
+    return QFileDialog::getSaveFileName(parent, request.title, startPath(request), qtFilter(request.filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

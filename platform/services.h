@@ -14,6 +14,7 @@ struct FileDialogRequest
     QString fileName;
     QString filter;
     QString initDir;
+    QString title = {}; // the dialog's title; "" for the toolkit's own
 };
 
 // Message boxes and file dialogs. Tests put in their own, so no test ever
@@ -27,6 +28,10 @@ public:
     // The chosen path, or "" when the dialog was cancelled.
     virtual QString showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString showSave(QWidget *parent, const FileDialogRequest &request) = 0;
+    // A question with the buttons Yes and No; true for Yes. A host that
+    // cannot ask says No, so nothing is replaced or forgotten unless a
+    // person agreed to it.
+    virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
 };
 
 // Ending the program: at once, with exit status 0, from any depth of nested
@@ -70,6 +75,7 @@ public:
     void msgBox(QWidget *parent, const QString &text) override;
     QString showOpen(QWidget *parent, const FileDialogRequest &request) override;
     QString showSave(QWidget *parent, const FileDialogRequest &request) override;
+    bool ask(QWidget *parent, const QString &text) override;
 };
 
 class ProcessEnder final : public Ender

@@ -1,3 +1,4 @@
+#include "quiz/progress.h"
 #include "quiz/record_file.h"
 #include "quiz_test_support.h"
 #include "support/temp_dir.h"
@@ -358,4 +359,29 @@ TEST_F(RecordFileTest, WithTheOptionOffTheQuestionsAreExactlyThoseOfAQuizWithout
         EXPECT_EQ(askAndAnswer(withRecord, a, how), askAndAnswer(without, b, how));
     }
     EXPECT_EQ(a.next(), b.next());
+}
+
+TEST(ProgressCsv, QuotesWhatNeedsQuotingAndNeverWritesAFormula)
+{
+    const struct
+    {
+        QString word;
+        QByteArray field;
+    } cases[] = {
+        {QStringLiteral("cat"), "cat"},
+        {QStringLiteral("ice cream"), "ice cream"},
+        {QStringLiteral("say \"hi\""), "\"say \"\"hi\"\"\""},
+        {QStringLiteral("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\""},
+        {QStringLiteral("+1"), "'+1"},
+        {QStringLiteral("-a"), "'-a"},
+        {QStringLiteral("@sum"), "'@sum"},
+        {QStringLiteral("Straße"), "Straße"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word.toStdString());
+        ProgressRow row{c.word, WordRecord{}};
+        row.answers.missed = 1;
+        const QByteArray csv = progressCsv({row});
+        EXPECT_EQ(csv.split('\n').at(1), c.field + ",1,0,0,1,\r");
+    }
 }
