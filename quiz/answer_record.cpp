@@ -4,29 +4,11 @@
 #include <QList>
 #include <QStringDecoder>
 #include <algorithm>
+#include <charconv>
 
 namespace {
 // A word is a value of a list: it may hold any character but a comma or a
-// line end, so tabs and backslashes are written as escapes.
-QString escaped(const QString &word)
-{
-    QString out;
-    out.reserve(word.size());
-    for (QChar c : word) {
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\t')
-            out += QStringLiteral("\\t");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else
-            out += c;
-    }
-    return out;
-}
-
+// line end, so tabs, line ends and backslashes are written as escapes.
 std::optional<QString> unescaped(const QString &text)
 {
     QString out;
@@ -59,7 +41,6 @@ std::optional<int> count(const QString &text)
     return n;
 }
 
-QString dateText(QDate day) { return day.isValid() ? day.toString(Qt::ISODate) : QStringLiteral("-"); }
 
 std::optional<QDate> date(const QString &text, bool allowNone)
 {
@@ -98,29 +79,108 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day)
     w.lastSession = session;
 }
 
+namespace {
+// Appends to one buffer without a temporary per value: the record of a
+// whole list (30000 words) is written after every answer, so this must take
+// a few milliseconds at most.
+class TextOut
+{
+public:
+    explicit TextOut(qsizetype reserve) { m_out.reserve(reserve); }
+    void text(const char *s) { m_out.append(s); }
+    void byte(char c) { m_out.append(c); }
+    void number(int n)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        m_out.append(digits, qsizetype(end - digits));
+    }
+    void date(QDate d)
+    {
+        if (!d.isValid()) {
+            byte('-');
+            return;
+        }
+        number(d.year()); // four digits for every year a record is made in
+        for (int part : {d.month(), d.day()}) {
+            byte('-');
+            byte(char('0' + part / 10));
+            byte(char('0' + part % 10));
+        }
+    }
+    // A word as UTF-8 with its tabs, line ends and backslashes escaped.
+    // Most words are plain ASCII and go straight in.
+    void word(const QString &w)
+    {
+        for (QChar c : w) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                escapedBytes(w.toUtf8());
+                return;
+            }
+        }
+        for (QChar c : w)
+            escapedByte(char(c.unicode()));
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    void escapedBytes(const QByteArray &bytes)
+    {
+        for (char c : bytes)
+            escapedByte(c);
+    }
+    void escapedByte(char c)
+    {
+        switch (c) {
+        case '\\': m_out.append("\\\\", 2); break;
+        case '\t': m_out.append("\\t", 2); break;
+        case '\n': m_out.append("\\n", 2); break;
+        case '\r': m_out.append("\\r", 2); break;
+        default: m_out.append(c);
+        }
+    }
+
+    QByteArray m_out;
+};
+} // namespace
+
 QByteArray AnswerRecord::toText() const
 {
-    QString out;
-    out += QLatin1String(kMagic) + u'\n';
-    out += QStringLiteral("list\t") + escaped(listPath) + u'\n';
-    out += QStringLiteral("content\t") + QString::fromLatin1(listHash) + u'\n';
-    out += QStringLiteral("session\t") + QString::number(session) + u'\n';
-    out += QStringLiteral("# word, box (1 to 5), right the first time, right after the hint, missed, "
-                          "last asked, session last asked\n");
+    TextOut out(qsizetype(256 + 48 * words.size() + 32 * days.size()));
+    out.text(kMagic);
+    out.text("\nlist\t");
+    out.word(listPath);
+    out.text("\ncontent\t");
+    out.text(listHash.constData());
+    out.text("\nsession\t");
+    out.number(session);
+    out.text("\n# word, box (1 to 5), right the first time, right after the hint, missed, last asked, "
+             "session last asked\n");
     for (const auto &[word, w] : words) {
-        out += QStringLiteral("word\t%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
-                   .arg(escaped(word))
-                   .arg(w.box)
-                   .arg(w.rightFirst)
-                   .arg(w.afterHint)
-                   .arg(w.missed)
-                   .arg(dateText(w.lastAsked))
-                   .arg(w.lastSession);
+        out.text("word\t");
+        out.word(word);
+        for (int n : {w.box, w.rightFirst, w.afterHint, w.missed}) {
+            out.byte('\t');
+            out.number(n);
+        }
+        out.byte('\t');
+        out.date(w.lastAsked);
+        out.byte('\t');
+        out.number(w.lastSession);
+        out.byte('\n');
     }
-    out += QStringLiteral("# day, right the first time, right after the hint, missed\n");
-    for (const auto &[day, d] : days)
-        out += QStringLiteral("day\t%1\t%2\t%3\t%4\n").arg(dateText(day)).arg(d.rightFirst).arg(d.afterHint).arg(d.missed);
-    return out.toUtf8();
+    out.text("# day, right the first time, right after the hint, missed\n");
+    for (const auto &[d, totals] : days) {
+        out.text("day\t");
+        out.date(d);
+        for (int n : {totals.rightFirst, totals.afterHint, totals.missed}) {
+            out.byte('\t');
+            out.number(n);
+        }
+        out.byte('\n');
+    }
+    return out.take();
 }
 
 std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QString *why)
