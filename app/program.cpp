@@ -15,6 +15,7 @@
 Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
     m_facts.fullScreen = fullScreen;
+    m_quiz.review.folder = services.recordFolder;
 }
 
 Program::~Program()

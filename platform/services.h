@@ -67,6 +67,9 @@ struct Services
     // pending: for waits with an end in time (the drawing delay, the
     // question's clearing timer). Empty: doEvents is used instead.
     std::function<void(double seconds)> waitAtMost = {};
+    // Where the records of answers are kept (one small file per word list);
+    // "" keeps none, as in tests.
+    QString recordFolder = {};
 };
 
 class QtDialogs final : public Dialogs
