@@ -373,6 +373,7 @@ void Form1::Command1_Click()
 {
     design.fileloaded = false;
     const GoResult result = quiz().go(Text1->text(), Label8->isVisible());
+    tellRecordMessages(m_services, quiz(), this);
     switch (result.answer) {
     case Answer::Right:
         if (result.afterSecondHint)

@@ -59,6 +59,10 @@ int main(int argc, char **argv)
     EspeakSpeaker speaker(*audio);
     services.settings = &settings;
     services.speaker = &speaker;
+    // The records of answers are the user's own, wherever the program runs from.
+    const std::string home = dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!home.empty())
+        services.recordFolder = QString::fromStdString(home) + QStringLiteral("/quillmere/records");
     Program program(services);
     if (options.windowId != 0) {
         if (!program.startScreenSaverIn(options.windowId))

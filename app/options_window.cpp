@@ -34,6 +34,9 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     sampleButton = new QPushButton(QStringLiteral("Hear a sample"), this);
     m_noSpeech = new QLabel(this);
     m_noSpeech->setWordWrap(true);
+    bringBackBox = new QCheckBox(QStringLiteral("Bring back the words I miss"), this);
+    bringBackBox->setChecked(m_settings.bringBackMissed());
+    progressButton = new QPushButton(QStringLiteral("Progress..."), this);
     closeButton = new QPushButton(QStringLiteral("Close"), this);
 
     auto *language = new QHBoxLayout;
@@ -41,18 +44,25 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     language->addWidget(languageBox, 1);
     language->addWidget(sampleButton);
     footButtons = new QHBoxLayout;
+    footButtons->addWidget(progressButton);
     footButtons->addStretch(1);
     footButtons->addWidget(closeButton);
     auto *all = new QVBoxLayout(this);
     all->addWidget(readAloudBox);
     all->addLayout(language);
     all->addWidget(m_noSpeech);
+    all->addWidget(bringBackBox);
     all->addStretch(1);
     all->addLayout(footButtons);
 
     connect(readAloudBox, &QCheckBox::toggled, this, [this](bool on) { m_settings.setReadAloud(on); });
     connect(languageBox, qOverload<int>(&QComboBox::activated), this, [this](int index) { languageChosen(index); });
     connect(sampleButton, &QPushButton::clicked, this, [this] { m_speaker.speak(m_sampleWords()); });
+    connect(bringBackBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_settings.setBringBackMissed(on);
+        emit bringBackChanged(on);
+    });
+    connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });
     refresh();

@@ -12,7 +12,8 @@ class Settings;
 class Speaker;
 
 // The Options window, opened from the introduction screen: whether each new
-// question's word is read aloud, the voice's language, and a sample to hear.
+// question's word is read aloud, the voice's language, a sample to hear,
+// whether missed words come back, and the way to the progress window.
 // Every change is kept in the settings at once.
 class OptionsWindow : public QWidget
 {
@@ -25,10 +26,16 @@ public:
     QCheckBox *readAloudBox;
     QComboBox *languageBox;  // first "The system's language", then each installed voice
     QPushButton *sampleButton;
+    QCheckBox *bringBackBox; // "Bring back the words I miss"
+    QPushButton *progressButton; // "Progress..."
     QPushButton *closeButton;
     // The row of buttons at the foot of the window: later windows' buttons
     // ("Progress...") go here, before "Close".
     QHBoxLayout *footButtons;
+
+signals:
+    void bringBackChanged(bool on);
+    void progressRequested();
 
 private:
     // Fills the language list and the sample button from what the speaker can do now.

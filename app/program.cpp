@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/options_window.h"
+#include "app/progress_window.h"
 #include "app/screen_saver.h"
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
@@ -24,10 +25,13 @@ Program::Program(Services &services, bool fullScreen) : m_services(services)
         m_services.settings = &m_runSettings;
     // Only remembered here: the voice starts when first needed.
     speaker().setLanguage(settings().voiceLanguage());
+    m_quiz.review.folder = services.recordFolder;
+    m_quiz.review.enabled = settings().bringBackMissed();
 }
 
 Program::~Program()
 {
+    delete m_progress.data();
     delete m_options.data();
     delete m_intro.data();
     if (m_services.speaker == &m_silent)
@@ -45,11 +49,28 @@ OptionsWindow *Program::showOptions(QWidget *parent)
     if (!m_options) {
         m_options = new OptionsWindow(settings(), speaker(), [this] { return sampleWords(); }, parent);
         m_options->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
+        QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
     }
     m_options->show();
     m_options->raise();
     m_options->activateWindow();
     return m_options;
+}
+
+ProgressWindow *Program::progress() const { return m_progress; }
+
+ProgressWindow *Program::showProgress(QWidget *parent)
+{
+    if (!m_progress) {
+        m_progress = new ProgressWindow(m_quiz.review, m_services.dialogs, parent);
+        m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_progress->refresh();
+    m_progress->show();
+    m_progress->raise();
+    m_progress->activateWindow();
+    return m_progress;
 }
 
 QStringList Program::sampleWords() const

@@ -11,6 +11,7 @@
 class Form1;
 class Form2;
 class OptionsWindow;
+class ProgressWindow;
 class ScreenSaverWindow;
 class QScreen;
 class QWidget;
@@ -36,6 +37,9 @@ public:
     // "Options...": the Options window (made on first use) in front.
     OptionsWindow *showOptions(QWidget *parent);
     OptionsWindow *options() const;
+    // "Progress..." in the Options window: how the list in use is going.
+    ProgressWindow *showProgress(QWidget *parent);
+    ProgressWindow *progress() const;
     // What "Hear a sample" says: the first words of the list in use.
     QStringList sampleWords() const;
 
@@ -81,6 +85,7 @@ private:
     Quiz m_quiz;
     QPointer<Form2> m_intro;
     QPointer<OptionsWindow> m_options;
+    QPointer<ProgressWindow> m_progress;
     SilentSpeaker m_silent{QStringLiteral("Speech is not available in this program.")};
     Settings m_runSettings;
     std::unique_ptr<Form1> m_main;

@@ -18,3 +18,7 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
 // none was chosen or it can no longer be used (with one message, and the
 // choice forgotten), wordlist.txt in the program folder.
 void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent);
+
+// Tells the user what the record of answers has to say (a damaged record set
+// aside, a record that could not be saved), each message once.
+void tellRecordMessages(Services &services, Quiz &quiz, QWidget *parent);

@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "quiz/quiz.h"
+#include "quiz/record_file.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -81,6 +82,79 @@ void BM_TenThousandQuestions(benchmark::State &state)
     state.counters["us_per_question"] = seconds * 1e6 / (double(state.iterations()) * 10000);
 }
 BENCHMARK(BM_TenThousandQuestions)->Unit(benchmark::kMillisecond);
+
+// The review with a record of every word of the list: a question chosen by
+// the review (earlier sessions' words queued, this session's misses waiting)
+// and the record written after an answer. Goals: a question under 1 ms, the
+// write under 5 ms.
+class ReviewBench
+{
+public:
+    ReviewBench()
+    {
+        m_folder = std::filesystem::temp_directory_path() / ("bench_review_" + std::to_string(::getpid()));
+        quiz.review.folder = QString::fromStdString(m_folder.string());
+        // A record in which every word was answered in an earlier session,
+        // a third of them missed.
+        quiz.readWordList(list().path());
+        AnswerRecord record = quiz.review.record();
+        for (int i = 1; i <= quiz.numofwords; ++i)
+            record.add(QString::fromStdU32String(quiz.words[size_t(i)]),
+                       i % 3 == 0 ? AnswerKind::Missed : AnswerKind::RightFirst, QDate(2026, 12, 1));
+        saveRecord(quiz.review.recordFile(), record);
+        quiz.readWordList(list().path()); // the next session: box 1 queued first
+        quiz.review.enabled = true;
+    }
+    ~ReviewBench() { std::filesystem::remove_all(m_folder); }
+    Quiz quiz;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+void BM_QuestionChosenByTheReview(benchmark::State &state)
+{
+    ReviewBench bench;
+    Random random(3);
+    const SystemClock clock;
+    int n = 0;
+    for (auto _ : state) {
+        const QuestionResult r = bench.quiz.findQuestion(random, clock);
+        benchmark::DoNotOptimize(r.wordindex);
+        if (r.outcome != QuestionOutcome::Question)
+            state.SkipWithError("no question");
+        // Every third one missed, so the session's own reviews are in play too.
+        state.PauseTiming();
+        const bool miss = ++n % 3 == 0;
+        bench.quiz.go(miss ? QStringLiteral("#") : bench.quiz.missingLetterText(), miss);
+        state.ResumeTiming();
+    }
+    state.counters["records_kept"] = double(bench.quiz.review.record().words.size());
+}
+BENCHMARK(BM_QuestionChosenByTheReview)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_RecordWrittenAfterAnAnswer(benchmark::State &state)
+{
+    ReviewBench bench;
+    int i = 0;
+    for (auto _ : state) {
+        bench.quiz.review.asked(bench.quiz.words[size_t(1 + i++ % bench.quiz.numofwords)]);
+        bench.quiz.review.answered(AnswerKind::RightFirst);
+    }
+    if (!bench.quiz.review.takeMessages().isEmpty())
+        state.SkipWithError("the record could not be written");
+    state.counters["records_kept"] = double(bench.quiz.review.record().words.size());
+}
+BENCHMARK(BM_RecordWrittenAfterAnAnswer)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The part of the write that is the program's own: the record made into text.
+void BM_RecordAsText(benchmark::State &state)
+{
+    ReviewBench bench;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.quiz.review.record().toText());
+}
+BENCHMARK(BM_RecordAsText)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

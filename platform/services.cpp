@@ -16,6 +16,14 @@ void QtDialogs::msgBox(QWidget *parent, const QString &text)
     box.exec();
 }
 
+bool QtDialogs::ask(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quillmere"), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString qtFilter(const QString &filter)
 {
     // Pairs of "description|pattern"; Qt wants only the descriptions, each with its pattern inside.

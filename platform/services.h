@@ -30,6 +30,10 @@ public:
     // The chosen path, or "" when the dialog was cancelled.
     virtual QString showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString showSave(QWidget *parent, const FileDialogRequest &request) = 0;
+    // A question with the buttons Yes and No; true for Yes. A host that
+    // cannot ask says No, so nothing is replaced or forgotten unless a
+    // person agreed to it.
+    virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
 };
 
 // Ending the program: at once, with exit status 0, from any depth of nested
@@ -69,6 +73,9 @@ struct Services
     Speaker *speaker = nullptr;
     // The user's settings kept between runs; null: defaults, kept for the run only.
     Settings *settings = nullptr;
+    // Where the records of answers are kept (one small file per word list);
+    // "" keeps none, as in tests.
+    QString recordFolder = {};
 };
 
 class QtDialogs final : public Dialogs
@@ -77,6 +84,7 @@ public:
     void msgBox(QWidget *parent, const QString &text) override;
     QString showOpen(QWidget *parent, const FileDialogRequest &request) override;
     QString showSave(QWidget *parent, const FileDialogRequest &request) override;
+    bool ask(QWidget *parent, const QString &text) override;
 };
 
 class ProcessEnder final : public Ender

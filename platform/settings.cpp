@@ -13,6 +13,7 @@ namespace {
 const QString kReadAloud = QStringLiteral("speech/readAloud");
 const QString kVoiceLanguage = QStringLiteral("speech/voiceLanguage");
 const QString kWordList = QStringLiteral("wordList");
+const QString kBringBackMissed = QStringLiteral("review/bringBackMissed");
 
 // Whether QSettings may read the file: absent, or a regular file of a
 // sensible size. A FIFO would block the read, /dev/zero would never end it.
@@ -57,6 +58,7 @@ Settings::Settings(const QString &path)
     if (plausibleLanguage(language))
         m_voiceLanguage = language;
     m_wordList = file.value(kWordList).toString();
+    m_bringBackMissed = file.value(kBringBackMissed).toString() == QLatin1String("true");
 }
 
 void Settings::setReadAloud(bool on)
@@ -68,6 +70,12 @@ void Settings::setReadAloud(bool on)
 void Settings::setVoiceLanguage(const QString &code)
 {
     m_voiceLanguage = plausibleLanguage(code) ? code : QString();
+    write();
+}
+
+void Settings::setBringBackMissed(bool on)
+{
+    m_bringBackMissed = on;
     write();
 }
 
@@ -92,6 +100,7 @@ void Settings::write()
     QSettings file(m_path, QSettings::IniFormat);
     file.setValue(kReadAloud, m_readAloud);
     file.setValue(kVoiceLanguage, m_voiceLanguage);
+    file.setValue(kBringBackMissed, m_bringBackMissed);
     if (m_wordList.isEmpty())
         file.remove(kWordList);
     else

@@ -27,6 +27,10 @@ public:
     QString voiceLanguage() const { return m_voiceLanguage; }
     void setVoiceLanguage(const QString &code);
 
+    // Bring back the words the child misses (the review of missed words). Off by default.
+    bool bringBackMissed() const { return m_bringBackMissed; }
+    void setBringBackMissed(bool on);
+
     // The word list chosen with "Change Word List"; "" for the default list.
     QString wordList() const { return m_wordList; }
     void setWordList(const QString &path);
@@ -45,4 +49,5 @@ private:
     bool m_readAloud = false;
     QString m_voiceLanguage;
     QString m_wordList;
+    bool m_bringBackMissed = false;
 };

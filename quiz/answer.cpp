@@ -50,9 +50,11 @@ GoResult Quiz::go(const QString &text1, bool secondHintShown)
             result.clearInstruction = numcorrect > 2;
         }
         awaitinganswer = false;
+        review.answered(secondHintShown ? AnswerKind::RightAfterHint : AnswerKind::RightFirst);
     } else if (secondHintShown) {
         result.answer = Answer::SecondWrong;
         ++nummissed;
+        review.answered(AnswerKind::Missed);
     } else {
         result.answer = Answer::FirstWrong;
     }

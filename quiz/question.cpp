@@ -20,6 +20,10 @@ int drawIndex(int n, Random &random)
 // take many draws, so the draw gives up once the search time is over; the
 // clock is read only every few hundred draws to keep each draw cheap.
 constexpr int kDrawsPerClockRead = 256;
+
+// A word the review brings back gets this many letter draws to find a letter
+// held by 3 entries; a word that has none then gives way to a random word.
+constexpr int kReviewAttempts = 20;
 } // namespace
 
 QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
@@ -33,8 +37,15 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
     // between attempts.
     double starttime = clock.now();
     int p = 0;
+    const int reviewed = review.chooseWord(words, n, random);
+    int reviewAttempts = reviewed > 0 ? kReviewAttempts : 0;
     for (;;) {
-        result.wordindex[1] = drawIndex(n, random);
+        if (reviewAttempts > 0) {
+            --reviewAttempts;
+            result.wordindex[1] = reviewed;
+        } else {
+            result.wordindex[1] = drawIndex(n, random);
+        }
         const std::u32string &w = words[size_t(result.wordindex[1])];
         const int length = int(w.size());
         bool accepted = false;
@@ -107,6 +118,7 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
         }
     }
     result.outcome = QuestionOutcome::Question;
+    review.asked(w);
     return result;
 }
 
@@ -133,4 +145,7 @@ void Quiz::takeWordList(const Quiz &other)
     std::copy(other.words.begin(), other.words.end(), words.begin());
     numofwords = other.numofwords;
     longestword = other.longestword;
+    // The list in use has changed: its own record of answers comes with it.
+    if (!other.review.record().listPath.isEmpty())
+        review.openList(other.review.record().listPath, words, numofwords);
 }

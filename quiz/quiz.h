@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/text_file.h"
+#include "quiz/review.h"
 
 class Clock;
 class Random;
@@ -91,6 +92,11 @@ public:
     int nummissed = 0;
     bool introdismissed = false;
 
+    // The record of answers for the list in use and the review of missed
+    // words. A list read from a file opens its record; each question and
+    // each answer is told to it.
+    Review review;
+
     // Reads a list file: values end at a comma or a line end; at most kMaxWords
     // are kept. UTF-8 (a leading byte-order mark dropped), or Windows-1252 when
     // the file is not valid UTF-8.
@@ -106,12 +112,15 @@ public:
     // hints, so such a list never runs out of questions.
     bool canMakeQuestions() const;
 
-    // Takes the list of `other` (its words, count and longest word).
+    // Takes the list of `other` (its words, count and longest word), and
+    // opens the record of answers of the file it was read from.
     void takeWordList(const Quiz &other);
 
     // The searches of `setup`: a question word and a letter found in at least 3
     // entries, then two hint words. Sets missingletter. The caller has already
-    // seeded `random`, set awaitinganswer and started Timer1.
+    // seeded `random`, set awaitinganswer and started Timer1. With the review
+    // on, the word may be one it brings back; its letter and hints are then
+    // drawn in the same way.
     QuestionResult findQuestion(Random &random, const Clock &clock);
 
     // The Text1 change handler for the text now in the box.

@@ -47,7 +47,10 @@ WordListRead Quiz::readWordList(const QString &path)
         result.status = status;
         return result;
     }
-    return readWordList(reader);
+    const WordListRead read = readWordList(reader);
+    if (read.status == FileStatus::Ok)
+        review.openList(path, words, numofwords);
+    return read;
 }
 
 WordListRead Quiz::readWordList(ListReader &reader)

@@ -1,4 +1,5 @@
 #include "app/options_window.h"
+#include "app/progress_window.h"
 #include "app_fixture.h"
 #include "platform/settings.h"
 #include "support/fake_speech.h"
@@ -112,4 +113,23 @@ TEST_F(OptionsWindowTest, TheOptionsButtonCoversNoOtherControlOfTheIntroductionS
         EXPECT_FALSE(options.intersects(w->geometry())) << w->objectName().toStdString();
     }
     EXPECT_TRUE(f->rect().contains(options));
+}
+
+TEST_F(OptionsWindowTest, BringingBackMissedWordsIsOffUntilTickedKeptForTheNextRunAndProgressOpensItsWindow)
+{
+    OptionsWindow *o = openOptions();
+    EXPECT_EQ(o->bringBackBox->text(), "Bring back the words I miss");
+    EXPECT_FALSE(o->bringBackBox->isChecked());
+    EXPECT_FALSE(program->quiz().review.enabled);
+    o->bringBackBox->click();
+    EXPECT_TRUE(program->quiz().review.enabled);
+
+    restart();
+    EXPECT_TRUE(program->quiz().review.enabled);
+    o = openOptions();
+    EXPECT_TRUE(o->bringBackBox->isChecked());
+    EXPECT_EQ(o->progressButton->text(), "Progress...");
+    o->progressButton->click();
+    ASSERT_NE(program->progress(), nullptr);
+    EXPECT_TRUE(program->progress()->isVisible());
 }

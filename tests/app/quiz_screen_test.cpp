@@ -252,3 +252,33 @@ TEST_F(QuizScreenTest, ALetterThatFitsTheWordButNotTheHintIsWrong)
     EXPECT_EQ(program->quiz().numcorrect, 0);
     EXPECT_TRUE(f->Label9->isVisible()); // the second hint: a first wrong answer
 }
+
+TEST_F(QuizScreenTest, AnswersAreRecordedForTheListAndADamagedRecordIsToldOnce)
+{
+    services.recordFolder = dir.filePath("records");
+    program = std::make_unique<Program>(services, false);
+    Form1 *f = startWith("banana\nband\ncab\nbad\nable\n");
+    answer(f, wrongLetter());
+    answer(f, wrongLetter());
+    const QString file = program->quiz().review.recordFile();
+    QFile record(file);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QByteArray text = record.readAll();
+    record.close();
+    EXPECT_TRUE(text.contains("\t1\t0\t0\t1\t")) << text.toStdString(); // box 1, missed once
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // The next run finds it damaged: one message (at the latest with the
+    // first answer), and the quiz goes on.
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write("not a record");
+    record.close();
+    program = std::make_unique<Program>(services, false);
+    f = startWith("banana\nband\ncab\nbad\nable\n");
+    EXPECT_TRUE(f->Label2->isVisible());
+    answer(f, wrongLetter());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    answer(f, wrongLetter());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(program->quiz().review.record().words.size(), 1u);
+}

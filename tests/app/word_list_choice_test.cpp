@@ -134,3 +134,13 @@ TEST_F(WordListChoiceTest, ARememberedListThatHasDisappearedFallsBackToTheDefaul
     program->showIntro()->Command1->click();
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
+
+TEST_F(WordListChoiceTest, AChosenListHasARecordOfAnswersOfItsOwn)
+{
+    services.recordFolder = dir.filePath("records");
+    program = std::make_unique<Program>(services, false);
+    const QString path = write("good.txt", kGoodList);
+    choose(path);
+    EXPECT_EQ(program->quiz().review.record().listPath, path);
+    EXPECT_TRUE(program->quiz().review.recordFile().startsWith(dir.filePath("records") + "/good-"));
+}

@@ -1,0 +1,157 @@
+#include "app/progress_window.h"
+
+#include "platform/services.h"
+#include "quiz/progress.h"
+#include "quiz/review.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QTableWidgetItem *cell(const QString &text, bool number)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidget *table(const QStringList &headings, QWidget *parent)
+{
+    auto *t = new QTableWidget(0, int(headings.size()), parent);
+    t->setHorizontalHeaderLabels(headings);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+} // namespace
+
+ProgressWindow::ProgressWindow(Review &review, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_review(review), m_dialogs(dialogs)
+{
+    setWindowTitle(QStringLiteral("Progress"));
+    m_list = new QLabel(this);
+    m_list->setWordWrap(true);
+    m_list->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summary = new QLabel(this);
+    m_summary->setWordWrap(true);
+    m_words = table({QStringLiteral("Word"), QStringLiteral("Box (1 to 5)"), QStringLiteral("Right the first time"),
+                     QStringLiteral("Right after the hint"), QStringLiteral("Missed"), QStringLiteral("Last asked")},
+                    this);
+    m_days = table({QStringLiteral("Day"), QStringLiteral("Right the first time"),
+                    QStringLiteral("Right after the hint"), QStringLiteral("Missed")},
+                   this);
+    m_export = new QPushButton(QStringLiteral("Export as CSV"), this);
+    m_startAgain = new QPushButton(QStringLiteral("Start again"), this);
+    auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_export, &QPushButton::clicked, this, &ProgressWindow::exportCsv);
+    connect(m_startAgain, &QPushButton::clicked, this, &ProgressWindow::startAgain);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_startAgain);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addWidget(m_summary);
+    layout->addWidget(new QLabel(QStringLiteral("The words answered so far, the hardest first:"), this));
+    layout->addWidget(m_words, 3);
+    layout->addWidget(new QLabel(QStringLiteral("The last 14 days:"), this));
+    layout->addWidget(m_days, 2);
+    layout->addLayout(buttons);
+    resize(720, 600);
+    refresh();
+}
+
+void ProgressWindow::refresh()
+{
+    const AnswerRecord &record = m_review.record();
+    const QLocale locale;
+    m_list->setText(record.listPath.isEmpty()
+                        ? QStringLiteral("No word list has been read yet.")
+                        : QStringLiteral("Word list: %1").arg(QDir::toNativeSeparators(record.listPath)));
+
+    const std::vector<ProgressRow> rows = progressRows(record);
+    int first = 0, hint = 0, missed = 0;
+    m_words->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const WordRecord &w = rows[size_t(r)].answers;
+        first += w.rightFirst;
+        hint += w.afterHint;
+        missed += w.missed;
+        m_words->setItem(r, 0, cell(rows[size_t(r)].word, false));
+        m_words->setItem(r, 1, cell(QString::number(w.box), true));
+        m_words->setItem(r, 2, cell(QString::number(w.rightFirst), true));
+        m_words->setItem(r, 3, cell(QString::number(w.afterHint), true));
+        m_words->setItem(r, 4, cell(QString::number(w.missed), true));
+        m_words->setItem(r, 5, cell(locale.toString(w.lastAsked, QLocale::ShortFormat), false));
+    }
+    m_summary->setText(rows.empty() ? QStringLiteral("No answers have been recorded for this list yet.")
+                                    : QStringLiteral("%1 words answered: %2 right the first time, %3 right after the "
+                                                     "hint, %4 missed.")
+                                          .arg(rows.size())
+                                          .arg(first)
+                                          .arg(hint)
+                                          .arg(missed));
+
+    const std::vector<DayRow> days = recentDays(record, m_review.now().date());
+    m_days->setRowCount(int(days.size()));
+    for (int r = 0; r < int(days.size()); ++r) {
+        // Newest first, as a parent reads it.
+        const DayRow &d = days[days.size() - 1 - size_t(r)];
+        m_days->setItem(r, 0, cell(locale.toString(d.day, QStringLiteral("ddd d MMM")), false));
+        m_days->setItem(r, 1, cell(QString::number(d.totals.rightFirst), true));
+        m_days->setItem(r, 2, cell(QString::number(d.totals.afterHint), true));
+        m_days->setItem(r, 3, cell(QString::number(d.totals.missed), true));
+    }
+    m_export->setEnabled(!rows.empty());
+    m_startAgain->setEnabled(!rows.empty());
+}
+
+void ProgressWindow::exportCsv()
+{
+    const QString base = QFileInfo(m_review.record().listPath).completeBaseName();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export the progress");
+    request.fileName = (base.isEmpty() ? QStringLiteral("progress") : base + QStringLiteral(" progress")) +
+                       QStringLiteral(".csv");
+    request.filter = QStringLiteral("CSV files (*.csv)|*.csv");
+    request.initDir = QDir::homePath();
+    QString path = m_dialogs.showSave(this, request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (QFileInfo::exists(path) &&
+        !m_dialogs.ask(this, QStringLiteral("\"%1\" already exists. Replace it?").arg(QDir::toNativeSeparators(path))))
+        return;
+    QSaveFile out(path);
+    const QByteArray csv = progressCsv(progressRows(m_review.record()));
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
+        m_dialogs.msgBox(this, QStringLiteral("The progress could not be saved as \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(path), out.errorString()));
+    }
+}
+
+void ProgressWindow::startAgain()
+{
+    if (!m_dialogs.ask(this, QStringLiteral("Forget every answer recorded for this word list and start again?")))
+        return;
+    m_review.startAgain();
+    refresh();
+}

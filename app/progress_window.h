@@ -1,0 +1,40 @@
+#pragma once
+#include <QDialog>
+
+class Dialogs;
+class Review;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// How the child is getting on with the list in use, for a parent or a
+// teacher: every word answered so far with its box and its answers, the
+// hardest first; the totals of the last 14 days; export as CSV, and a fresh
+// start (after asking).
+class ProgressWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    ProgressWindow(Review &review, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    QTableWidget *wordTable() const { return m_words; }
+    QTableWidget *dayTable() const { return m_days; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *startAgainButton() const { return m_startAgain; }
+
+    // Fills both tables from the record as it is now.
+    void refresh();
+
+private:
+    void exportCsv();
+    void startAgain();
+
+    Review &m_review;
+    Dialogs &m_dialogs;
+    QLabel *m_list;
+    QLabel *m_summary;
+    QTableWidget *m_words;
+    QTableWidget *m_days;
+    QPushButton *m_export;
+    QPushButton *m_startAgain;
+};

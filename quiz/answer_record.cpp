@@ -1,0 +1,266 @@
+#include "quiz/answer_record.h"
+
+#include <QCryptographicHash>
+#include <QList>
+#include <QStringDecoder>
+#include <algorithm>
+#include <charconv>
+
+namespace {
+// A word is a value of a list: it may hold any character but a comma or a
+// line end, so tabs, line ends and backslashes are written as escapes.
+std::optional<QString> unescaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case u'\\': out += u'\\'; break;
+        case u't': out += u'\t'; break;
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// A count as the record writes it: a whole number from 0 to a billion.
+std::optional<int> count(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0 || n > 1000000000)
+        return std::nullopt;
+    return n;
+}
+
+
+std::optional<QDate> date(const QString &text, bool allowNone)
+{
+    if (allowNone && text == QLatin1String("-"))
+        return QDate();
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+} // namespace
+
+void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day)
+{
+    WordRecord &w = words[word];
+    DayTotals &d = days[day];
+    switch (kind) {
+    case AnswerKind::RightFirst:
+        ++w.rightFirst;
+        ++d.rightFirst;
+        w.box = std::min(w.box + 1, kBoxes);
+        break;
+    case AnswerKind::RightAfterHint:
+        // The first answer was wrong: the word is not known yet.
+        ++w.afterHint;
+        ++d.afterHint;
+        w.box = 1;
+        break;
+    case AnswerKind::Missed:
+        ++w.missed;
+        ++d.missed;
+        w.box = 1;
+        break;
+    }
+    w.lastAsked = day;
+    w.lastSession = session;
+}
+
+namespace {
+// Appends to one buffer without a temporary per value: the record of a
+// whole list (30000 words) is written after every answer, so this must take
+// a few milliseconds at most.
+class TextOut
+{
+public:
+    explicit TextOut(qsizetype reserve) { m_out.reserve(reserve); }
+    void text(const char *s) { m_out.append(s); }
+    void byte(char c) { m_out.append(c); }
+    void number(int n)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        m_out.append(digits, qsizetype(end - digits));
+    }
+    void date(QDate d)
+    {
+        if (!d.isValid()) {
+            byte('-');
+            return;
+        }
+        number(d.year()); // four digits for every year a record is made in
+        for (int part : {d.month(), d.day()}) {
+            byte('-');
+            byte(char('0' + part / 10));
+            byte(char('0' + part % 10));
+        }
+    }
+    // A word as UTF-8 with its tabs, line ends and backslashes escaped.
+    // Most words are plain ASCII and go straight in.
+    void word(const QString &w)
+    {
+        for (QChar c : w) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                escapedBytes(w.toUtf8());
+                return;
+            }
+        }
+        for (QChar c : w)
+            escapedByte(char(c.unicode()));
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    void escapedBytes(const QByteArray &bytes)
+    {
+        for (char c : bytes)
+            escapedByte(c);
+    }
+    void escapedByte(char c)
+    {
+        switch (c) {
+        case '\\': m_out.append("\\\\", 2); break;
+        case '\t': m_out.append("\\t", 2); break;
+        case '\n': m_out.append("\\n", 2); break;
+        case '\r': m_out.append("\\r", 2); break;
+        default: m_out.append(c);
+        }
+    }
+
+    QByteArray m_out;
+};
+} // namespace
+
+QByteArray AnswerRecord::toText() const
+{
+    TextOut out(qsizetype(256 + 48 * words.size() + 32 * days.size()));
+    out.text(kMagic);
+    out.text("\nlist\t");
+    out.word(listPath);
+    out.text("\ncontent\t");
+    out.text(listHash.constData());
+    out.text("\nsession\t");
+    out.number(session);
+    out.text("\n# word, box (1 to 5), right the first time, right after the hint, missed, last asked, "
+             "session last asked\n");
+    for (const auto &[word, w] : words) {
+        out.text("word\t");
+        out.word(word);
+        for (int n : {w.box, w.rightFirst, w.afterHint, w.missed}) {
+            out.byte('\t');
+            out.number(n);
+        }
+        out.byte('\t');
+        out.date(w.lastAsked);
+        out.byte('\t');
+        out.number(w.lastSession);
+        out.byte('\n');
+    }
+    out.text("# day, right the first time, right after the hint, missed\n");
+    for (const auto &[d, totals] : days) {
+        out.text("day\t");
+        out.date(d);
+        for (int n : {totals.rightFirst, totals.afterHint, totals.missed}) {
+            out.byte('\t');
+            out.number(n);
+        }
+        out.byte('\n');
+    }
+    return out.take();
+}
+
+std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QString *why)
+{
+    const auto refuse = [why](const QString &reason) -> std::optional<AnswerRecord> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (text.size() > kMaxFileBytes)
+        return refuse(QStringLiteral("it is far larger than any record"));
+    // Decoding fails on any byte that is not UTF-8 (a binary file, another
+    // program's file), which a record never holds.
+    QString decoded;
+    {
+        auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        decoded = toUtf16(text);
+        if (toUtf16.hasError())
+            return refuse(QStringLiteral("it is not text"));
+    }
+    const QList<QStringView> lines = QStringView(decoded).split(u'\n');
+    if (lines.isEmpty() || lines[0] != QLatin1String(kMagic))
+        return refuse(QStringLiteral("it is not a record of answers"));
+    // Written records always end with a line end, so a record cut short by a
+    // crash or a full disc is told apart from a whole one.
+    if (!decoded.endsWith(u'\n'))
+        return refuse(QStringLiteral("it was cut short"));
+
+    AnswerRecord record;
+    bool haveList = false, haveContent = false, haveSession = false;
+    for (qsizetype n = 1; n + 1 < lines.size(); ++n) {
+        const QStringView line = lines[n];
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QList<QStringView> f = line.split(u'\t');
+        const QString bad = QStringLiteral("line %1 is damaged").arg(n + 1);
+        if (f[0] == QLatin1String("list") && f.size() == 2) {
+            const auto path = unescaped(f[1].toString());
+            if (!path)
+                return refuse(bad);
+            record.listPath = *path;
+            haveList = true;
+        } else if (f[0] == QLatin1String("content") && f.size() == 2) {
+            record.listHash = f[1].toLatin1();
+            haveContent = true;
+        } else if (f[0] == QLatin1String("session") && f.size() == 2) {
+            const auto s = count(f[1].toString());
+            if (!s)
+                return refuse(bad);
+            record.session = *s;
+            haveSession = true;
+        } else if (f[0] == QLatin1String("word") && f.size() == 8) {
+            const auto word = unescaped(f[1].toString());
+            const auto box = count(f[2].toString());
+            const auto first = count(f[3].toString()), hint = count(f[4].toString()), missed = count(f[5].toString());
+            const auto last = date(f[6].toString(), true);
+            const auto lastSession = count(f[7].toString());
+            if (!word || !box || *box < 1 || *box > kBoxes || !first || !hint || !missed || !last || !lastSession)
+                return refuse(bad);
+            if (int(record.words.size()) >= kMaxWords)
+                return refuse(QStringLiteral("it holds too many words"));
+            record.words[*word] = WordRecord{*box, *first, *hint, *missed, *last, *lastSession};
+        } else if (f[0] == QLatin1String("day") && f.size() == 5) {
+            const auto day = date(f[1].toString(), false);
+            const auto first = count(f[2].toString()), hint = count(f[3].toString()), missed = count(f[4].toString());
+            if (!day || !first || !hint || !missed)
+                return refuse(bad);
+            if (int(record.days.size()) >= kMaxDays)
+                return refuse(QStringLiteral("it holds too many days"));
+            record.days[*day] = DayTotals{*first, *hint, *missed};
+        } else {
+            return refuse(bad);
+        }
+    }
+    if (!haveList || !haveContent || !haveSession)
+        return refuse(QStringLiteral("its heading is incomplete"));
+    return record;
+}
+
+QByteArray listDigest(const QByteArray &content)
+{
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <map>
+#include <optional>
+
+// How a question ended, as the record of answers keeps it.
+enum class AnswerKind {
+    RightFirst,     // right at the first answer
+    RightAfterHint, // right after the second hint word was shown
+    Missed,         // two wrong answers: the letter was revealed
+};
+
+// One word's answers, and its box in the Leitner scheme: every word starts in
+// box 1; a right first answer moves it up one box (at most kBoxes), any other
+// answer sends it back to box 1. The higher the box, the longer a word rests
+// between reviews.
+struct WordRecord
+{
+    int box = 1;
+    int rightFirst = 0;
+    int afterHint = 0;
+    int missed = 0;
+    QDate lastAsked;
+    int lastSession = 0; // the session (see AnswerRecord::session) it was last asked in
+
+    int answers() const { return rightFirst + afterHint + missed; }
+};
+
+// The answers of one day, all words together.
+struct DayTotals
+{
+    int rightFirst = 0;
+    int afterHint = 0;
+    int missed = 0;
+};
+
+// The record of answers for one word list: what the child answered, word by
+// word and day by day. It is kept as a small text file that a person can
+// read (tab-separated, one line a word), written anew after each answer.
+class AnswerRecord
+{
+public:
+    static constexpr int kBoxes = 5;
+    // The first line of every record file; a file without it is not a record.
+    static constexpr const char *kMagic = "Quillmere answer record 1";
+    // Bounds for what a record file may hold: far above any real list (a
+    // list holds at most 29500 words), far below what could exhaust memory.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxWords = 100000;
+    static constexpr int kMaxDays = 100000;
+
+    QString listPath;    // the list's full path when the record was made
+    QByteArray listHash; // hex digest of the list's words
+    int session = 0;     // how many sessions (program runs with this list) have begun
+
+    std::map<QString, WordRecord> words;
+    std::map<QDate, DayTotals> days;
+
+    // Counts one answer and moves the word's box.
+    void add(const QString &word, AnswerKind kind, QDate day);
+
+    QByteArray toText() const;
+    // Reads what toText() wrote. Anything else (another file, a damaged or
+    // cut record, counts out of range) gives nothing, with the reason in `why`.
+    static std::optional<AnswerRecord> fromText(const QByteArray &text, QString *why = nullptr);
+};
+
+// The digest that, with its full path, tells one word list from another.
+QByteArray listDigest(const QByteArray &content);

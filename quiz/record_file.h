@@ -1,0 +1,33 @@
+#pragma once
+#include "quiz/answer_record.h"
+
+#include <QString>
+
+class QDateTime;
+
+// The record of answers on disc: one small text file per word list in the
+// records folder, written to a new file that is then renamed over the old
+// one, so a crash or a full disc leaves the last whole record in place.
+
+// <folder>/<the list's base name>-<12 hex digits of its path and content>.txt
+QString recordFileName(const QString &folder, const QString &listPath, const QByteArray &listHash);
+
+struct RecordLoad
+{
+    AnswerRecord record; // empty when there was none or it was set aside
+    bool found = false;  // a whole record was read
+    // Set when the file was damaged or not a record: it has been renamed
+    // aside (so nothing is lost) and a new record begins. For the user.
+    QString message;
+    // False when a damaged file could not even be moved aside: nothing may
+    // be written over it, so this session's answers are not recorded.
+    bool writable = true;
+};
+
+// Reads the record kept in `file`. A file that is not a whole record (cut,
+// binary, another program's, a folder or a device under that name) is moved
+// aside as "<file>.damaged-<date and time>" and reported once.
+RecordLoad loadRecord(const QString &file, const QDateTime &now);
+
+// Writes the record; false (with the reason) leaves the old file as it was.
+bool saveRecord(const QString &file, const AnswerRecord &record, QString *error = nullptr);
