@@ -5,6 +5,8 @@
 #include "app/speed_test.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/every_screen.h"
+#include "platform/screen_awake.h"
 #include "platform/twips.h"
 
 #include <QBitmap>
@@ -35,11 +37,13 @@ QCursor makeInvisibleCursor()
 } // namespace
 
 Form1::Form1(Program &program)
-    : FormWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_program(program),
+    : FormWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program),
       m_invisibleCursor(makeInvisibleCursor())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Form1"));
+    // An ordinary top-level window: task bars, Alt-Tab and docks list it
+    // under the program's name and icon (it has no caption bar to show them).
+    setWindowTitle(QStringLiteral("Quillmere"));
     setBackColor(Rgb{128, 128, 255});
     setFont(controlFont(kArial, 24));
     surface().setFont("Arial", 24);
@@ -54,8 +58,14 @@ Form1::Form1(Program &program)
     host.doEvents = services.doEvents;
     host.waitForEvents = services.waitForEvents;
     host.waitAtMost = services.waitAtMost;
-    host.onEntry = [this] { hideForDesign(); };
-    host.onRecord = [this] { history.record(design); };
+    host.onEntry = [this] {
+        hideForDesign();
+        updateWatching(true);
+    };
+    host.onRecord = [this] {
+        history.record(design);
+        updateWatching(true);
+    };
     host.onTestFinished = [this] { setMousePointer(0); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock, std::move(host));
     for (QWidget *child : findChildren<QWidget *>())
@@ -189,6 +199,12 @@ void Form1::runScreenSaver()
 
 void Form1::showScreen()
 {
+    if (m_program.fullScreen() && m_program.startsAsScreenSaver()) {
+        // One design over all the monitors: designs draw one at a time on
+        // the program's one thread, so one window spans them all.
+        showOverEveryScreen(this);
+        return;
+    }
     if (m_program.fullScreen()) {
         // The screen the introduction was on, and only that one. Without a
         // window manager the full-screen request alone does not resize the
@@ -212,6 +228,7 @@ void Form1::setup()
     Services &s = m_program.services();
     s.random.randomize(s.clock.timer());
     design.doingdesign = false;
+    updateWatching(false);
     Label8->hide();
     Command2->show();
     Command8->show();
@@ -409,7 +426,22 @@ void Form1::Command6_Click()
 
 void Form1::Command8_Click() { m_program.returnToIntro(); }
 
-void Form1::dographics() { m_renderer->dographics(); }
+void Form1::dographics()
+{
+    m_renderer->dographics();
+    updateWatching(false);
+}
+
+void Form1::updateWatching(bool drawing)
+{
+    ScreenAwake *awake = m_program.services().screenAwake;
+    if (!awake)
+        return;
+    if (drawing && (bypassSpelling || design.autocycle) && !screensavermode && !design.testingMachineSpeed)
+        awake->watchingStarted();
+    else
+        awake->watchingStopped();
+}
 
 void Form1::hideForDesign()
 {

@@ -129,6 +129,10 @@ private:
     void ShowWordListError();
     // A question for setup (question mode); false when the program ends or shows the error screen.
     bool askQuestion();
+    // Tells the desktop whether designs are being watched now: a design is
+    // drawn (`drawing`) in design-only mode or auto-cycle, not in
+    // screen-saver mode nor as the speed test. It keeps the screen awake.
+    void updateWatching(bool drawing);
     Quiz &quiz();
 
     Program &m_program;

@@ -37,10 +37,12 @@ Form2::Form2(Program &program)
     surface().setFont("MS Sans Serif", 8.25);
 
     // Left 75, top 360 twips; the client area holds every control with the
-    // same margin below the buttons as beside them. Resizing moves nothing.
+    // same margin below the buttons as beside them. It keeps this size.
     const double tpp = ::twipsPerPixel(this);
     move(int(75 / tpp), int(360 / tpp));
-    resize(int(7890 / tpp), int(5160 / tpp));
+    // A fixed size: nothing in the window grows, and a tiling desktop
+    // floats a window that cannot be resized instead of stretching it.
+    setFixedSize(int(7890 / tpp), int(5160 / tpp));
 
     const auto centreTop = Qt::AlignHCenter | Qt::AlignTop;
     Label4 = makeLabel(this, "Label4", QStringLiteral("Quillmere"), {2280, 0, 2535, 615}, controlFont(kTnr, 24),
@@ -67,6 +69,12 @@ Form2::Form2(Program &program)
     Command4 = makeButton(this, "Command4", QStringLiteral("Help and  information"), {3600, 4560, 2655, 495},
                           defaultControlFont());
     Command2 = makeButton(this, "Command2", QStringLiteral("Exit"), {6720, 4560, 975, 495}, defaultControlFont());
+
+    // Enter presses the button that has the focus, as buttons do on the
+    // desktop; the window opens with it on "Let's get on with it...".
+    for (QPushButton *button : {Command1, Command2, Command3, Command4})
+        button->setAutoDefault(true);
+    Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -3,6 +3,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
+#include "platform/desktop_identity.h"
+#include "platform/screen_awake.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,10 @@ int main(int argc, char **argv)
         std::fputs(launchUsage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(launchVersion().c_str(), stdout);
+        return 0;
+    }
 
     // One malloc arena for the whole program: its few helper threads (the
     // display connection's reader) allocate little, and an arena of their
@@ -30,6 +36,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
+    setDesktopIdentity(app, QStringLiteral(QUILLMERE_VERSION));
 
     const ProgramFolders folders =
         chooseProgramFolders(QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString(),
@@ -49,6 +56,8 @@ int main(int argc, char **argv)
                       QString::fromStdString(folders.helpFolder)};
     EventWaiter waiter;
     services.waitAtMost = [&waiter](double seconds) { waiter.waitAtMost(seconds); };
+    DbusScreenAwake screenAwake;
+    services.screenAwake = &screenAwake;
     Program program(services);
     if (options.windowId != 0) {
         if (!program.startScreenSaverIn(options.windowId))

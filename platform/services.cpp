@@ -3,15 +3,42 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+// A dialog over the full-screen main window is its transient child (so the
+// desktop stacks it above that window) and, once shown, is raised and asks
+// for the keyboard: some compositors give it neither on their own.
+int execInFront(QDialog &dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
+}
+
+QString execFileDialog(QWidget *parent, const QString &start, const QString &filter, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, QString(), start, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The program reports a taken name itself, so the dialog does not ask.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (execInFront(dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+} // namespace
+
 void QtDialogs::msgBox(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmere"), text, QMessageBox::Ok, parent);
-    box.exec();
+    execInFront(box);
 }
 
 QString qtFilter(const QString &filter)
@@ -31,14 +58,12 @@ static QString startPath(const FileDialogRequest &r)
 
 QString QtDialogs::showOpen(QWidget *parent, const FileDialogRequest &request)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), startPath(request), qtFilter(request.filter));
+    return execFileDialog(parent, startPath(request), qtFilter(request.filter), QFileDialog::AcceptOpen);
 }
 
 QString QtDialogs::showSave(QWidget *parent, const FileDialogRequest &request)
 {
-    // The program reports a taken name itself, so the dialog does not ask.
-    return QFileDialog::getSaveFileName(parent, QString(), startPath(request), qtFilter(request.filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return execFileDialog(parent, startPath(request), qtFilter(request.filter), QFileDialog::AcceptSave);
 }
 
 void ProcessEnder::end()

@@ -6,6 +6,7 @@
 class Clock;
 class Random;
 class QWidget;
+class ScreenAwake;
 
 // A file dialog request: the dialog starts in initDir with fileName filled
 // in and shows the files that filter names ("Text files (*.txt)|*.txt").
@@ -62,6 +63,9 @@ struct Services
     // pending: for waits with an end in time (the drawing delay, the
     // question's clearing timer). Empty: doEvents is used instead.
     std::function<void(double seconds)> waitAtMost = {};
+    // Told when designs are being watched, to keep the screen awake; null:
+    // nobody to tell.
+    ScreenAwake *screenAwake = nullptr;
 };
 
 class QtDialogs final : public Dialogs
