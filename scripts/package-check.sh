@@ -54,7 +54,7 @@ echo "package size: $(stat -c %s "$deb") bytes"
 
 echo "== lintian"
 # No error, and no warning but those explained in lintian-overrides.txt.
-lintian --allow-root --no-tag-display-limit --fail-on error,warning \
+lintian --allow-root --tag-display-limit 0 --fail-on error,warning \
   --suppress-tags-from-file "$here/scripts/lintian-overrides.txt" "$deb" || fail "lintian"
 
 echo "== apt-get install"
