@@ -73,9 +73,15 @@ QIcon programIcon()
     QFile file(QStringLiteral(":/quillmere/program-icon.svg"));
     if (!file.open(QIODevice::ReadOnly))
         return themed;
-    const QByteArray svg = file.readAll();
+    // Drawn once, at the largest size a window shows, and scaled down for
+    // the rest: drawing the picture costs more than the program's start can
+    // spare for every size.
+    const QImage large = drawIconPicture(file.readAll(), 128);
+    if (large.isNull())
+        return themed;
     QIcon built;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        built.addPixmap(QPixmap::fromImage(drawIconPicture(svg, side)));
+    built.addPixmap(QPixmap::fromImage(large));
+    for (const int side : {64, 48, 32, 24, 16})
+        built.addPixmap(QPixmap::fromImage(large.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     return built;
 }
