@@ -8,6 +8,8 @@
 #include "platform/settings.h"
 #include "platform/speaker.h"
 #include "platform/services.h"
+#include "platform/every_screen.h"
+#include "platform/screen_awake.h"
 #include "platform/twips.h"
 
 #include <QBitmap>
@@ -41,11 +43,13 @@ QCursor makeInvisibleCursor()
 } // namespace
 
 Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
-    : FormWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_services(services), m_quiz(quiz), m_facts(facts),
+    : FormWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_services(services), m_quiz(quiz), m_facts(facts),
       m_invisibleCursor(makeInvisibleCursor())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Form1"));
+    // An ordinary top-level window: task bars, Alt-Tab and docks list it
+    // under the program's name and icon (it has no caption bar to show them).
+    setWindowTitle(QStringLiteral("Quillmere"));
     setBackColor(kWindowBackColour);
     setFont(controlFont(QString::fromLatin1(kArial), 24));
     surface().setFont("Arial", 24);
@@ -60,8 +64,14 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     createControls();
     connectControls();
     RendererHost host = rendererHostFor(services);
-    host.onEntry = [this] { hideForDesign(); };
-    host.onRecord = [this] { history.record(design); };
+    host.onEntry = [this] {
+        hideForDesign();
+        updateWatching(true);
+    };
+    host.onRecord = [this] {
+        history.record(design);
+        updateWatching(true);
+    };
     host.onTestFinished = [this] { setMousePointer(0); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock, std::move(host));
     for (QWidget *child : findChildren<QWidget *>())
@@ -217,6 +227,12 @@ void Form1::runScreenSaver()
 
 void Form1::showScreen()
 {
+    if (m_facts.fullScreen && m_facts.startsAsScreenSaver) {
+        // One design over all the monitors: designs draw one at a time on
+        // the program's one thread, so one window spans them all.
+        showOverEveryScreen(this);
+        return;
+    }
     if (m_facts.fullScreen) {
         // The screen the introduction was on, and only that one. Without a
         // window manager the full-screen request alone does not resize the
@@ -238,6 +254,7 @@ void Form1::setup()
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
     design.doingdesign = false;
+    updateWatching(false);
     Label8->hide();
     Command2->show();
     Command8->show();
@@ -460,7 +477,22 @@ void Form1::Command6_Click()
 
 void Form1::Command8_Click() { emit introRequested(int(design.machinespeed.toDouble())); }
 
-void Form1::dographics() { m_renderer->dographics(); }
+void Form1::dographics()
+{
+    m_renderer->dographics();
+    updateWatching(false);
+}
+
+void Form1::updateWatching(bool drawing)
+{
+    ScreenAwake *awake = m_services.screenAwake;
+    if (!awake)
+        return;
+    if (drawing && (bypassSpelling || design.autocycle) && !screensavermode && !design.testingMachineSpeed)
+        awake->watchingStarted();
+    else
+        awake->watchingStopped();
+}
 
 void Form1::hideForDesign()
 {

@@ -168,6 +168,10 @@ private:
     void updateHearButton();
     Quiz &quiz() { return m_quiz; }
     void end();
+    // Tells the desktop whether designs are being watched now: a design is
+    // drawn (`drawing`) in design-only mode or auto-cycle, not in
+    // screen-saver mode nor as the speed test. It keeps the screen awake.
+    void updateWatching(bool drawing);
 
     Services &m_services;
     Quiz &m_quiz;

@@ -40,10 +40,12 @@ Form2::Form2(Services &services, Quiz &quiz)
     surface().setFont("MS Sans Serif", 8.25);
 
     // Left 75, top 360 twips; the client area holds every control with the
-    // same margin below the buttons as beside them. Resizing moves nothing.
+    // same margin below the buttons as beside them. It keeps this size.
     const double tpp = ::twipsPerPixel(this);
     move(int(75 / tpp), int(360 / tpp));
-    resize(int(7890 / tpp), int(5160 / tpp));
+    // A fixed size: nothing in the window grows, and a tiling desktop
+    // floats a window that cannot be resized instead of stretching it.
+    setFixedSize(int(7890 / tpp), int(5160 / tpp));
 
     using F = Form2;
     // In the order Tab moves the focus. Place and size in twips: left, top,
@@ -74,6 +76,12 @@ Form2::Form2(Services &services, Quiz &quiz)
     // for it. Made last, so the order the Tab key follows is as it was.
     optionsButton = makeButton(this, "optionsButton", QStringLiteral("Options..."), {120, 120, 1335, 375},
                                defaultControlFont());
+
+    // Enter presses the button that has the focus, as buttons do on the
+    // desktop; the window opens with it on "Let's get on with it...".
+    for (QPushButton *button : {Command1, Command2, Command3, Command4})
+        button->setAutoDefault(true);
+    Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

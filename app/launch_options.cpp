@@ -49,6 +49,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string> &args, const cha
             }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             o.error = "quillmere: unknown option \"" + a + "\" (try --help)";
             return o;
@@ -69,13 +71,24 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string> &args, const cha
 
 std::string launchUsage()
 {
-    return "Usage: quillmere [--screensaver [--window-id ID]]\n"
+    return "Usage: quillmere [--screensaver [--window-id ID]] | --help | --version\n"
            "\n"
            "Without options Quillmere opens its introduction screen.\n"
            "  --screensaver      draw designs one after another, full screen, until a key\n"
            "                     or a movement of the mouse ends it\n"
            "  --window-id ID     draw them inside the X window ID instead (as a module of\n"
            "                     a screen-saver daemon, which also names it in the\n"
-           "                     XSCREENSAVER_WINDOW variable); ends on SIGTERM\n"
-           "  --help             show this text\n";
+           "                     XSCREENSAVER_WINDOW variable); ends on SIGTERM or when\n"
+           "                     that window is destroyed\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n";
+}
+
+std::string launchVersion()
+{
+    return "quillmere " QUILLMERE_VERSION "\n"
+           "Copyright (C) The Quillmere developers\n"
+           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

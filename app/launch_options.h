@@ -13,6 +13,7 @@ struct LaunchOptions
     bool screenSaver = false;
     std::uint32_t windowId = 0; // 0: full screen
     bool help = false;
+    bool version = false;
     // Not empty: the command line cannot be followed; say this and exit with status 2.
     std::string error;
 };
@@ -23,3 +24,5 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string> &args, const cha
 
 // The text of --help.
 std::string launchUsage();
+// The text of --version.
+std::string launchVersion();

@@ -6,6 +6,8 @@
 #include "platform/audio_output.h"
 #include "platform/espeak_speaker.h"
 #include "platform/settings.h"
+#include "platform/desktop_identity.h"
+#include "platform/screen_awake.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +27,10 @@ int main(int argc, char **argv)
         std::fputs(launchUsage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(launchVersion().c_str(), stdout);
+        return 0;
+    }
 
     // One malloc arena for the whole program: its few helper threads (the
     // display connection's reader) allocate little, and an arena of their
@@ -33,6 +39,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
+    setDesktopIdentity(app, QStringLiteral(QUILLMERE_VERSION));
 
     const ProgramFolders folders =
         chooseProgramFolders(QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString(),
@@ -63,6 +70,8 @@ int main(int argc, char **argv)
     const std::string home = dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!home.empty())
         services.recordFolder = QString::fromStdString(home) + QStringLiteral("/quillmere/records");
+    DbusScreenAwake screenAwake;
+    services.screenAwake = &screenAwake;
     Program program(services);
     if (options.windowId != 0) {
         if (!program.startScreenSaverIn(options.windowId))

@@ -11,9 +11,6 @@
 #include <QWindow>
 
 namespace {
-// How often the daemon's window is looked at for a new size: it seldom
-// changes, and a look costs next to nothing.
-constexpr int kFollowMilliseconds = 1000;
 // Designs change this often, as in the program's own screen-saver mode.
 constexpr double kSecondsPerDesign = 90;
 } // namespace
@@ -30,22 +27,31 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
     if (m_host) {
         winId(); // a native window, to be put inside the daemon's
         windowHandle()->setParent(m_host);
-        followHost();
-        connect(&m_follow, &QTimer::timeout, this, [this] { followHost(); });
-        m_follow.start(kFollowMilliseconds);
+        m_watch = new X11WindowWatch(hostId, this);
+        // Without its window the module has nothing to draw in: end, as the
+        // daemon's SIGTERM would.
+        connect(m_watch, &X11WindowWatch::gone, this, [this] { m_services.ender.end(); });
+        connect(m_watch, &X11WindowWatch::resized, this, [this](QSize pixels) { followHost(pixels); });
+        if (const std::optional<QSize> pixels = x11WindowSize(m_hostId))
+            followHost(*pixels);
     }
 }
 
 ScreenSaverWindow::~ScreenSaverWindow() = default;
 
-void ScreenSaverWindow::followHost()
+void ScreenSaverWindow::followHost(QSize devicePixels)
 {
-    const std::optional<QSize> pixels = x11WindowSize(m_hostId);
-    if (!pixels)
+    const QSize size = (QSizeF(devicePixels) / devicePixelRatioF()).toSize();
+    if (size.isEmpty() || size == this->size())
         return;
-    const QSize size = (QSizeF(*pixels) / devicePixelRatioF()).toSize();
-    if (!size.isEmpty() && size != this->size())
-        setGeometry(QRect(QPoint(0, 0), size));
+    setGeometry(QRect(QPoint(0, 0), size));
+    // The design's centres come from the window's size when it starts: the
+    // same design starts again, around the new centre. Asked from inside the
+    // renderer's yield, this makes the running loop restart it.
+    if (m_renderer->isRunning() && !design.testingMachineSpeed) {
+        design.fileloaded = true;
+        m_renderer->dographics();
+    }
 }
 
 void ScreenSaverWindow::run()

@@ -2,23 +2,23 @@
 #include "designs/renderer.h"
 #include "platform/form_window.h"
 
-#include <QTimer>
 #include <memory>
 
 struct Services;
+class X11WindowWatch;
 class QWindow;
 
 // The screen-saver module: random designs one after another, inside a window
 // that a screen-saver daemon made and names by its id. It draws with the same
 // renderer, run loop and pacing as the main screen, but has no controls and
 // no quiz; the daemon handles the keyboard and the mouse and ends it with
-// SIGTERM.
+// SIGTERM, or by destroying its window, which ends the program too.
 class ScreenSaverWindow : public FormWindow
 {
     Q_OBJECT
 public:
     // `host` is the daemon's window, of X id `hostId`; this window fills it
-    // and follows its size.
+    // and follows its size, drawing the design afresh around the new centre.
     ScreenSaverWindow(Services &services, QWindow *host, unsigned long hostId);
     ~ScreenSaverWindow() override;
 
@@ -33,11 +33,11 @@ protected:
     bool keyPreview(QKeyEvent *) override { return false; }
 
 private:
-    void followHost();
+    void followHost(QSize devicePixels);
 
     Services &m_services;
     QWindow *m_host;
     unsigned long m_hostId;
-    QTimer m_follow;
+    X11WindowWatch *m_watch = nullptr;
     std::unique_ptr<Renderer> m_renderer;
 };

@@ -5,15 +5,31 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+// A dialog over the full-screen main window is its transient child (so the
+// desktop stacks it above that window) and, once shown, is raised and asks
+// for the keyboard: some compositors give it neither on their own.
+int execInFront(QDialog &dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
+}
+
+} // namespace
+
 void QtDialogs::msgBox(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmere"), text, QMessageBox::Ok, parent);
-    box.exec();
+    execInFront(box);
 }
 
 bool QtDialogs::ask(QWidget *parent, const QString &text)
@@ -21,7 +37,7 @@ bool QtDialogs::ask(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quillmere"), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return execInFront(box) == QMessageBox::Yes;
 }
 
 QString qtFilter(const QString &filter)
@@ -57,7 +73,7 @@ static QString runFileDialog(QWidget *parent, const FileDialogRequest &request, 
         }
     };
     widen();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execInFront(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -8,6 +8,7 @@ class Random;
 class QWidget;
 class Settings;
 class Speaker;
+class ScreenAwake;
 
 // A file dialog request: the dialog starts in initDir with fileName filled
 // in and shows the files that filter names ("Text files (*.txt)|*.txt").
@@ -76,6 +77,9 @@ struct Services
     // Where the records of answers are kept (one small file per word list);
     // "" keeps none, as in tests.
     QString recordFolder = {};
+    // Told when designs are being watched, to keep the screen awake; null:
+    // nobody to tell.
+    ScreenAwake *screenAwake = nullptr;
 };
 
 class QtDialogs final : public Dialogs

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks Quillmere as an installed program: installs into a throw-away prefix
 # and validates the menu entry and the AppStream metadata there, builds the
-# Debian package, installs it with apt-get, starts `quillmere` as the menu
-# entry does, then removes the package and checks that its files are gone.
+# Debian package and checks it with lintian, installs it with apt-get, starts
+# `quillmere` as the menu entry does, then removes the package and checks that
+# its files are gone.
 # Builds in build-package/ (or the folder given as $1). Needs root or sudo.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 "$here/scripts/install-missing.sh" build-essential cmake qt6-base-dev libgl-dev fonts-liberation \
-  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev desktop-file-utils appstream dpkg-dev file
+  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev desktop-file-utils appstream dpkg-dev file lintian groff-base
 
 fail() { echo "package-check: FAILED: $*" >&2; exit 1; }
 scratch="$(mktemp -d)"
@@ -29,11 +30,18 @@ prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix"
 for f in bin/quillmere bin/quillmere-render share/quillmere/wordlist.txt share/quillmere/readme.rtf \
          "share/quillmere/wind mill.fgr" "share/applications/$app_id.desktop" \
-         "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg"; do
+         "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg" \
+         share/doc/quillmere/copyright share/doc/quillmere/changelog.gz \
+         share/man/man6/quillmere.6.gz share/man/man6/quillmere-render.6.gz; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+for page in quillmere quillmere-render; do
+  # Each page formats without a warning from groff.
+  warnings="$(zcat "$prefix/share/man/man6/$page.6.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)"
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
 
 echo "== cpack"
 rm -f "$build"/quillmere_*.deb
@@ -44,11 +52,19 @@ deb="$build/quillmere_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb --field "$deb"
 echo "package size: $(stat -c %s "$deb") bytes"
 
+echo "== lintian"
+# No error, and no warning but those explained in lintian-overrides.txt.
+lintian --allow-root --tag-display-limit 0 --fail-on error,warning \
+  --suppress-tags-from-file "$here/scripts/lintian-overrides.txt" "$deb" || fail "lintian"
+
 echo "== apt-get install"
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "$deb"
 dpkg -L quillmere > "$scratch/files"
 exe="$(command -v quillmere)" || fail "quillmere is not on the PATH"
 [ "$exe" = /usr/bin/quillmere ] || fail "quillmere found at $exe"
+for program in quillmere quillmere-render; do
+  "$program" --version | grep -q "^$program $version\$" || fail "$program --version does not say $version"
+done
 if ldd /usr/bin/quillmere /usr/bin/quillmere-render | grep -q "not found"; then
   fail "a library is missing: $(ldd /usr/bin/quillmere | grep 'not found')"
 fi

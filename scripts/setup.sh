@@ -4,9 +4,11 @@
 # arguments, builds only those targets (./run: the program and its data).
 set -euo pipefail
 
+# qt6-wayland: the program runs natively in Wayland sessions; dbus: the
+# tests' private session bus (dbus-run-session).
 PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-          libespeak-ng-dev espeak-ng-data qt6-multimedia-dev)
+          libespeak-ng-dev espeak-ng-data qt6-multimedia-dev qt6-wayland dbus)
 
 "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh" "${PACKAGES[@]}"
 

@@ -171,3 +171,32 @@ TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
     EXPECT_GT(one, 0);
     EXPECT_LT(one, three);
 }
+
+TEST_F(AppTest, WindowsAreOrdinaryTopLevelWindowsNamedQuillmere)
+{
+    Form2 *intro = program->showIntro();
+    // A fixed size with neither maximise nor minimise button: a tiling
+    // desktop floats it rather than stretching it.
+    EXPECT_EQ(intro->minimumSize(), intro->maximumSize());
+    EXPECT_EQ(intro->size(), intro->minimumSize());
+    EXPECT_FALSE(intro->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(intro->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    intro->Command1->click();
+    Form1 *main = program->existingMainScreen();
+    ASSERT_NE(main, nullptr);
+    // A normal window, not a tool window that task bars and Alt-Tab skip.
+    EXPECT_EQ(main->windowType(), Qt::Window);
+    EXPECT_EQ(main->windowTitle(), "Quillmere");
+    EXPECT_TRUE(main->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(AppTest, EnterOnTheIntroductionScreenPressesTheFocusedButtonFirstLetsGetOnWithIt)
+{
+    Form2 *f = program->showIntro();
+    EXPECT_EQ(f->focusWidget(), f->Command1);
+    typeKey(f, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(program->quiz().introdismissed);
+    ASSERT_NE(program->existingMainScreen(), nullptr);
+    EXPECT_TRUE(program->existingMainScreen()->isVisible());
+}

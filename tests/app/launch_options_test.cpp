@@ -51,6 +51,7 @@ TEST(LaunchOptions, BadWindowIdsAndUnknownOptionsAreRefusedWithAMessage)
         {{"--screensaver", "--window-id"}, nullptr, "needs the id"},
         {{"--window-id", "0x2a00007"}, nullptr, "give --screensaver too"},
         {{"--fullscreen"}, nullptr, "unknown option \"--fullscreen\""},
+        {{"-version"}, nullptr, "unknown option \"-version\""},
     };
     for (const Case &c : cases) {
         const LaunchOptions o = parseLaunchOptions(c.args, c.environment);
@@ -72,4 +73,23 @@ TEST(LaunchOptions, TheProgramRefusesABadWindowIdWithExitStatusTwo)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(said.find("\"nonsense\" is not an X window id"), std::string::npos) << said;
+}
+
+TEST(LaunchOptions, VersionIsAnsweredBeforeAnyWindowOpens)
+{
+    EXPECT_TRUE(parseLaunchOptions({"--version"}, nullptr).version);
+    // No display is needed: the answer comes before the toolkit starts.
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '") +
+                                QUILLMERE_BIN_DIR + "/quillmere' --version 2>&1";
+    FILE *out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out))
+        said += buffer;
+    const int status = ::pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(said.rfind(std::string("quillmere ") + QUILLMERE_VERSION + "\n", 0), 0u) << said;
+    EXPECT_NE(said.find("GPL-3.0-or-later"), std::string::npos) << said;
 }

@@ -194,6 +194,7 @@ TEST(RenderArgs, ReadsGoodCommandLines)
         {{"--png", "o.png", "--", "-odd.fgr"}, RenderArgs::Mode::Draw, "-odd.fgr", 800, 600, 1000, "o.png", "", 1},
         {{"--help"}, RenderArgs::Mode::Help, "", 800, 600, 1000, "", "", 1},
         {{"d.fgr", "-h", "--bogus"}, RenderArgs::Mode::Help, "", 800, 600, 1000, "", "", 1},
+        {{"--version", "--bogus"}, RenderArgs::Mode::Version, "", 800, 600, 1000, "", "", 1},
     };
     for (const auto &c : cases) {
         RenderArgs a;
@@ -293,6 +294,14 @@ TEST(RenderArgs, HelpExplainsBothFormsAndTheLimits)
                              "--svg OUT.svg", "--random K --out DIR", "--seed S", "--speed-class C", "0001.fgr",
                              "8192", "10000000", "Exit status"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+TEST(RenderArgs, VersionNamesTheProgramItsVersionAndLicence)
+{
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.out.rfind(std::string("quillmere-render ") + QUILLMERE_VERSION + "\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("GPL-3.0-or-later"), std::string::npos) << r.out;
 }
 
 TEST_F(RenderTool, DrawsTheShippedDesignToTheSameSvgEveryTime)

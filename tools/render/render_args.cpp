@@ -36,6 +36,15 @@ bool parseSize(const std::string &text, int &width, int &height)
 
 } // namespace
 
+std::string renderVersion()
+{
+    return "quillmere-render " QUILLMERE_VERSION "\n"
+           "Copyright (C) The Quillmere developers\n"
+           "License GPL-3.0-or-later <https://www.gnu.org/licenses/gpl-3.0.html>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 std::string renderUsage()
 {
     char limits[256];
@@ -47,7 +56,7 @@ std::string renderUsage()
                "Usage:\n"
                "  quillmere-render DESIGN.fgr [--size WxH] [--steps N] [--png OUT.png] [--svg OUT.svg] [--seed S]\n"
                "  quillmere-render --random K --out DIR [--seed S] [--speed-class C] [--size WxH]\n"
-               "  quillmere-render --help\n"
+               "  quillmere-render --help | --version\n"
                "\n"
                "Draws Quillmere designs without the program's window.\n"
                "\n"
@@ -80,6 +89,10 @@ bool parseRenderArgs(const std::vector<std::string> &args, RenderArgs &out, std:
         const std::string &a = args[k];
         if (!optionsEnded && (a == "--help" || a == "-h")) {
             out.mode = RenderArgs::Mode::Help;
+            return true;
+        }
+        if (!optionsEnded && a == "--version") {
+            out.mode = RenderArgs::Mode::Version;
             return true;
         }
         if (!optionsEnded && a == "--") {

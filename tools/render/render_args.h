@@ -6,7 +6,7 @@
 // The command line of quillmere-render.
 struct RenderArgs
 {
-    enum class Mode { Help, Draw, Random };
+    enum class Mode { Help, Version, Draw, Random };
     Mode mode = Mode::Help;
 
     // Both modes.
@@ -37,3 +37,5 @@ bool parseRenderArgs(const std::vector<std::string> &args, RenderArgs &out, std:
 
 // The text of --help.
 std::string renderUsage();
+// The text of --version.
+std::string renderVersion();

@@ -83,6 +83,9 @@ int runRender(const std::vector<std::string> &args, std::ostream &out, std::ostr
     case RenderArgs::Mode::Help:
         out << renderUsage();
         return kExitOk;
+    case RenderArgs::Mode::Version:
+        out << renderVersion();
+        return kExitOk;
     case RenderArgs::Mode::Random:
         if (!writeRandomDesigns(parsed, error))
             return fail(err, error, kExitFailed);

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The program in a Wayland session: a headless sway (no XWayland), with
+# grim for pictures and wtype for keys. Checks that the introduction screen
+# maps at its own size as a floating window, that Enter starts the quiz, that
+# the main screen is full screen on the output, that a design draws (two
+# pictures in a row differ) and that Esc ends the program with status 0.
+#
+#   tests/wayland/smoke.sh BIN_DIR [TREE_OUT]
+#
+# BIN_DIR holds quillmere and its data files. TREE_OUT, when given, receives
+# sway's window tree with the main screen up. Exit 77 (skipped) when sway,
+# swaymsg, grim, wtype, python3 or Qt's Wayland plugin is missing. sway
+# refuses to run as root: as root, sway and the program run as the user
+# nobody, from copies in a scratch folder that user can read.
+set -euo pipefail
+
+bin="$(cd "${1:?usage: smoke.sh BIN_DIR [TREE_OUT]}" && pwd)"
+tree_out="${2:-}"
+skip() { echo "wayland smoke test skipped: $*"; exit 77; }
+fail() { echo "wayland smoke test FAILED: $*" >&2; exit 1; }
+for tool in sway swaymsg grim wtype python3; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+plugin_dir="$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' -print -quit 2>/dev/null)")"
+[ -e "$plugin_dir/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed (qt6-wayland)"
+
+scratch="$(mktemp -d)"
+sway_pid=""
+cleanup() {
+  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null || true
+  [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "${keyboard_pid:-}" ] && kill "$keyboard_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+chmod 755 "$scratch"
+mkdir -p "$scratch/runtime" "$scratch/home" "$scratch/bin"
+cp "$bin/quillmere" "$bin/wordlist.txt" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+chmod 700 "$scratch/runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R nobody:nogroup "$scratch/runtime" "$scratch/home" "$scratch/bin"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+
+# Waits, for at most $1 seconds, until the command after it succeeds.
+within() {
+  local seconds="$1"; shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+cat > "$scratch/sway.config" <<'CONFIG'
+output HEADLESS-1 resolution 1280x720 bg #000000 solid_color
+xwayland disable
+CONFIG
+session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
+"${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway --config "$scratch/sway.config" > "$scratch/sway.log" 2>&1 &
+sway_pid=$!
+ipc() { ls "$scratch"/runtime/sway-ipc.*.sock 2>/dev/null | head -n 1; }
+has_ipc() { [ -n "$(ipc)" ]; }
+within 20 has_ipc || { cat "$scratch/sway.log" >&2; fail "sway did not start"; }
+socket="$(ipc)"
+wayland="$(cd "$scratch/runtime" && ls -d wayland-* | grep -v lock | head -n 1)"
+in_session() { "${as_user[@]}" "${session[@]}" SWAYSOCK="$socket" WAYLAND_DISPLAY="$wayland" "$@"; }
+within 20 in_session swaymsg -t get_version >/dev/null || fail "sway does not answer"
+
+# What sway knows of the program's window: "name type WxH fullscreen", with
+# the size of the window's content; empty while it has none.
+window() {
+  in_session swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "io.github.quillmere.Quillmere" and node.get("visible"):
+        w = node["window_rect"]
+        print(node.get("name"), node.get("type"), "%dx%d" % (w["width"], w["height"]), node.get("fullscreen_mode"))
+        sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# A headless sway has no keyboard, and wtype's own lives only while it types:
+# a key sent before the program has bound that keyboard is lost. One wtype
+# that waits (for ever, as far as the test goes) keeps a keyboard on the
+# seat from before the program starts.
+( exec "${as_user[@]}" "${session[@]}" SWAYSOCK="$socket" WAYLAND_DISPLAY="$wayland" wtype -s 600000 -k F24 ) &
+keyboard_pid=$!
+within 10 in_session sh -c 'swaymsg -t get_seats | grep -q "\"capabilities\": [1-9]"' || fail "no keyboard on the seat"
+
+( in_session env QT_QPA_PLATFORM=wayland "$scratch/bin/quillmere" > "$scratch/program.log" 2>&1
+  echo $? > "$scratch/status" ) &
+program_pid=$!
+
+# The introduction screen: a floating window of its own size (526 x 344
+# pixels at 15 twips to the pixel), not stretched over the output.
+has_window() { [ -n "$(window)" ]; }
+within 30 has_window || { cat "$scratch/program.log" >&2; fail "the introduction screen did not appear"; }
+intro="$(window)"
+echo "introduction screen: $intro"
+read -r name type size fullscreen <<< "$intro"
+[ "$name" = "Quillmere" ] || fail "the introduction screen is titled \"$name\""
+[ "$type" = "floating_con" ] || fail "the introduction screen is not floating ($type)"
+[ "$size" != "1280x720" ] || fail "the introduction screen was stretched over the output"
+
+# Enter presses "Let's get on with it...": the main screen fills the output.
+in_session wtype -k Return
+main_is_up() { window | grep -q " 1280x720 1$"; }
+within 30 main_is_up || { cat "$scratch/program.log" >&2; fail "the main screen is not full screen on the output: $(window)"; }
+echo "main screen: $(window)"
+[ -n "$tree_out" ] && in_session swaymsg -t get_tree > "$tree_out"
+
+# "*" on the question, then Space on "Just do the next design!": a design.
+# While it draws, each picture of the output differs from the one before.
+in_session wtype '*'
+in_session wtype -k space
+shot=0
+differs() {
+  shot=$((shot + 1))
+  in_session grim "$scratch/runtime/shot-$shot.png" 2>/dev/null || return 1
+  [ "$shot" -gt 1 ] && ! cmp -s "$scratch/runtime/shot-$((shot - 1)).png" "$scratch/runtime/shot-$shot.png"
+}
+within 30 differs || fail "no design is drawn: the pictures of the output stay the same"
+echo "a design draws: picture $shot differs from picture $((shot - 1))"
+
+# Esc ends the program, with status 0.
+in_session wtype -k Escape
+within 10 test -s "$scratch/status" || fail "Esc did not end the program"
+status="$(cat "$scratch/status")"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "wayland smoke test passed"
