@@ -174,8 +174,8 @@ int main(int argc, char **argv)
     DesignState &s = f->design;
     std::printf("X server %s (pid %d), window %d x %d\n", server.display.c_str(), int(server.pid), f->width(),
                 f->height());
-    std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f\n", s.IterationCounter,
-                s.machinespeed.toDouble(), s.machinedelay.toDouble());
+    std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
+                s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
     std::printf("%d designs, %.0f s each, seeds from %d\n\n", count, seconds, firstSeed);
     std::printf("%5s %-9s %7s %6s %8s %8s %9s %12s\n", "seed", "family", "delay", "tile", "CPU %", "X CPU %",
                 "passes/s", "pixels/s");
