@@ -6,7 +6,11 @@
 // pixels of the window changed per second; then the median, 90th percentile,
 // maximum and mean of each column.
 //
-//   bench_calm_drawing [designs] [seconds per design] [first seed]   (default 100 10 1)
+//   bench_calm_drawing [designs] [seconds per design] [first seed] [class]   (default 100 10 1)
+//
+// With a class given (1, 2 or 3), a start whose speed test gives another
+// class (a busy machine) ends at once with status 3, so that runs to be
+// compared draw the same designs at the same kind of pace.
 //
 // Starts an Xvfb of its own (apt-get install xvfb), so that the X server's
 // figure is that server's alone. Pixels changed are counted by comparing the
@@ -154,6 +158,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(0, std::atoi(argv[1])) : 100;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
     const int firstSeed = argc > 3 ? std::atoi(argv[3]) : 1;
+    const int wantedClass = argc > 4 ? std::atoi(argv[4]) : 0;
 
     Xvfb server;
     if (!server.start()) {
@@ -176,6 +181,12 @@ int main(int argc, char **argv)
                 f->height());
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
                 s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
+    if (wantedClass != 0 && s.machinespeed.toDouble() != wantedClass) {
+        std::printf("not class %d: ends\n", wantedClass);
+        std::fflush(stdout);
+        server.stop();
+        std::_Exit(3);
+    }
     std::printf("%d designs, %.0f s each, seeds from %d\n\n", count, seconds, firstSeed);
     std::printf("%5s %-9s %7s %6s %8s %8s %9s %12s\n", "seed", "family", "delay", "tile", "CPU %", "X CPU %",
                 "passes/s", "pixels/s");
