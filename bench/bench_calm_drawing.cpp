@@ -6,11 +6,13 @@
 // pixels of the window changed per second; then the median, 90th percentile,
 // maximum and mean of each column.
 //
-//   bench_calm_drawing [designs] [seconds per design] [first seed] [class]   (default 100 10 1)
+//   bench_calm_drawing [designs] [seconds per design] [first seed] [machinedelay] [delay unit in us]
+//                                                              (default 100 10 1, the speed test's own)
 //
-// With a class given (1, 2 or 3), a start whose speed test gives another
-// class (a busy machine) ends at once with status 3, so that runs to be
-// compared draw the same designs at the same kind of pace.
+// On a busy machine the speed test's figures move from start to start (even
+// its class): runs to be compared can be given a fast machine's machinedelay
+// (class 3) and a delay unit instead, after the real test has run and been
+// printed.
 //
 // Starts an Xvfb of its own (apt-get install xvfb), so that the X server's
 // figure is that server's alone. Pixels changed are counted by comparing the
@@ -158,7 +160,8 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(0, std::atoi(argv[1])) : 100;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
     const int firstSeed = argc > 3 ? std::atoi(argv[3]) : 1;
-    const int wantedClass = argc > 4 ? std::atoi(argv[4]) : 0;
+    const double givenDelay = argc > 4 ? std::atof(argv[4]) : 0;
+    const double givenUnit = argc > 5 ? std::atof(argv[5]) * 1e-6 : 0;
 
     Xvfb server;
     if (!server.start()) {
@@ -181,12 +184,15 @@ int main(int argc, char **argv)
                 f->height());
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
                 s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
-    if (wantedClass != 0 && s.machinespeed.toDouble() != wantedClass) {
-        std::printf("not class %d: ends\n", wantedClass);
-        std::fflush(stdout);
-        server.stop();
-        std::_Exit(3);
+    if (givenDelay > 0) {
+        s.machinespeed = Variant::integer(3);
+        s.machinedelay = Variant::dbl(givenDelay);
     }
+    if (givenUnit > 0)
+        s.yieldSeconds = givenUnit;
+    if (givenDelay > 0 || givenUnit > 0)
+        std::printf("given: class %.0f, machinedelay %.0f, delay unit %.2f us\n", s.machinespeed.toDouble(),
+                    s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
     std::printf("%d designs, %.0f s each, seeds from %d\n\n", count, seconds, firstSeed);
     std::printf("%5s %-9s %7s %6s %8s %8s %9s %12s\n", "seed", "family", "delay", "tile", "CPU %", "X CPU %",
                 "passes/s", "pixels/s");
