@@ -2,7 +2,6 @@
 
 #include "app/controls.h"
 #include "app/program.h"
-#include "app/speed_test.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/twips.h"
@@ -50,6 +49,7 @@ Form1::Form1(Program &program)
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
     Services &services = m_program.services();
+    setFrameClock(services.clock);
     RendererHost host;
     host.doEvents = services.doEvents;
     host.waitForEvents = services.waitForEvents;
@@ -164,7 +164,6 @@ void Form1::startUp()
     design.autocycle = false;
     design.timeperdesign = 180;
     design.testingMachineSpeed = true;
-    design.yieldSeconds = measureYieldSeconds(s);
     // The speed test draws its design on the main screen, for all to see.
     showScreen();
     Command5_Click();

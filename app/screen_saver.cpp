@@ -1,6 +1,5 @@
 #include "app/screen_saver.h"
 
-#include "app/speed_test.h"
 #include "files/design_file.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -22,6 +21,7 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
 {
     setObjectName(QStringLiteral("ScreenSaver"));
     setBackColor(Rgb{0, 0, 0});
+    setFrameClock(services.clock);
     RendererHost rendererHost;
     rendererHost.doEvents = services.doEvents;
     rendererHost.waitForEvents = services.waitForEvents;
@@ -54,7 +54,6 @@ void ScreenSaverWindow::run()
 {
     show();
     m_services.random.randomize(m_services.clock.timer());
-    design.yieldSeconds = measureYieldSeconds(m_services);
 
     // The speed test, as at the program's start: the test design for half a
     // second. Without the design there is no speed rule, and no message

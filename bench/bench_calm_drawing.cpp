@@ -23,6 +23,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program.h"
+#include "app/speed_test.h"
 #include "designs/generator.h"
 #include "bench_support.h"
 
@@ -184,6 +185,7 @@ int main(int argc, char **argv)
                 f->height());
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
                 s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
+    std::printf("an idle yield now (cheapest of 25 batches of 40): %.2f us\n", measureYieldSeconds(services) * 1e6);
     if (givenDelay > 0) {
         s.machinespeed = Variant::integer(3);
         s.machinedelay = Variant::dbl(givenDelay);
@@ -194,8 +196,9 @@ int main(int argc, char **argv)
         std::printf("given: class %.0f, machinedelay %.0f, delay unit %.2f us\n", s.machinespeed.toDouble(),
                     s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
     std::printf("%d designs, %.0f s each, seeds from %d\n\n", count, seconds, firstSeed);
-    std::printf("%5s %-9s %7s %6s %8s %8s %9s %12s\n", "seed", "family", "delay", "tile", "CPU %", "X CPU %",
-                "passes/s", "pixels/s");
+    // delay: the delay the random choice gave; drawn: the one the design drew with (0 for tilings and tiny steps).
+    std::printf("%5s %-9s %7s %8s %6s %8s %8s %9s %12s\n", "seed", "family", "delay", "drawn", "tile", "CPU %",
+                "X CPU %", "passes/s", "pixels/s");
     std::fflush(stdout);
 
     const pid_t self = ::getpid();
@@ -249,8 +252,8 @@ int main(int argc, char **argv)
         });
         f->dographics();
         rows.push_back(row);
-        std::printf("%5d %-9s %7.0f %6.0f %8.2f %8.2f %9.1f %12.0f\n", seed, familyName, delay, tile, row.cpu,
-                    row.xCpu, row.passes, row.pixels);
+        std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f\n", seed, familyName, delay,
+                    s.delaytimeadjusted.toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels);
         std::fflush(stdout);
     }
 

@@ -68,7 +68,10 @@ class AppTest : public ::testing::Test
 protected:
     AppTest()
     {
-        services.waitAtMost = [this](double) { yield(); };
+        services.waitAtMost = [this](double seconds) {
+            waits.push_back(seconds);
+            yield();
+        };
     }
 
     TestClock clock;
@@ -86,6 +89,7 @@ protected:
     // Runs at every yield, after the one-off actions.
     std::function<void()> eachYield;
     int yields = 0;
+    std::vector<double> waits; // what each timed wait asked for, in seconds
     double yieldAdvance = 0.01; // seconds the clock moves at every yield
 
     void yield()

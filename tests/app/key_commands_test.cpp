@@ -148,15 +148,16 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
         firstStart = f->design.starttime;
         space();
     });
-    at(0.6, [&] {
-        // The next design began at once.
+    at(2.0, [&] {
+        // The next design began once the step under way (here a tiling of
+        // many centres, each a drawn pass with its yield) was done.
         secondStart = f->design.starttime;
         EXPECT_TRUE(f->design.autocycle);
         EXPECT_TRUE(f->design.doingdesign);
         key('k');
         clock.advance(f->design.timeperdesign + 10);
     });
-    at(0.7, [&] {
+    at(2.1, [&] {
         EXPECT_EQ(f->design.starttime, secondStart) << "past the time limit, yet no next design after K";
         key('c');
         clock.advance(3);
