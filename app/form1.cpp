@@ -62,6 +62,7 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
+    setFrameClock(services.clock);
     connectControls();
     RendererHost host = rendererHostFor(services);
     host.onEntry = [this] {
@@ -202,7 +203,6 @@ void Form1::startUp()
     design.autocycle = false;
     design.timeperdesign = 180;
     design.testingMachineSpeed = true;
-    design.yieldSeconds = measureYieldSeconds(s);
     // The speed test draws its design on the main screen, for all to see.
     showScreen();
     Command5_Click();

@@ -20,6 +20,7 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
 {
     setObjectName(QStringLiteral("ScreenSaver"));
     setBackColor(Rgb{0, 0, 0});
+    setFrameClock(services.clock);
     RendererHost rendererHost = rendererHostFor(services);
     rendererHost.onEntry = [this] { setCursor(Qt::BlankCursor); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock,
@@ -58,7 +59,6 @@ void ScreenSaverWindow::run()
 {
     show();
     m_services.random.randomize(m_services.clock.timer());
-    design.yieldSeconds = measureYieldSeconds(m_services);
 
     // The speed test, as at the program's start: the test design for half a
     // second. Without the design there is no speed rule, and no message

@@ -15,35 +15,85 @@ constexpr double kNothingLeft = 1e-6; // seconds
 void DesignContext::pace()
 {
     ++passesPaced;
-    if (!options.skipPacing) {
-        const double delay = s.delaytimeadjusted.toDouble();
-        if (host.waitAtMost && s.yieldSeconds > 0) {
-            if (delay >= 1) {
-                yield();
-                sleepFor((std::floor(delay) - 1) * s.yieldSeconds);
-            }
-        } else {
-            for (double j = 1; j <= delay && s.doingdesign; ++j)
-                yield();
-        }
+    const double delay = options.skipPacing ? 0 : s.delaytimeadjusted.toDouble();
+    if (!host.waitAtMost || options.skipPacing || !(s.yieldSeconds > 0)) {
+        // A host that cannot sleep counts the delay out in yields.
+        for (double j = 1; j <= delay && s.doingdesign; ++j)
+            yield();
+        yield();
+        return;
     }
+    if (delay >= 1) {
+        yield();
+        paceDebt += (std::floor(delay) - 1) * s.yieldSeconds;
+    }
+    sleepFor(sleepBeforeNextPass());
     yield();
+}
+
+void DesignContext::startPace()
+{
+    paceDebt = 0;
+    frameStart = awakeSince = clock.now();
+    frameDrawn = 0;
+}
+
+double DesignContext::sleepBeforeNextPass()
+{
+    // The speed test sleeps only for a delay: its steps are what it counts.
+    if (s.testingMachineSpeed && paceDebt < kShortestSleep)
+        return 0;
+    const double now = clock.now();
+    if (std::isnan(awakeSince)) {
+        // The first pass of a host that never started the pace.
+        frameStart = awakeSince = now;
+        frameDrawn = 0;
+    }
+    if (now - frameStart >= kFrameSeconds || now < frameStart) {
+        // A frame went by within the budget (the delay's sleeps filled it):
+        // a new one begins. Drawing since the last sleep still counts.
+        frameStart = now;
+        frameDrawn = 0;
+    }
+    double sleep = paceDebt >= kShortestSleep ? paceDebt : 0;
+    const double drawn = frameDrawn + (now - std::max(awakeSince, frameStart - kFrameSeconds));
+    if (!s.testingMachineSpeed && drawn >= kDrawingBudget) {
+        // The budget is spent: sleep until the drawing is kDrawingShare of
+        // the time since the frame began (the rest of the frame, or longer
+        // after a pass that alone drew for more than the budget).
+        sleep = std::max(sleep, frameStart + drawn / kDrawingShare - now);
+    }
+    return sleep;
 }
 
 void DesignContext::sleepFor(double seconds)
 {
-    paceDebt += seconds;
-    if (paceDebt < kShortestSleep)
+    if (!(seconds > 0))
         return;
-    const double deadline = clock.now() + paceDebt;
+    const double start = clock.now();
+    const double deadline = start + seconds;
+    const bool forBudget = seconds > paceDebt;
+    const double debtDue = start + paceDebt;
     // Events (keys, the mouse, paints) are handled as they come; the sleep
-    // ends early only when the design stops or pauses.
-    for (double left = paceDebt; left > kNothingLeft; left = deadline - clock.now()) {
-        if (!s.doingdesign || s.paused || restartRequested) {
+    // ends early only when the design stops, pauses or has run out of its
+    // time (Space while auto-cycling), so that the next design follows at once.
+    for (double left = seconds; left > kNothingLeft; left = deadline - clock.now()) {
+        const bool overTime = s.autocycle && clock.now() - s.starttime > s.timeperdesign;
+        if (!s.doingdesign || s.paused || restartRequested || overTime) {
             paceDebt = 0;
-            return;
+            break;
         }
         host.waitAtMost(left);
     }
-    paceDebt = std::max(deadline - clock.now(), -kMostCatchUp);
+    const double woke = clock.now();
+    // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
+    if (paceDebt != 0)
+        paceDebt = std::max(debtDue - woke, -kMostCatchUp);
+    if (forBudget) {
+        frameStart = woke;
+        frameDrawn = 0;
+    } else {
+        frameDrawn += start - std::max(awakeSince, frameStart - kFrameSeconds);
+    }
+    awakeSince = woke;
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include "designs/design_state.h"
+#include "platform/core/clock.h"
 
 #include <functional>
+#include <limits>
 
 class Surface;
 class Random;
-class Clock;
 
 // What the renderer asks of the window that hosts it. Every callback may be
 // left empty.
@@ -119,14 +120,35 @@ struct DesignContext
     // rest of the delay's yields would take (s.yieldSeconds each), so the
     // pace is that of the yields without keeping the processor busy. Sleeps
     // shorter than kShortestSleep are saved up until they are worth a timer.
+    // Such a host also holds every design to a drawing budget: within one
+    // display frame it draws for at most kDrawingShare of the frame and
+    // sleeps the rest, so a design without a delay ("+", tilings, tiny steps)
+    // draws steadily instead of taking a whole core. The speed test is
+    // exempt: it measures how fast the computer draws.
     void pace();
-    static constexpr double kShortestSleep = 0.002; // seconds
+    // How long to sleep before the next pass, in seconds (0: draw on): what
+    // the delay owes, or more when the drawing budget of this frame is spent.
+    // The one place where the pace is decided.
+    double sleepBeforeNextPass();
+    // A design begins: nothing owed, nothing drawn, a fresh frame.
+    void startPace();
+
+    static constexpr double kShortestSleep = 0.002;    // seconds
+    static constexpr double kFrameSeconds = kDisplayFrameSeconds;
+    static constexpr double kDrawingShare = 0.1;       // of each frame, at most
+    static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
 
     // Drawn passes paced since the renderer was made (for benchmarks).
     double passesPaced = 0;
     // Seconds of delay owed to the pace but not yet slept (below 0: slept
     // too long, made up in the next sleep).
     double paceDebt = 0;
+    // The drawing budget's frame, in Clock::now() seconds: when it began,
+    // the drawing done in it before the last sleep, and when that sleep ended
+    // (NaN until the first pass, which starts the pace).
+    double frameStart = std::numeric_limits<double>::quiet_NaN();
+    double frameDrawn = 0;
+    double awakeSince = std::numeric_limits<double>::quiet_NaN();
 
 private:
     void sleepFor(double seconds);

@@ -94,10 +94,18 @@ struct DesignState
     // then 1 slow, 2 medium, 3 fast; machinedelay only for class 3.
     Variant machinespeed;
     Variant machinedelay; // event yields per drawn pass
-    // Seconds that one yield with nothing to do takes on this computer,
-    // measured at the speed test: the unit of the drawing delay when the
-    // host sleeps through it instead of yielding. 0 until measured.
-    double yieldSeconds = 0;
+    // Seconds that one yield of the drawing delay stands for when the host
+    // sleeps through it instead of yielding. A fixed unit: measured at each
+    // start it moved several-fold with whatever else the computer was doing,
+    // and every delayed design's pace with it. The speed test counts steps
+    // that are drawn without a repaint each (the window repaints once per
+    // frame), so machinedelay counts about thirteen times as many yields as
+    // when every step was repainted; this unit keeps the pace that the
+    // default delay had then (designs with a delay drew as many passes a
+    // second in a benchmark of a hundred of them).
+    // 0: count the delay out in yields.
+    static constexpr double kDelayUnitSeconds = 0.7e-6;
+    double yieldSeconds = kDelayUnitSeconds;
     // The delay in force and the one the drawing uses, in event yields per drawn pass.
     Variant delaytime;
     Variant delaytimeadjusted;

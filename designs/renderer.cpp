@@ -74,6 +74,7 @@ void Renderer::dographics()
         s.starttime = m_ctx.clock.now();
         s.doingdesign = true;
         m_ctx.locals.colorshift = 0;
+        m_ctx.startPace();
         if (!s.fileloaded)
             chooseRandomDesign(m_ctx);
         if (prepareDesign(m_ctx))

@@ -5,13 +5,47 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 
 FormWindow::FormWindow(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags),
       m_surface(std::make_unique<ImageSurface>(QSize(1, 1), ::twipsPerPixel(this), devicePixelRatioF()))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_surface->onDirty = [this](const QRect &r) { update(r); };
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] { repaintDrawn(); });
+    m_surface->onDirty = [this](const QRect &r) {
+        m_dirty.add(r);
+        scheduleRepaint();
+    };
+}
+
+void FormWindow::scheduleRepaint()
+{
+    // A frame after the last repaint, or at once when that is past. Strokes
+    // that come while the repaint is already due cost nothing more.
+    if (m_repaintTimer.isActive())
+        return;
+    const double wait = std::max(0.0, m_lastRepaint + kDisplayFrameSeconds - m_clock->now());
+    m_repaintTimer.start(int(std::ceil(wait * 1000)));
+}
+
+void FormWindow::repaintDrawn()
+{
+    // The timer counts real time; the frame is the clock's.
+    const double early = m_lastRepaint + kDisplayFrameSeconds - m_clock->now();
+    if (early > 0) {
+        m_repaintTimer.start(int(std::ceil(early * 1000)));
+        return;
+    }
+    m_lastRepaint = m_clock->now();
+    const QRegion region = m_dirty.take() & rect();
+    // A hidden window is painted whole when it is shown again.
+    if (region.isEmpty() || !isVisible())
+        return;
+    ++m_drawingRepaints;
+    repaint(region);
 }
 
 void FormWindow::setBackColor(Rgb colour)
@@ -65,20 +99,22 @@ void FormWindow::paintEvent(QPaintEvent *event)
 {
     followDevicePixelRatio();
     QPainter p(this);
-    const QRect r = event->rect();
-    if (m_surface->isSolid()) {
-        p.fillRect(r, m_surface->solidColour());
-        return;
-    }
-    // Only the part that changed is copied from the backing image, whose
-    // pixels are the screen's device pixels.
     const double dpr = m_surface->devicePixelRatio();
-    p.drawImage(QRectF(r), m_surface->image(), QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    // Only the parts that changed are copied from the backing image, whose
+    // pixels are the screen's device pixels.
+    for (const QRect &r : event->region()) {
+        if (m_surface->isSolid())
+            p.fillRect(r, m_surface->solidColour());
+        else
+            p.drawImage(QRectF(r), m_surface->image(),
+                        QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    }
 }
 
 void FormWindow::resizeEvent(QResizeEvent *event)
 {
     followDevicePixelRatio();
+    m_dirty.resize(event->size());
     m_surface->resize(event->size());
     QWidget::resizeEvent(event);
 }

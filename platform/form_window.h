@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/core/clock.h"
+#include "platform/dirty_tiles.h"
 #include "platform/image_surface.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -23,6 +26,14 @@ public:
     // The window's background colour: the window is cleared to it.
     void setBackColor(Rgb colour);
 
+    // The clock that times the repaints (the program's own, so tests can
+    // move it); a clock of the system until one is given.
+    void setFrameClock(const Clock &clock) { m_clock = &clock; }
+    // Windows repaints of what was drawn: how many so far (for tests and
+    // benchmarks), and whether something drawn waits for the next one.
+    int drawingRepaints() const { return m_drawingRepaints; }
+    bool repaintPending() const { return !m_dirty.isEmpty(); }
+
 protected:
     // Call once the child controls exist: they all pass their keys here first.
     void installKeyPreview();
@@ -37,7 +48,19 @@ protected:
 
 private:
     void followDevicePixelRatio();
+    // What the surface drew is repainted at most once per display frame,
+    // all of it at once: each stroke repainted (and sent to the display
+    // server) on its own would cost both a core when a design draws fast.
+    void scheduleRepaint();
+    void repaintDrawn();
+
     std::unique_ptr<ImageSurface> m_surface;
+    SystemClock m_systemClock;
+    const Clock *m_clock = &m_systemClock;
+    DirtyTiles m_dirty;
+    QTimer m_repaintTimer;
+    double m_lastRepaint = -1e9; // Clock::now() seconds
+    int m_drawingRepaints = 0;
 };
 
 // The character code of a key press as the program's key handlers see it:

@@ -3,6 +3,11 @@
 // Time for the program. Elapsed times are differences of now(), which never
 // jumps back (no trouble at midnight); timer() is the seconds since local
 // midnight, for the places where the program shows or stores a time of day.
+// One frame of a display at 60 Hz, in seconds: the screen shows nothing
+// faster, so the window is repainted at most this often and drawing is
+// budgeted per frame.
+constexpr double kDisplayFrameSeconds = 1.0 / 60;
+
 class Clock
 {
 public:

@@ -71,7 +71,10 @@ class AppTest : public ::testing::Test
 protected:
     AppTest()
     {
-        services.waitAtMost = [this](double) { yield(); };
+        services.waitAtMost = [this](double seconds) {
+            waits.push_back(seconds);
+            yield();
+        };
         services.settings = &settings;
         services.speaker = &silentSpeaker;
     }
@@ -99,6 +102,7 @@ protected:
     // Runs at every yield, after the one-off actions.
     std::function<void()> eachYield;
     int yields = 0;
+    std::vector<double> waits; // what each timed wait asked for, in seconds
     double yieldAdvance = 0.01; // seconds the clock moves at every yield
 
     void yield()

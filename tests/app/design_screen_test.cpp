@@ -134,3 +134,23 @@ TEST_F(DesignScreenTest, EscEndsTheProgramInTheMiddleOfADesign)
     answerRight();
     EXPECT_EQ(ender.count, 1);
 }
+
+TEST_F(DesignScreenTest, AFlatOutDesignSleepsInEveryFrameAndSpaceStillEndsItAtOnce)
+{
+    // "+" takes the delay away: the drawing budget alone paces the design.
+    std::size_t waitsAtSpace = 0;
+    eachYield = [&] {
+        if (!f->design.doingdesign)
+            return;
+        if (f->design.delaytime.toDouble() != 0)
+            typeKey(f, Qt::Key_Plus, "+");
+        if (designSeconds() > 1.0 && waitsAtSpace == 0) {
+            waitsAtSpace = waits.size();
+            typeKey(f, Qt::Key_Space, " ");
+        }
+    };
+    f->Command6->click();
+    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_GT(waitsAtSpace, 5u) << "the design slept while it drew";
+    EXPECT_EQ(waits.size(), waitsAtSpace) << "the key ended the sleep it came in";
+}

@@ -133,13 +133,22 @@ TEST_F(KeyCommandsTest, PPausesTheDesignInASleepingWaitThatTheMouseCannotEndUnti
 TEST_F(KeyCommandsTest, ThePausedMarkShowsWhilePausedAndIsNeverDrawnIntoTheDesign)
 {
     QImage beforePause;
+    int sleepsAtP = -1;
     at(0.5, [&] {
         EXPECT_FALSE(f->pausedMark->isVisible());
         key('p');
+        sleepsAtP = sleeps;
     });
-    // The pass under way when P came may finish; from then on nothing moves.
-    at(1.0, [&] { beforePause = f->image().copy(); });
+    // The step under way when P came may finish; once the design sleeps in
+    // its pause, nothing moves.
+    const auto runScript = eachYield;
+    eachYield = [&, runScript] {
+        runScript();
+        if (sleepsAtP >= 0 && sleeps > sleepsAtP && beforePause.isNull())
+            beforePause = f->image().copy();
+    };
     at(1.5, [&] {
+        ASSERT_FALSE(beforePause.isNull()) << "the design never slept in its pause";
         EXPECT_TRUE(f->pausedMark->isVisible());
         EXPECT_EQ(f->pausedMark->text(), "Paused");
         // Nothing is drawn while paused: the backing image stays as it was.
@@ -176,15 +185,16 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
         firstStart = f->design.starttime;
         space();
     });
-    at(0.6, [&] {
-        // The next design began at once.
+    at(2.0, [&] {
+        // The next design began once the step under way (here a tiling of
+        // many centres, each a drawn pass with its yield) was done.
         secondStart = f->design.starttime;
         EXPECT_TRUE(f->design.autocycle);
         EXPECT_TRUE(f->design.doingdesign);
         key('k');
         clock.advance(f->design.timeperdesign + 10);
     });
-    at(0.7, [&] {
+    at(2.1, [&] {
         EXPECT_EQ(f->design.starttime, secondStart) << "past the time limit, yet no next design after K";
         key('c');
         clock.advance(3);

@@ -1,5 +1,6 @@
 #include "design_rig.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,4 +86,85 @@ TEST_F(SleepingHost, NoDelayNoSleepAndAHeadlessHostStillCountsYields)
     rig.renderer.host().waitAtMost = nullptr;
     pace(5);
     EXPECT_EQ(rig.yields, 1 + 6);
+}
+
+namespace {
+// Passes that each draw for `drawSeconds` of the clock, paced at `delay`, for
+// `seconds` of the clock: the share of the time spent drawing, and the passes.
+struct PacedRun
+{
+    double drawingShare = 0;
+    double passes = 0;
+    double longestWait = 0;
+};
+PacedRun drawFor(SleepingHost &h, double seconds, double drawSeconds, double delay)
+{
+    PacedRun run;
+    DesignRig &rig = h.rig;
+    rig.ctx().startPace();
+    const double start = rig.clock.now();
+    double drawing = 0;
+    while (rig.clock.now() - start < seconds) {
+        rig.clock.advance(drawSeconds);
+        drawing += drawSeconds;
+        h.pace(delay);
+        ++run.passes;
+    }
+    for (double w : h.waits)
+        run.longestWait = std::max(run.longestWait, w);
+    run.drawingShare = drawing / (rig.clock.now() - start);
+    return run;
+}
+} // namespace
+
+TEST_F(SleepingHost, AFlatOutDesignDrawsForItsShareOfEachFrameAndSleepsTheRest)
+{
+    // Passes of 0.1 ms and of 5 ms (more than the budget in one pass).
+    for (double pass : {0.0001, 0.005}) {
+        waits.clear();
+        const PacedRun run = drawFor(*this, 1.0, pass, 0);
+        EXPECT_NEAR(run.drawingShare, DesignContext::kDrawingShare, 0.02) << pass;
+        EXPECT_GT(waits.size(), 20u) << "it sleeps in every frame";
+    }
+}
+
+TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
+{
+    rig.state.testingMachineSpeed = true;
+    const PacedRun run = drawFor(*this, 0.1, 0.0001, 0);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_NEAR(run.drawingShare, 1.0, 1e-6);
+}
+
+TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStopsAtOnce)
+{
+    // The host wakes for an event 1 ms into each wait; the third event stops the design.
+    eventAfter = 0.001;
+    int events = 0;
+    onEvent = [&] {
+        if (++events == 3)
+            rig.state.doingdesign = false;
+    };
+    rig.ctx().startPace();
+    while (rig.state.doingdesign) {
+        rig.clock.advance(0.0001);
+        pace(0);
+    }
+    for (double w : waits)
+        EXPECT_LE(w, kDisplayFrameSeconds + 1e-9) << "no wait is longer than a frame";
+    EXPECT_EQ(waits.size(), 3u) << "the sleep ends with the event that stopped the design";
+}
+
+TEST_F(SleepingHost, MinusIsNeverFasterThanPlus)
+{
+    // "+" (no delay) is the fastest the budget allows; each "-" adds 20 yields.
+    double previous = 1e18;
+    for (double delay : {0.0, 20.0, 40.0, 400.0, 4000.0}) {
+        waits.clear();
+        rig.state.doingdesign = true;
+        const PacedRun run = drawFor(*this, 1.0, 0.0001, delay);
+        EXPECT_LE(run.passes, previous) << delay;
+        EXPECT_LE(run.drawingShare, DesignContext::kDrawingShare + 0.02) << delay;
+        previous = run.passes;
+    }
 }

@@ -1,6 +1,8 @@
+#include "platform/dirty_tiles.h"
 #include "platform/form_window.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,95 @@ class PlainWindow : public FormWindow
 protected:
     bool keyPreview(QKeyEvent *) override { return false; }
 };
+
+// Counts its paints and keeps what they covered.
+class CountingWindow : public PlainWindow
+{
+public:
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        painted += event->region();
+        PlainWindow::paintEvent(event);
+    }
+};
+
+// Runs what is pending a few times: a timer due now fires in one of them.
+void runPending()
+{
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
+}
 } // namespace
+
+TEST(FormWindow, ManyStrokesWithinOneFrameAreOneRepaintThatCoversThemAll)
+{
+    ManualClock clock;
+    CountingWindow w;
+    w.setFrameClock(clock);
+    w.resize(400, 300);
+    w.show();
+    runPending();
+    clock.advance(1);
+    const int before = w.paints;
+    w.painted = QRegion();
+
+    // Strokes all over the window, with the clock standing still: the first
+    // batch is repainted at once (no repaint for a frame), the rest waits.
+    auto strokes = [&](int from, int count) {
+        QRegion drawn;
+        for (int k = from; k < from + count; ++k) {
+            const double x = (k * 37) % 390 * 15.0, y = (k * 53) % 290 * 15.0;
+            w.surface().line(x, y, x + 90, y + 60);
+            drawn += QRect(int(x / 15), int(y / 15), 7, 5);
+        }
+        return drawn;
+    };
+    const QRegion first = strokes(0, 500);
+    runPending();
+    EXPECT_EQ(w.paints, before + 1);
+    EXPECT_TRUE((first - w.painted).isEmpty()) << "every stroke of the first batch is on the screen";
+
+    const QRegion second = strokes(500, 500);
+    runPending();
+    EXPECT_EQ(w.paints, before + 1) << "no second repaint within the frame";
+    EXPECT_TRUE(w.repaintPending()) << "what was drawn waits for the next frame, not lost";
+
+    clock.advance(kDisplayFrameSeconds);
+    const QRegion third = strokes(1000, 1);
+    // The repaint's timer wakes the event loop a frame after the last one.
+    for (int k = 0; k < 100 && w.paints == before + 1; ++k)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(w.paints, before + 2) << "the next frame brings one repaint";
+    EXPECT_TRUE((second + third - w.painted).isEmpty()) << "of everything drawn since the last one";
+    EXPECT_FALSE(w.repaintPending());
+}
+
+TEST(DirtyTiles, TheRegionCoversEveryRectangleAddedAndIsEmptiedByTaking)
+{
+    const std::vector<QRect> rects = {
+        {0, 0, 1, 1},         // a corner pixel
+        {63, 63, 2, 2},       // across four tiles
+        {500, 10, 300, 1},    // a long line
+        {1900, 1070, 20, 10}, // the last tile, partly outside the grid's whole tiles
+        {-50, -50, 60, 60},   // partly outside the window
+    };
+    DirtyTiles tiles;
+    tiles.resize(QSize(1920, 1080));
+    EXPECT_TRUE(tiles.isEmpty());
+    for (const QRect &r : rects)
+        tiles.add(r);
+    const QRegion region = tiles.take();
+    for (const QRect &r : rects)
+        EXPECT_TRUE((QRegion(r.intersected(QRect(0, 0, 1920, 1080))) - region).isEmpty()) << r.x() << "," << r.y();
+    EXPECT_LE(region.rectCount(), 8) << "a run of tiles per row, not a rectangle per stroke";
+    EXPECT_TRUE(tiles.isEmpty());
+    EXPECT_TRUE(tiles.take().isEmpty());
+}
 
 TEST(FormWindow, AHiddenWindowGivesBackItsNativeWindowAndShowsWhatItHeldWhenShownAgain)
 {
