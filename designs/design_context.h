@@ -1,11 +1,12 @@
 #pragma once
 #include "designs/design_state.h"
+#include "platform/core/surface.h"
 
 #include <functional>
 
-class Surface;
 class Random;
 class Clock;
+class FlashGuard;
 
 // What the renderer asks of the window that hosts it. Every callback may be
 // left empty.
@@ -48,6 +49,9 @@ struct RenderOptions
     // program does. Off: the random choice continues the sequence of the
     // Random it was given, so one seed gives one series of designs.
     bool randomizeFromClock = true;
+    // Hold back designs that would flash (see FlashGuard). Off only to
+    // measure what the designs do without it.
+    bool flashGuard = true;
 };
 
 // Values that live for one renderer call (locals of dographics, all 0 when a
@@ -91,6 +95,9 @@ struct DesignContext
     RendererLocals locals;
     // A nested dographics() asked the running call to start the next design.
     bool restartRequested = false;
+    // Follows what is drawn and says when drawing must wait so that nothing
+    // flashes; null for a context without one.
+    FlashGuard *flashGuard = nullptr;
 
     // One yield to the event queue.
     void yield() const
@@ -121,6 +128,12 @@ struct DesignContext
     // shorter than kShortestSleep are saved up until they are worth a timer.
     void pace();
     static constexpr double kShortestSleep = 0.002; // seconds
+    // Sleeps until the flash guard lets the next pass be drawn (at once for
+    // a design that does not flash).
+    void holdBackFlashes();
+    // Sleeps until the window may be cleared to `colour` without completing
+    // a flash (two design changes in quick succession).
+    void holdBackClear(Rgb colour);
 
     // Drawn passes paced since the renderer was made (for benchmarks).
     double passesPaced = 0;
@@ -130,6 +143,9 @@ struct DesignContext
 
 private:
     void sleepFor(double seconds);
+    // Sleeps until the clock reads `time`; when `leaveWhenStopped`, a stop or
+    // a restart ends the sleep early (nothing more of the design is drawn).
+    void sleepUntil(double time, bool leaveWhenStopped);
 
 public:
     // The design has been asked to stop (doingdesign false).
