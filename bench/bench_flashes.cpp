@@ -24,10 +24,13 @@
 // pace (speed class 3, a delay of `machinedelay` yields of one measured real
 // yield each).
 //
-//   bench_flashes [designs] [seconds] [machinedelay] [first]   (defaults 300 20 2500 0)
+//   bench_flashes [designs] [seconds] [machinedelay] [first] [yield us]
+//                                  (defaults 300 20 2500 0, a yield measured here)
 //
 // `first` skips that many designs of the series, so that two runs can share
-// the set between them.
+// the set between them. A yield measured on a busy machine is long and slows
+// every design; giving the program's own figure (bench_pace prints it) keeps
+// the pace of the real program.
 //
 // Prints the two positive controls (a 6 Hz black and white patch and a 3 Hz
 // red patch, which it must catch), then one line per design (the worst
@@ -374,7 +377,7 @@ int main(int argc, char **argv)
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
     const double machinedelay = argc > 3 ? std::atof(argv[3]) : 2500;
     const int first = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
-    const double yieldSeconds = measureYield();
+    const double yieldSeconds = argc > 5 ? std::atof(argv[5]) * 1e-6 : measureYield();
     int status = 0;
 
     const Result bw = measurePatch(Rgb{0, 0, 0}, Rgb{255, 255, 255}, 6);
@@ -407,7 +410,8 @@ int main(int argc, char **argv)
     }
     std::printf("%d designs, %.0f s each, machinedelay %.0f, one yield %.2f us\n", count, seconds, machinedelay,
                 yieldSeconds * 1e6);
-    std::printf("%5s %6s %5s %5s %5s %7s %6s %6s %9s %7s %8s\n", "no.", "family", "style", "tile", "off:L",
+    std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s\n", "no.", "family", "style", "tile",
+                "mirror", "lines", "off:L",
                 "off:red", "on:L", "on:red", "passes", "passes", "", "pace");
     std::map<int, int> before, after, beforeRed, afterRed;
     int slowed = 0, worstIndex = -1, worstBefore = -1;
@@ -419,8 +423,9 @@ int main(int argc, char **argv)
         const Result on = measureDesign(d, seconds, yieldSeconds, true);
         const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
         const double pace = off.passes > 0 ? on.passes / off.passes : 1;
-        std::printf("%5d %6s %5.0f %5.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f\n", first + k, family, d.colorstyle.toDouble(),
-                    d.tilestyle.toDouble(), off.light, off.red, on.light, on.red, off.passes, on.passes, pace);
+        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f\n", first + k, family,
+                    d.colorstyle.toDouble(), d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble(),
+                    off.light, off.red, on.light, on.red, off.passes, on.passes, pace);
         std::fflush(stdout);
         ++before[off.light];
         ++after[on.light];
