@@ -411,8 +411,7 @@ int main(int argc, char **argv)
     std::printf("%d designs, %.0f s each, machinedelay %.0f, one yield %.2f us\n", count, seconds, machinedelay,
                 yieldSeconds * 1e6);
     std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s\n", "no.", "family", "style", "tile",
-                "mirror", "lines", "off:L",
-                "off:red", "on:L", "on:red", "passes", "passes", "", "pace");
+                "mirr", "lines", "off:L", "off:red", "on:L", "on:red", "off:pass", "on:pass", "pace");
     std::map<int, int> before, after, beforeRed, afterRed;
     int slowed = 0, worstIndex = -1, worstBefore = -1;
     double slowest = 1;
