@@ -1,5 +1,6 @@
 #include "designs/design_context.h"
 
+#include "designs/flash_guard.h"
 #include "platform/core/clock.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr double kNothingLeft = 1e-6; // seconds
 
 void DesignContext::pace()
 {
+    holdBackFlashes();
     ++passesPaced;
     const double delay = options.skipPacing ? 0 : s.delaytimeadjusted.toDouble();
     if (!host.waitAtMost || options.skipPacing || !(s.yieldSeconds > 0)) {
@@ -96,4 +98,29 @@ void DesignContext::sleepFor(double seconds)
         frameDrawn += start - std::max(awakeSince, frameStart - kFrameSeconds);
     }
     awakeSince = woke;
+}
+
+void DesignContext::holdBackFlashes()
+{
+    if (flashGuard && options.flashGuard)
+        sleepUntil(flashGuard->notBefore(), true);
+}
+
+void DesignContext::holdBackClear(Rgb colour)
+{
+    // Not left early: whatever comes next starts with this clear.
+    if (flashGuard && options.flashGuard)
+        sleepUntil(flashGuard->clearNotBefore(colour), false);
+}
+
+void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
+{
+    // Hosts that cannot sleep (headless drawing) have no time to keep.
+    if (options.skipPacing || !host.waitAtMost)
+        return;
+    for (double left = time - clock.now(); left > kNothingLeft; left = time - clock.now()) {
+        if (leaveWhenStopped && (!s.doingdesign || restartRequested))
+            return;
+        host.waitAtMost(left);
+    }
 }

@@ -1,12 +1,13 @@
 #pragma once
 #include "designs/design_state.h"
 #include "platform/core/clock.h"
+#include "platform/core/surface.h"
 
 #include <functional>
 #include <limits>
 
-class Surface;
 class Random;
+class FlashGuard;
 
 // What the renderer asks of the window that hosts it. Every callback may be
 // left empty.
@@ -49,6 +50,9 @@ struct RenderOptions
     // program does. Off: the random choice continues the sequence of the
     // Random it was given, so one seed gives one series of designs.
     bool randomizeFromClock = true;
+    // Hold back designs that would flash (see FlashGuard). Off only to
+    // measure what the designs do without it.
+    bool flashGuard = true;
 };
 
 // Values that live for one renderer call (locals of dographics, all 0 when a
@@ -92,6 +96,9 @@ struct DesignContext
     RendererLocals locals;
     // A nested dographics() asked the running call to start the next design.
     bool restartRequested = false;
+    // Follows what is drawn and says when drawing must wait so that nothing
+    // flashes; null for a context without one.
+    FlashGuard *flashGuard = nullptr;
 
     // One yield to the event queue.
     void yield() const
@@ -137,6 +144,12 @@ struct DesignContext
     static constexpr double kFrameSeconds = kDisplayFrameSeconds;
     static constexpr double kDrawingShare = 0.1;       // of each frame, at most
     static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
+    // Sleeps until the flash guard lets the next pass be drawn (at once for
+    // a design that does not flash).
+    void holdBackFlashes();
+    // Sleeps until the window may be cleared to `colour` without completing
+    // a flash (two design changes in quick succession).
+    void holdBackClear(Rgb colour);
 
     // Drawn passes paced since the renderer was made (for benchmarks).
     double passesPaced = 0;
@@ -152,6 +165,9 @@ struct DesignContext
 
 private:
     void sleepFor(double seconds);
+    // Sleeps until the clock reads `time`; when `leaveWhenStopped`, a stop or
+    // a restart ends the sleep early (nothing more of the design is drawn).
+    void sleepUntil(double time, bool leaveWhenStopped);
 
 public:
     // The design has been asked to stop (doingdesign false).

@@ -157,6 +157,7 @@ bool prepareDesign(DesignContext &ctx)
     Surface &surface = ctx.surface;
     surface.backColor = Rgb{backChannel(s.backred), backChannel(s.backgreen), backChannel(s.backblue)};
     surface.fillStyle = 1; // transparent: circle stamps are outlines
+    ctx.holdBackClear(surface.backColor);
     surface.cls();
     ctx.yield();
     if (ctx.restartRequested)

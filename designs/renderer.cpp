@@ -20,8 +20,16 @@ constexpr double kSpeedTestSeconds = 0.5;
 } // namespace
 
 Renderer::Renderer(DesignState &state, Surface &surface, Random &random, const Clock &clock, RendererHost host)
-    : m_state(state), m_host(std::move(host)), m_ctx(state, surface, random, clock, m_host)
+    : m_state(state), m_host(std::move(host)), m_flashGuard(clock), m_ctx(state, surface, random, clock, m_host)
 {
+    surface.watcher = &m_flashGuard;
+    m_ctx.flashGuard = &m_flashGuard;
+}
+
+Renderer::~Renderer()
+{
+    if (m_ctx.surface.watcher == &m_flashGuard)
+        m_ctx.surface.watcher = nullptr;
 }
 
 void drawStep(DesignContext &ctx)

@@ -1,5 +1,6 @@
 #pragma once
 #include "designs/design_context.h"
+#include "designs/flash_guard.h"
 
 class Surface;
 class Random;
@@ -14,6 +15,7 @@ class Renderer
 {
 public:
     Renderer(DesignState &state, Surface &surface, Random &random, const Clock &clock, RendererHost host);
+    ~Renderer();
     Renderer(const Renderer &) = delete;
     Renderer &operator=(const Renderer &) = delete;
 
@@ -32,6 +34,7 @@ public:
     // The values of the current (or last) call, for hosts and tests.
     const RendererLocals &locals() const { return m_ctx.locals; }
     DesignContext &context() { return m_ctx; }
+    FlashGuard &flashGuard() { return m_flashGuard; }
 
 private:
     void entry();
@@ -40,6 +43,9 @@ private:
 
     DesignState &m_state;
     RendererHost m_host;
+    // Watches the surface from the renderer's making to its end, so every
+    // window that draws designs has it.
+    FlashGuard m_flashGuard;
     DesignContext m_ctx;
     bool m_running = false;
 };

@@ -22,22 +22,30 @@ void circleRadii(double radius, double aspect, double &rx, double &ry)
 void Surface::cls()
 {
     drawClear(backColor);
+    if (watcher)
+        watcher->cleared(*this, backColor);
     currentX = 0;
     currentY = 0;
 }
 
 void Surface::line(double x1, double y1, double x2, double y2)
 {
-    if (finite(x1, y1) && finite(x2, y2))
+    if (finite(x1, y1) && finite(x2, y2)) {
         drawLine(x1, y1, x2, y2);
+        if (watcher)
+            watcher->lineDrawn(*this, x1, y1, x2, y2);
+    }
     currentX = x2;
     currentY = y2;
 }
 
 void Surface::box(double x1, double y1, double x2, double y2, bool filled)
 {
-    if (finite(x1, y1) && finite(x2, y2))
+    if (finite(x1, y1) && finite(x2, y2)) {
         drawBox(x1, y1, x2, y2, filled);
+        if (watcher)
+            watcher->boxDrawn(*this, x1, y1, x2, y2, filled);
+    }
     currentX = x2;
     currentY = y2;
 }
@@ -46,8 +54,11 @@ void Surface::circle(double x, double y, double radius, double aspect)
 {
     double rx = 0, ry = 0;
     circleRadii(radius, std::isnan(aspect) ? 1.0 : aspect, rx, ry);
-    if (finite(x, y) && finite(rx, ry))
+    if (finite(x, y) && finite(rx, ry)) {
         drawEllipse(x, y, rx, ry);
+        if (watcher)
+            watcher->ellipseDrawn(*this, x, y, rx, ry);
+    }
     currentX = x;
     currentY = y;
 }

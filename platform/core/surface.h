@@ -9,6 +9,24 @@ struct Rgb
     friend bool operator!=(const Rgb &a, const Rgb &b) { return !(a == b); }
 };
 
+class Surface;
+
+// Told of every primitive after a surface has drawn it, with the surface's
+// colours and pen as they were for it (text is not reported). The design
+// engine follows what reaches the screen through one of these.
+class SurfaceWatcher
+{
+public:
+    virtual ~SurfaceWatcher() = default;
+    virtual void cleared(const Surface &surface, Rgb colour) = 0;
+    // In foreColor, drawWidth pixels wide.
+    virtual void lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2) = 0;
+    // Filled with foreColor, or an outline in foreColor.
+    virtual void boxDrawn(const Surface &surface, double x1, double y1, double x2, double y2, bool filled) = 0;
+    // Outline in foreColor; the inside in fillColor when fillStyle is 0.
+    virtual void ellipseDrawn(const Surface &surface, double cx, double cy, double rx, double ry) = 0;
+};
+
 // A drawing surface that keeps what was drawn until Cls. Positions and sizes
 // are twips, x rightward and y downward from the top-left corner; pen widths
 // are pixels. This class keeps the drawing state (colours, pen, current
@@ -31,6 +49,8 @@ public:
     int drawWidth = 1;   // pixels
     double currentX = 0; // twips
     double currentY = 0;
+    // Told of each primitive drawn; not owned. Null: nobody watches.
+    SurfaceWatcher *watcher = nullptr;
 
     // Fill with backColor; the current position goes to (0, 0).
     void cls();

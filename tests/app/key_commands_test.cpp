@@ -397,19 +397,21 @@ TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheA
     EXPECT_EQ(f->Text1->text(), "");
     EXPECT_FALSE(f->design.doingdesign);
 
-    // Three designs in design-only mode, then Backspace in the third.
-    at(0.5, [&] { endByMouse(); });
+    // Three designs in design-only mode, then Backspace in the third. The
+    // designs change more than a second apart, and the script waits out the
+    // second step back, whose clear the flash guard holds back.
+    at(1.2, [&] { endByMouse(); });
     justDoTheNextDesign();
-    at(0.5, [&] { endByMouse(); });
+    at(1.2, [&] { endByMouse(); });
     justDoTheNextDesign();
     double recalled = 0;
-    at(0.5, [&] { backspace(); });
-    at(0.6, [&] {
+    at(1.2, [&] { backspace(); });
+    at(1.3, [&] {
         recalled = firstCoefficient();
         EXPECT_TRUE(f->design.doingdesign);
         typeKey(f, Qt::Key_Left); // the Left arrow steps back too
     });
-    at(0.7, [&] {
+    at(2.5, [&] {
         EXPECT_EQ(firstCoefficient(), f->history.PHistory[1][0].toDouble());
         endByMouse();
     });

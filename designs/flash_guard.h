@@ -1,0 +1,140 @@
+#pragma once
+#include "platform/core/surface.h"
+
+#include <array>
+#include <vector>
+
+class Clock;
+
+// Keeps what a design draws from flashing more than a child with
+// photosensitive epilepsy can safely watch: no area of a quarter of a field
+// (a field is a third of the window's width and height) may make a third
+// flash within one second. A flash is a pair of opposing changes of relative
+// luminance of 0.1 or more with the darker side below 0.8, or a pair of
+// opposing changes into and out of saturated red.
+//
+// The guard watches the surface the design draws on and keeps the colour of
+// each cell of a coarse grid (kCells by kCells over the window, whatever its
+// size and scale) as the mean, in linear light, of what was drawn over it,
+// weighted by how much of the cell each primitive covered. Every change of a
+// cell that makes a transition is stamped with the design's clock. A cell
+// that has made kMostTransitions in the last second is "hot": one more would
+// complete its third flash. When a quarter of some field is hot, the design
+// must not draw again until enough of those transitions are a second old,
+// which notBefore() tells; the renderer sleeps until then. Designs that do not
+// flash never meet the limit and are drawn exactly as before.
+class FlashGuard final : public SurfaceWatcher
+{
+public:
+    explicit FlashGuard(const Clock &clock);
+
+    static constexpr int kCells = 24;                                   // per side of the window
+    static constexpr int kFieldCells = kCells / 3;                      // per side of a field
+    static constexpr int kQuarterField = kFieldCells * kFieldCells / 4; // cells
+    // Transitions a cell may make within one second. The next one would end
+    // a third flash, so it waits; at most two and a half flashes a second get
+    // through, which leaves room for what the coarse grid cannot see.
+    static constexpr int kMostTransitions = 5;
+    static constexpr double kSecond = 1.0;
+    // Relative luminance change of a transition, and the darker side's bound.
+    static constexpr double kLuminanceStep = 0.1;
+    static constexpr double kDarkerBelow = 0.8;
+    // Change of the red measure (see redness()) of a red transition.
+    static constexpr double kRedStep = 20;
+    // The surface's twips per pixel, for the area of a line of drawWidth
+    // pixels. On a screen of finer pixels a line covers less than this says,
+    // so the guard only errs towards caution.
+    static constexpr double kTwipsPerPixel = 15;
+
+    // Clock time before which the next pass must not be drawn (a time in the
+    // past: draw at once).
+    double notBefore();
+    // Clock time before which the window must not be cleared to `colour`. A
+    // clear that would reverse, over a quarter of a field, the transition of
+    // a clear less than a second ago (two design changes in quick succession)
+    // would complete a flash, so it waits for that second to pass; so does a
+    // clear that would make a hot cell's next transition.
+    double clearNotBefore(Rgb colour) const;
+
+    // Transitions seen so far, of luminance and of red (for tests and benchmarks).
+    long luminanceTransitions() const { return m_luminanceTransitions; }
+    long redTransitions() const { return m_redTransitions; }
+
+    // Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+    static double luminance(Rgb colour);
+    // The red measure of a colour in linear light: (R - G - B) * 320 when red
+    // is at least 80 % of R + G + B (a saturated red), otherwise 0.
+    static double redness(double r, double g, double b);
+    // sRGB channel 0..255 to linear light 0..1.
+    static double linear(int channel);
+
+    void cleared(const Surface &surface, Rgb colour) override;
+    void lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2) override;
+    void boxDrawn(const Surface &surface, double x1, double y1, double x2, double y2, bool filled) override;
+    void ellipseDrawn(const Surface &surface, double cx, double cy, double rx, double ry) override;
+
+private:
+    // One measure's turning points: a transition is a move of at least the
+    // step away from the last extreme, against the direction of the last
+    // transition; the extreme then follows the measure while it keeps going.
+    struct Swing
+    {
+        double extreme = 0;
+        int direction = 0; // of the last transition: +1 up, -1 down, 0 none yet
+        // True when `value` makes a transition (and takes it).
+        bool take(double value, double step, double darkerBelow);
+    };
+    // The times of a cell's last transitions of one kind.
+    struct Times
+    {
+        static constexpr int kKept = 8; // more than kMostTransitions
+        std::array<double, kKept> at{};
+        int next = 0;
+        int stored = 0;
+        void add(double t);
+        double newest() const;
+        int countAfter(double t) const;
+        // When fewer than kMostTransitions of them lie within the second before.
+        double releaseTime(double now) const;
+    };
+    struct Cell
+    {
+        double r = 0, g = 0, b = 0; // mean colour in linear light
+        Swing light, red;
+        Times lightTimes, redTimes;
+        // The last transition of each kind was made by a clear.
+        bool lightByClear = false, redByClear = false;
+    };
+    struct Linear
+    {
+        double r, g, b;
+    };
+
+    void start(const Surface &surface, Rgb colour);
+    void setGeometry(const Surface &surface);
+    // Adds `area` (square twips) of the next colour to the cell under (x, y).
+    void addArea(double x, double y, double area);
+    void addLine(double x1, double y1, double x2, double y2, double width);
+    // Gives every cell touched since the last flush its share of `colour`.
+    void flush(Rgb colour);
+    // `now` is read only when a transition needs its time: a reading of the
+    // clock per primitive would be a cost of its own.
+    void cover(Cell &cell, const Linear &colour, double fraction, bool byClear);
+    double now();
+    // The latest of the fields' release times, where `release` holds each
+    // cell's (or -infinity for a cell that holds nothing back).
+    static double fieldsRelease(const std::vector<double> &release);
+
+    const Clock &m_clock;
+    std::vector<Cell> m_cells;
+    bool m_started = false;
+    double m_cellWidth = 1, m_cellHeight = 1; // twips
+    std::vector<double> m_area;               // square twips per cell, of the primitive being added
+    std::vector<int> m_touched;
+    bool m_hot = false; // a cell reached the limit since notBefore() last looked
+    double m_notBefore = 0;
+    double m_now = 0;
+    bool m_nowRead = false; // m_now holds the time of the primitive being followed
+    long m_luminanceTransitions = 0;
+    long m_redTransitions = 0;
+};

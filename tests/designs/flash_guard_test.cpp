@@ -1,0 +1,194 @@
+#include "design_rig.h"
+
+#include "designs/flash_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreyAsLightAsRed{127, 127, 127}; // relative luminance 0.212, red's is 0.213
+
+// A renderer whose host sleeps on the manual clock: each wait moves the
+// clock by what was asked and each yield by `yieldSeconds`, the work of a
+// pass.
+struct SleepingRig
+{
+    explicit SleepingRig(std::uint64_t seed = 1) : rig(seed)
+    {
+        rig.renderer.host().waitAtMost = [this](double seconds) {
+            waits.push_back(seconds);
+            rig.clock.advance(seconds);
+        };
+        rig.onYield = [this] { rig.clock.advance(yieldSeconds); };
+        rig.state.doingdesign = true;
+    }
+    DesignRig rig;
+    std::vector<double> waits;
+    double yieldSeconds = 0;
+};
+
+// The most of `times` that fall within any one second.
+int mostWithinASecond(const std::vector<double> &times)
+{
+    int most = 0;
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        int n = 0;
+        for (std::size_t j = 0; j <= k; ++j)
+            n += times[j] > times[k] - 1.0;
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+} // namespace
+
+TEST(FlashGuard, MeasuresRelativeLuminanceAndSaturatedRed)
+{
+    EXPECT_DOUBLE_EQ(FlashGuard::luminance(kBlack), 0);
+    EXPECT_NEAR(FlashGuard::luminance(kWhite), 1, 1e-12);
+    EXPECT_NEAR(FlashGuard::luminance(kRed), 0.2126, 1e-12);
+    EXPECT_NEAR(FlashGuard::luminance(kGreyAsLightAsRed), 0.212, 1e-3);
+    EXPECT_NEAR(FlashGuard::redness(1, 0, 0), 320, 1e-12);
+    EXPECT_EQ(FlashGuard::redness(1, 0.3, 0), 0) << "red below 80 % of the sum is not saturated";
+    EXPECT_EQ(FlashGuard::redness(0.5, 0.5, 0.5), 0);
+}
+
+// A filled shape that changes colour every 0.1 s (five flashes a second when
+// nothing holds it back) over a given share of the window.
+TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOverAQuarterField)
+{
+    struct Case
+    {
+        const char *what;
+        Rgb a, b;
+        double side; // of the square, as a share of the window's width and height
+        bool guard;
+        bool held;
+    };
+    const Case cases[] = {
+        {"black and white over a quarter of the window", kBlack, kWhite, 0.5, true, true},
+        {"black and white, the guard off", kBlack, kWhite, 0.5, false, false},
+        {"red and a grey as light: red flashes alone", kRed, kGreyAsLightAsRed, 0.5, true, true},
+        {"black and white over a sixth of a field's side: too small to matter", kBlack, kWhite, 1.0 / 18, true, false},
+        {"dark and a little less dark grey: no transition", Rgb{20, 20, 20}, Rgb{40, 40, 40}, 0.5, true, false},
+    };
+    for (const Case &c : cases) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.renderer.options().flashGuard = c.guard;
+        rig.state.yieldSeconds = 0.001;
+        rig.state.delaytimeadjusted = Variant::dbl(101); // 0.1 s a pass
+        rig.surface.backColor = c.a;
+        rig.surface.cls();
+        const double start = rig.clock.now();
+        std::vector<double> changes;
+        Rgb shown = c.a;
+        for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
+            rig.surface.foreColor = pass % 2 ? c.a : c.b;
+            rig.surface.box(1000, 1000, 1000 + c.side * 15000, 1000 + c.side * 11000, true);
+            if (rig.surface.foreColor != shown)
+                changes.push_back(rig.clock.now());
+            shown = rig.surface.foreColor;
+            rig.ctx().pace();
+        }
+        if (c.held) {
+            // Two and a half flashes at most: the sixth transition waits.
+            EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
+            EXPECT_GE(changes.size(), 40u) << c.what << ": held back, never stopped";
+        } else {
+            EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
+        }
+    }
+}
+
+// Random designs of every family, drawn with and without the guard: when a
+// design does not flash, the guard never waits and changes nothing.
+TEST(FlashGuard, ADesignThatDoesNotFlashIsDrawnAtExactlyItsOldPace)
+{
+    // Seeds whose designs change colour enough to make transitions but never
+    // flash, and draw quickly.
+    for (std::uint64_t seed : {1, 3, 4, 7}) {
+        struct Run
+        {
+            std::vector<double> waits;
+            double seconds;
+            std::size_t primitives;
+            int yields;
+            long transitions;
+        };
+        auto run = [seed](bool guard) {
+            SleepingRig sr(seed);
+            DesignRig &rig = sr.rig;
+            sr.yieldSeconds = 0.0002;
+            rig.state.machinespeed = Variant::integer(3);
+            rig.state.machinedelay = Variant::dbl(100);
+            rig.state.yieldSeconds = 0.0001;
+            rig.loadRandomDesign();
+            rig.renderer.options().flashGuard = guard;
+            rig.renderer.options().maxSteps = 1000;
+            const double start = rig.clock.now();
+            rig.renderer.dographics();
+            return Run{sr.waits, rig.clock.now() - start, rig.surface.total, rig.yields,
+                       rig.renderer.flashGuard().luminanceTransitions()};
+        };
+        const Run with = run(true);
+        const Run without = run(false);
+        EXPECT_GT(with.seconds, 1) << "seed " << seed;
+        EXPECT_GT(with.transitions, 0) << "seed " << seed << ": the guard followed the drawing";
+        EXPECT_EQ(with.waits, without.waits) << "seed " << seed;
+        EXPECT_EQ(with.seconds, without.seconds) << "seed " << seed;
+        EXPECT_EQ(with.primitives, without.primitives) << "seed " << seed;
+        EXPECT_EQ(with.yields, without.yields) << "seed " << seed;
+    }
+}
+
+// Design changes in quick succession (Space in auto-cycle, B stepping back):
+// a clear that would undo the previous one within the second waits for it.
+TEST(FlashGuard, TwoQuickDesignChangesDoNotMakeAFlash)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<Rgb> backgrounds;
+        double gap; // seconds between the requests
+        std::vector<double> clearedAt; // seconds after the first clear
+    };
+    const Case cases[] = {
+        {"black, white, black", {kBlack, kWhite, kBlack}, 0.3, {0, 1, 2}},
+        {"black, white, black a second and a half apart", {kBlack, kWhite, kBlack}, 1.5, {0, 1.5, 3}},
+        {"black, then two dark greys: no transition", {kBlack, Rgb{30, 30, 30}, Rgb{10, 10, 10}}, 0.3, {0, 0.3, 0.6}},
+        {"red, grey as light, red", {kRed, kGreyAsLightAsRed, kRed}, 0.3, {0, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        // The window is white before the first design.
+        rig.surface.backColor = kWhite;
+        rig.surface.cls();
+        std::vector<double> clears;
+        rig.onYield = [&] {
+            if (rig.surface.count(RecordingSurface::Kind::Clear) > clears.size() + 1)
+                clears.push_back(rig.clock.now());
+        };
+        rig.renderer.options().maxSteps = 1;
+        for (std::size_t k = 0; k < c.backgrounds.size(); ++k) {
+            if (k > 0)
+                rig.clock.advance(c.gap);
+            rig.loadRandomDesign();
+            rig.state.steps = Variant::dbl(0); // nothing but the clear
+            rig.state.backred = Variant::dbl(c.backgrounds[k].r);
+            rig.state.backgreen = Variant::dbl(c.backgrounds[k].g);
+            rig.state.backblue = Variant::dbl(c.backgrounds[k].b);
+            rig.renderer.dographics();
+        }
+        ASSERT_EQ(clears.size(), c.clearedAt.size()) << c.what;
+        for (std::size_t k = 0; k < clears.size(); ++k)
+            EXPECT_NEAR(clears[k] - clears[0], c.clearedAt[k], 1e-9) << c.what << ", clear " << k;
+    }
+}
