@@ -56,6 +56,7 @@ std::optional<QDate> date(const QString &text, bool allowNone)
 void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day)
 {
     WordRecord &w = words[word];
+    w.line.clear();
     DayTotals &d = days[day];
     switch (kind) {
     case AnswerKind::RightFirst:
@@ -89,6 +90,7 @@ public:
     explicit TextOut(qsizetype reserve) { m_out.reserve(reserve); }
     void text(const char *s) { m_out.append(s); }
     void byte(char c) { m_out.append(c); }
+    void bytes(const QByteArray &b) { m_out.append(b); }
     void number(int n)
     {
         char digits[16];
@@ -158,17 +160,22 @@ QByteArray AnswerRecord::toText() const
     out.text("\n# word, box (1 to 5), right the first time, right after the hint, missed, last asked, "
              "session last asked\n");
     for (const auto &[word, w] : words) {
-        out.text("word\t");
-        out.word(word);
-        for (int n : {w.box, w.rightFirst, w.afterHint, w.missed}) {
-            out.byte('\t');
-            out.number(n);
+        if (w.line.isEmpty()) {
+            TextOut line(64);
+            line.text("word\t");
+            line.word(word);
+            for (int n : {w.box, w.rightFirst, w.afterHint, w.missed}) {
+                line.byte('\t');
+                line.number(n);
+            }
+            line.byte('\t');
+            line.date(w.lastAsked);
+            line.byte('\t');
+            line.number(w.lastSession);
+            line.byte('\n');
+            w.line = line.take();
         }
-        out.byte('\t');
-        out.date(w.lastAsked);
-        out.byte('\t');
-        out.number(w.lastSession);
-        out.byte('\n');
+        out.bytes(w.line);
     }
     out.text("# day, right the first time, right after the hint, missed\n");
     for (const auto &[d, totals] : days) {

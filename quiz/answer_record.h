@@ -24,6 +24,10 @@ struct WordRecord
     int missed = 0;
     QDate lastAsked;
     int lastSession = 0; // the session (see AnswerRecord::session) it was last asked in
+    // The word's line of the record's text, made when first needed and
+    // dropped when the word is answered: the record of a whole list is
+    // written after every answer, and only one line has changed.
+    mutable QByteArray line = {};
 
     int answers() const { return rightFirst + afterHint + missed; }
 };
