@@ -295,10 +295,14 @@ void FlashGuard::ellipseDrawn(const Surface &surface, double cx, double cy, doub
         if (rx < m_cellWidth / 2 && ry < m_cellHeight / 2) {
             addArea(cx, cy, kPi * rx * ry);
         } else {
-            const int c0 = std::max(0, int(std::floor((cx - rx) / m_cellWidth)));
-            const int c1 = std::min(kCells - 1, int(std::floor((cx + rx) / m_cellWidth)));
-            const int r0 = std::max(0, int(std::floor((cy - ry) / m_cellHeight)));
-            const int r1 = std::min(kCells - 1, int(std::floor((cy + ry) / m_cellHeight)));
+            // The cell a coordinate falls in, kept to the grid before it
+            // becomes a whole number: a design file may give any value.
+            const auto cellOf = [](double v, double cellSize) {
+                const double c = std::floor(v / cellSize);
+                return !(c >= 0) ? 0 : c >= kCells ? kCells - 1 : int(c);
+            };
+            const int c0 = cellOf(cx - rx, m_cellWidth), c1 = cellOf(cx + rx, m_cellWidth);
+            const int r0 = cellOf(cy - ry, m_cellHeight), r1 = cellOf(cy + ry, m_cellHeight);
             const double sampleArea = m_cellWidth * m_cellHeight / (kSamples * kSamples);
             for (int row = r0; row <= r1; ++row)
                 for (int col = c0; col <= c1; ++col) {
