@@ -16,6 +16,8 @@ class QWidget;
 
 // The background of both windows and of every label on them.
 constexpr Rgb kWindowBackColour{128, 128, 255};
+// The text of the introduction screen's labels and of the windows opened from it.
+constexpr Rgb kIntroTextColour{192, 255, 255};
 inline QColor qColour(Rgb c) { return QColor(c.r, c.g, c.b); }
 // The frame round the button that has the focus: a deep shade of the
 // background blue, clear on grey buttons and on the green "Go".

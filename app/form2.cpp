@@ -13,7 +13,7 @@
 #include <QTextEdit>
 
 namespace {
-const QColor kLabelText(192, 255, 255);
+const QColor kLabelText = qColour(kIntroTextColour);
 const char *const kTnr = "Times New Roman";
 const char *const kDefault = ""; // the window's default font
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kBack(128, 128, 255);
-const QColor kLabelText(192, 255, 255);
+const QColor kBack = qColour(kWindowBackColour);
+const QColor kLabelText = qColour(kIntroTextColour);
 } // namespace
 
 OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function<QStringList()> sampleWords,

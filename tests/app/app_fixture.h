@@ -9,6 +9,7 @@
 #include "platform/silent_speaker.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
@@ -132,6 +133,20 @@ protected:
     std::unique_ptr<Program> program = std::make_unique<Program>(services, false);
 
     Form2 *intro() { return program->intro(); }
+
+    // Starts the program with this list instead of the default one.
+    QTemporaryDir listFolder;
+    Form1 *startWith(const QByteArray &list)
+    {
+        const QString path = listFolder.filePath(QStringLiteral("list.txt"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(list);
+        f.close();
+        program->quiz().readWordList(path);
+        program->showIntro()->Command1->click();
+        return program->existingMainScreen();
+    }
 
     // Moves the pointer to `at` (by default somewhere new each time): from one
     // pixel away, so that the window sees it move even at its first event.

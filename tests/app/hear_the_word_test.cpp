@@ -34,17 +34,6 @@ protected:
         services.settings = &settings;
         program = std::make_unique<Program>(services, false);
     }
-    Form1 *startWith(const QByteArray &list)
-    {
-        const QString path = dir.filePath("list.txt");
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(list);
-        f.close();
-        program->quiz().readWordList(path);
-        program->showIntro()->Command1->click();
-        return program->existingMainScreen();
-    }
     // A label's word with its blank filled by the missing letter.
     QString whole(QLabel *label) const
     {

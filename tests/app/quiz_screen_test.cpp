@@ -23,18 +23,6 @@ protected:
         };
     }
 
-    // Starts the program with this list instead of the default one.
-    Form1 *startWith(const QByteArray &list)
-    {
-        const QString path = dir.filePath("list.txt");
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(list);
-        f.close();
-        program->quiz().readWordList(path);
-        program->showIntro()->Command1->click();
-        return program->existingMainScreen();
-    }
 
     QString wrongLetter() const
     {
