@@ -151,7 +151,7 @@ void Form1::connectControls()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(hearButton, &QPushButton::clicked, this, [this] { hearTheWord(); });
-    connect(m_services.speaker, &Speaker::availabilityChanged, this, [this] { updateHearButton(); });
+    connect(&speaker(), &Speaker::availabilityChanged, this, [this] { updateHearButton(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -272,8 +272,8 @@ void Form1::setup()
     if (!bypassSpelling) {
         Text1->setFocus();
         // A new question, now on screen: its word, once, when asked for.
-        if (m_services.settings->readAloud() && !m_spokenWords.isEmpty())
-            m_services.speaker->speak({m_spokenWords.first()});
+        if (m_services.settings && m_services.settings->readAloud() && !m_spokenWords.isEmpty())
+            speaker().speak({m_spokenWords.first()});
     }
 }
 
@@ -324,18 +324,19 @@ bool Form1::askQuestion()
     return true;
 }
 
+Speaker &Form1::speaker() { return m_services.speaker ? *m_services.speaker : m_noSpeech; }
+
 void Form1::hearTheWord()
 {
     // The word, then the hint words shown so far; never the letter alone.
-    m_services.speaker->speak(m_spokenWords.mid(0, Label8->isVisible() ? 3 : 2));
+    speaker().speak(m_spokenWords.mid(0, Label8->isVisible() ? 3 : 2));
 }
 
 void Form1::updateHearButton()
 {
-    Speaker &speaker = *m_services.speaker;
-    const bool available = speaker.available();
+    const bool available = speaker().available();
     hearButton->setEnabled(available);
-    hearButton->setToolTip(available ? QStringLiteral("Hear the word") : speaker.reason());
+    hearButton->setToolTip(available ? QStringLiteral("Hear the word") : speaker().reason());
 }
 
 void Form1::Timer1_Timer()
@@ -501,7 +502,7 @@ void Form1::hideForDesign()
     m_lastPointer = QCursor::pos(screen());
     setMousePointer(99);
     // The reward has begun: the word has done its work.
-    m_services.speaker->stop();
+    speaker().stop();
     Label8->setText(QString());
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->hide();

@@ -7,6 +7,7 @@
 #include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
+#include "platform/silent_speaker.h"
 
 #include <QCursor>
 #include <QPointF>
@@ -184,4 +185,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     // The question's word and its two hint words, whole (for the speaker).
     QStringList m_spokenWords;
+    // The services' speaker, or one that says why there is no speech.
+    Speaker &speaker();
+    SilentSpeaker m_noSpeech{QStringLiteral("Speech is not available in this program.")};
 };

@@ -17,12 +17,6 @@
 Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
     m_facts.fullScreen = fullScreen;
-    // Services without speech or settings get a silent speaker and settings
-    // for this run, so the windows always have both.
-    if (!m_services.speaker)
-        m_services.speaker = &m_silent;
-    if (!m_services.settings)
-        m_services.settings = &m_runSettings;
     // Only remembered here: the voice starts when first needed.
     speaker().setLanguage(settings().voiceLanguage());
     m_quiz.review.folder = services.recordFolder;
@@ -34,10 +28,6 @@ Program::~Program()
     delete m_progress.data();
     delete m_options.data();
     delete m_intro.data();
-    if (m_services.speaker == &m_silent)
-        m_services.speaker = nullptr;
-    if (m_services.settings == &m_runSettings)
-        m_services.settings = nullptr;
 }
 
 Form2 *Program::intro() const { return m_intro; }
