@@ -70,6 +70,7 @@ struct RendererLocals
     double offsetdy = 0;
     double reseedcount = 0;   // draws skipped after the next spiral-circle reseed
     double teststarttime = 0; // Clock::now() seconds when the speed test design started
+    double testworkstart = 0; // Clock::workSeconds() then
     double curvevalue = 0;    // twips: the curve value of the last curve-design step
     bool drawthisstep = false;
     double red = 0, green = 0, blue = 0; // channel values of the last coloured step

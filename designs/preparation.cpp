@@ -191,6 +191,7 @@ bool prepareDesign(DesignContext &ctx)
 
     if (s.testingMachineSpeed) {
         L.teststarttime = ctx.clock.now();
+        L.testworkstart = ctx.clock.workSeconds();
     } else {
         if (!s.BackingUp) {
             s.AssignPArray();

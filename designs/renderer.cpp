@@ -9,13 +9,21 @@
 #include "designs/spiral_circles.h"
 #include "platform/core/clock.h"
 
+#include <cmath>
+
 namespace {
 
 // The step counter runs from steps up to this bound; a design is ended by
 // time or by the user long before.
 constexpr double kLastStep = 4000000;
-// The speed test runs for half a second.
+// The speed test counts the steps drawn in half a second of the processor's
+// time (not of the clock on the wall: another program at work at the same
+// time would make the computer seem slower than it is, and every delayed
+// design's pace with it). A computer so busy that the half second is not had
+// within kSpeedTestLongest of the clock ends the test there, and its count is
+// scaled to half a second.
 constexpr double kSpeedTestSeconds = 0.5;
+constexpr double kSpeedTestLongest = 2.0;
 
 } // namespace
 
@@ -118,7 +126,9 @@ void Renderer::runSteps()
 
     double stepsDrawn = 0;
     for (s.i = increment; s.i <= kLastStep; s.i += increment) {
-        if (s.testingMachineSpeed && clock.now() - L.teststarttime > kSpeedTestSeconds)
+        if (s.testingMachineSpeed
+            && (clock.workSeconds() - L.testworkstart > kSpeedTestSeconds
+                || clock.now() - L.teststarttime > kSpeedTestLongest))
             s.doingdesign = false; // the step still counts and runs to its first check
         s.IterationCounter += 1;
         while (s.paused && !m_ctx.restartRequested)
@@ -150,10 +160,16 @@ void Renderer::finishSpeedTest()
         m_host.onTestFinished();
     // IterationCounter holds the steps of the test's half second: the test is
     // the program's first design and the counter starts at 0.
-    if (s.IterationCounter > 90) {
+    // A test cut short by the clock on the wall is scaled to half a second.
+    double steps = s.IterationCounter;
+    const double worked = m_ctx.clock.workSeconds() - m_ctx.locals.testworkstart;
+    const bool cutShort = m_ctx.clock.now() - m_ctx.locals.teststarttime > kSpeedTestLongest;
+    if (cutShort && worked > 0 && worked < kSpeedTestSeconds)
+        steps = std::floor(steps * kSpeedTestSeconds / worked);
+    if (steps > 90) {
         s.machinespeed = Variant::integer(3);
-        s.machinedelay = Variant::dbl(2 * s.IterationCounter);
-    } else if (s.IterationCounter > 25) {
+        s.machinedelay = Variant::dbl(2 * steps);
+    } else if (steps > 25) {
         s.machinespeed = Variant::integer(2);
     } else {
         s.machinespeed = Variant::integer(1);

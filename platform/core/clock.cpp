@@ -19,3 +19,11 @@ double SystemClock::timer() const
     const double frac = duration<double>(t.time_since_epoch()).count() - double(tt);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
 }
+
+double SystemClock::workSeconds() const
+{
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return now();
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}

@@ -14,6 +14,10 @@ public:
     virtual ~Clock() = default;
     virtual double now() const = 0;   // seconds, monotonic
     virtual double timer() const = 0; // seconds since midnight
+    // Processor seconds the calling thread has used: what a measurement of
+    // the computer's own speed counts, so that whatever else the computer is
+    // doing at the time does not slow it down. A clock without one gives now().
+    virtual double workSeconds() const { return now(); }
 };
 
 class SystemClock final : public Clock
@@ -21,6 +25,7 @@ class SystemClock final : public Clock
 public:
     double now() const override;
     double timer() const override;
+    double workSeconds() const override;
 };
 
 // A clock that moves only when told: for tests, and for headless drawing where
@@ -30,11 +35,25 @@ class ManualClock final : public Clock
 public:
     double now() const override { return m_now; }
     double timer() const override { return m_midnightOffset + m_now; }
-    void set(double seconds) { m_now = seconds; }
-    void advance(double seconds) { m_now += seconds; }
+    double workSeconds() const override { return m_work; }
+    void set(double seconds)
+    {
+        m_work += (seconds - m_now) * m_workShare;
+        m_now = seconds;
+    }
+    void advance(double seconds)
+    {
+        m_now += seconds;
+        m_work += seconds * m_workShare;
+    }
+    // The share of the time that passes from now on that the thread is at
+    // work (1: all of it; less: a computer busy with something else too).
+    void setWorkShare(double share) { m_workShare = share; }
     void setTimeOfDay(double secondsSinceMidnight) { m_midnightOffset = secondsSinceMidnight - m_now; }
 
 private:
     double m_now = 1000.0;
+    double m_work = 10.0;
+    double m_workShare = 1.0;
     double m_midnightOffset = 36000.0;
 };

@@ -83,6 +83,33 @@ TEST(Renderer, MachineSpeedClassFollowsStepsInHalfASecond)
     }
 }
 
+TEST(Renderer, SpeedTestCountsHalfASecondOfTheProcessorsTimeHoweverBusyTheComputerIs)
+{
+    // The computer draws a step in 2 ms of its own time; other programs
+    // leave the renderer only a share of the time on the wall. The count is
+    // that of an idle computer (251 steps: the 251st passes half a second)
+    // until the test has taken two seconds on the wall, after which the
+    // count is scaled to half a second of work.
+    struct Case
+    {
+        double share;
+        double machinedelay;
+    } cases[] = {{1.0, 502}, {0.5, 502}, {0.3, 502}, {0.1, 500}};
+    for (const auto &c : cases) {
+        DesignRig rig;
+        scatterDesign(rig);
+        rig.state.testingMachineSpeed = true;
+        rig.clock.setWorkShare(c.share);
+        rig.onYield = [&] {
+            const RendererLocals &L = rig.ctx().locals;
+            rig.clock.set(L.teststarttime + rig.state.IterationCounter * 0.002 / c.share);
+        };
+        rig.renderer.dographics();
+        EXPECT_TRUE(rig.state.machinespeed.identical(Variant::integer(3))) << c.share;
+        EXPECT_NEAR(rig.state.machinedelay.toDouble(), c.machinedelay, 4) << c.share;
+    }
+}
+
 TEST(Renderer, TimeLimitEndsDesignsOnlyWhileAutoCycling)
 {
     // Not cycling: the clock runs far past the limit, the design goes on.
