@@ -95,16 +95,22 @@ struct DesignState
     Variant machinespeed;
     Variant machinedelay; // event yields per drawn pass
     // Seconds that one yield of the drawing delay stands for when the host
-    // sleeps through it instead of yielding. A fixed unit: measured at each
-    // start it moved several-fold with whatever else the computer was doing,
-    // and every delayed design's pace with it. The speed test counts steps
-    // that are drawn without a repaint each (the window repaints once per
-    // frame), so machinedelay counts about thirteen times as many yields as
-    // when every step was repainted; this unit keeps the pace that the
-    // default delay had then (designs with a delay drew as many passes a
-    // second in a benchmark of a hundred of them).
+    // sleeps through it instead of yielding. A yield costs less the faster the
+    // computer, and the speed test counts more steps the faster it is, so the
+    // test sets the unit to make the default delay of a fast computer
+    // (machinedelay yields, one per step the test drew in a second) last
+    // kDefaultDelaySeconds on any computer; a delay counted in yields (a
+    // design file's, twenty more for each "-") lasts as long as it did when
+    // the yields were really made. Measuring an idle yield instead moved
+    // several-fold from start to start with whatever else the computer was
+    // doing, and every delayed design's pace with it. kDelayUnitSeconds
+    // serves before the test and when it could not count a step.
     // 0: count the delay out in yields.
     static constexpr double kDelayUnitSeconds = 0.7e-6;
+    // The default delay of a fast computer's designs when every step was
+    // repainted and yielded (about 260 yields of 7 us each): the pace the
+    // designs with a delay were made to be watched at.
+    static constexpr double kDefaultDelaySeconds = 1.8e-3;
     double yieldSeconds = kDelayUnitSeconds;
     // The delay in force and the one the drawing uses, in event yields per drawn pass.
     Variant delaytime;

@@ -174,4 +174,6 @@ void Renderer::finishSpeedTest()
     } else {
         s.machinespeed = Variant::integer(1);
     }
+    if (steps >= 1 && s.yieldSeconds > 0)
+        s.yieldSeconds = DesignState::kDefaultDelaySeconds / (2 * steps);
 }

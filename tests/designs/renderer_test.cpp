@@ -77,6 +77,9 @@ TEST(Renderer, MachineSpeedClassFollowsStepsInHalfASecond)
         } else {
             EXPECT_TRUE(rig.state.machinedelay.isEmpty());
         }
+        // A yield of the delay: the default delay of a fast computer, two
+        // yields for each step of the half second, lasts the same time on any.
+        EXPECT_DOUBLE_EQ(rig.state.yieldSeconds * 2 * c.steps, DesignState::kDefaultDelaySeconds) << c.steps;
         EXPECT_EQ(rig.testsFinished, 1);
         EXPECT_EQ(rig.records, 0);
         EXPECT_TRUE(rig.state.BackingUp); // the test leaves it alone
