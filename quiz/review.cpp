@@ -29,6 +29,7 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
     m_questions = 0;
     m_current.clear();
     m_currentAnswered = true;
+    m_currentFrom = Source::Chance;
     m_index.clear();
     m_indexMade = false;
 
@@ -83,6 +84,9 @@ int Review::chooseWord(const std::vector<std::u32string> &words, int numofwords,
 {
     if (!enabled)
         return 0;
+    takeBackUnanswered();
+    m_chosen.clear();
+    m_chosenFrom = Source::Chance;
     const int upcoming = m_questions + 1;
 
     // A word missed in this session, once its two to four other questions have gone by.
@@ -97,26 +101,45 @@ int Review::chooseWord(const std::vector<std::u32string> &words, int numofwords,
     }
     if (best >= 0) {
         const int index = indexOf(m_pending[size_t(best)].word, words, numofwords);
-        if (index > 0)
+        if (index > 0) {
+            m_chosen = m_pending[size_t(best)].word;
+            m_chosenFrom = Source::Pending;
             return index;
+        }
         m_pending.erase(m_pending.begin() + best); // no longer in the list
     }
 
     // Earlier sessions' words: box 1 at every question, the rest at every second one.
-    const auto fromQueue = [&](std::deque<QString> &queue) {
+    const auto fromQueue = [&](std::deque<QString> &queue, Source source) {
         while (!queue.empty()) {
             const QString word = queue.front();
             queue.pop_front();
-            if (const int index = indexOf(word, words, numofwords))
+            if (const int index = indexOf(word, words, numofwords)) {
+                m_chosen = word;
+                m_chosenFrom = source;
                 return index;
+            }
         }
         return 0;
     };
-    if (const int index = fromQueue(m_firstBox))
+    if (const int index = fromQueue(m_firstBox, Source::FirstBox))
         return index;
     if (upcoming % 2 == 0)
-        return fromQueue(m_dueHigher);
+        return fromQueue(m_dueHigher, Source::DueHigher);
     return 0;
+}
+
+void Review::takeBackUnanswered()
+{
+    if (m_currentAnswered || m_currentFrom == Source::Chance)
+        return;
+    switch (m_currentFrom) {
+    case Source::Pending: m_pending.push_back(Pending{m_current, m_questions - 1, 1}); break; // due at once
+    case Source::FirstBox: m_firstBox.push_front(m_current); break;
+    case Source::DueHigher: m_dueHigher.push_front(m_current); break;
+    case Source::Chance: break;
+    }
+    m_currentFrom = Source::Chance;
 }
 
 void Review::asked(const std::u32string &word)
@@ -124,6 +147,9 @@ void Review::asked(const std::u32string &word)
     ++m_questions;
     m_current = QString::fromStdU32String(word);
     m_currentAnswered = false;
+    // The search may have given up on the chosen word for a random one.
+    m_currentFrom = m_current == m_chosen ? m_chosenFrom : Source::Chance;
+    m_chosen.clear();
     // Asked again: it waits no longer (it is queued anew if it is missed again).
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                    [this](const Pending &p) { return p.word == m_current; }),
@@ -152,6 +178,7 @@ void Review::startAgain()
     m_pending.clear();
     m_firstBox.clear();
     m_dueHigher.clear();
+    m_currentFrom = Source::Chance;
     save();
 }
 

@@ -89,6 +89,14 @@ private:
     int m_questions = 0;
     QString m_current;                  // the word of the question on screen
     bool m_currentAnswered = true;
+    // Where the word of chooseWord() and of the question on screen came from,
+    // so that a reviewed word whose question is replaced before any answer
+    // (a new question over it) waits at the head of its turn again.
+    enum class Source { Chance, Pending, FirstBox, DueHigher };
+    QString m_chosen;
+    Source m_chosenFrom = Source::Chance;
+    Source m_currentFrom = Source::Chance;
+    void takeBackUnanswered();
 
     // Word -> its first entry in the list, made when first needed.
     QHash<QString, int> m_index;

@@ -341,6 +341,30 @@ TEST_F(RecordFileTest, BoxesMoveAcrossSessionsAndBoxOneComesFirst)
     }
 }
 
+TEST_F(RecordFileTest, AReviewedWordWhoseQuestionIsReplacedUnansweredKeepsItsTurn)
+{
+    // The program can put a new question over one nobody answered (the
+    // quiz's first question is asked twice at start-up): the word of the
+    // replaced question is asked next, whichever turn it had.
+    Random random(8);
+    std::u32string missedEarlier, missedNow;
+    {
+        Quiz monday = quizWithRecord(7);
+        monday.review.enabled = true;
+        missedEarlier = askAndAnswer(monday, random, AnswerKind::Missed);
+    }
+    Quiz tuesday = quizWithRecord(8);
+    tuesday.review.enabled = true;
+    EXPECT_EQ(ask(tuesday, random), missedEarlier); // box 1, replaced unanswered
+    EXPECT_EQ(askAndAnswer(tuesday, random, AnswerKind::Missed), missedEarlier);
+    int others = 0;
+    for (; ask(tuesday, random) != missedEarlier && others < 10; ++others)
+        answer(tuesday, AnswerKind::RightFirst);
+    EXPECT_GE(others, 2); // back in this session's turn, replaced unanswered
+    EXPECT_LE(others, 4);
+    EXPECT_EQ(askAndAnswer(tuesday, random, AnswerKind::RightFirst), missedEarlier);
+}
+
 TEST_F(RecordFileTest, WithTheOptionOffTheQuestionsAreExactlyThoseOfAQuizWithoutARecord)
 {
     // A record full of missed words...
