@@ -143,7 +143,12 @@ struct DesignContext
 
     static constexpr double kShortestSleep = 0.002;    // seconds
     static constexpr double kFrameSeconds = kDisplayFrameSeconds;
-    static constexpr double kDrawingShare = 0.1;       // of each frame, at most
+    // Of each frame, at most. Drawing is not all a design costs: the window's
+    // repaint of what changed and the display server's work come on top, so
+    // a design held to 10 % of the time cost 10-27 % of a core in all; at 4 %
+    // it stays near 5 % and a design without a delay still fills the screen
+    // in seconds.
+    static constexpr double kDrawingShare = 0.04;
     static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
     // Sleeps until the flash guard lets the next pass be drawn (at once for
     // a design that does not flash).

@@ -107,10 +107,12 @@ struct DesignState
     // serves before the test and when it could not count a step.
     // 0: count the delay out in yields.
     static constexpr double kDelayUnitSeconds = 0.7e-6;
-    // The default delay of a fast computer's designs when every step was
-    // repainted and yielded (about 260 yields of 7 us each): the pace the
-    // designs with a delay were made to be watched at.
-    static constexpr double kDefaultDelaySeconds = 1.8e-3;
+    // The default delay of a fast computer's designs, in seconds per drawn
+    // pass: when every yield was really made, a light design with it drew
+    // about 330 passes a second (a pass every 3 ms, the delay's 260 yields
+    // and the repaint that came with each), the pace the designs with a
+    // delay were made to be watched at.
+    static constexpr double kDefaultDelaySeconds = 2.9e-3;
     double yieldSeconds = kDelayUnitSeconds;
     // The delay in force and the one the drawing uses, in event yields per drawn pass.
     Variant delaytime;

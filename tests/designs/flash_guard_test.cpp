@@ -100,7 +100,7 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
         if (c.held) {
             // Two and a half flashes at most: the sixth transition waits.
             EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
-            EXPECT_GE(changes.size(), 40u) << c.what << ": held back, never stopped";
+            EXPECT_GE(changes.size(), 30u) << c.what << ": held back, never stopped";
         } else {
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
         }

@@ -123,8 +123,11 @@ TEST_F(SleepingHost, AFlatOutDesignDrawsForItsShareOfEachFrameAndSleepsTheRest)
     for (double pass : {0.0001, 0.005}) {
         waits.clear();
         const PacedRun run = drawFor(*this, 1.0, pass, 0);
-        EXPECT_NEAR(run.drawingShare, DesignContext::kDrawingShare, 0.02) << pass;
-        EXPECT_GT(waits.size(), 20u) << "it sleeps in every frame";
+        EXPECT_NEAR(run.drawingShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5) << pass;
+        if (pass < DesignContext::kDrawingBudget)
+            EXPECT_GT(waits.size(), 20u) << "it sleeps in every frame";
+        else
+            EXPECT_GE(waits.size() + 1, size_t(run.passes)) << "it sleeps after every pass";
     }
 }
 
@@ -150,8 +153,11 @@ TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStop
         rig.clock.advance(0.0001);
         pace(0);
     }
+    // The last pass of a frame may end past the budget; the frame is then
+    // longer by that pass's share of the time.
+    const double overshoot = 0.0001 / DesignContext::kDrawingShare;
     for (double w : waits)
-        EXPECT_LE(w, kDisplayFrameSeconds + 1e-9) << "no wait is longer than a frame";
+        EXPECT_LE(w, kDisplayFrameSeconds + overshoot + 1e-9) << "no wait is longer than a frame";
     EXPECT_EQ(waits.size(), 3u) << "the sleep ends with the event that stopped the design";
 }
 
@@ -164,7 +170,7 @@ TEST_F(SleepingHost, MinusIsNeverFasterThanPlus)
         rig.state.doingdesign = true;
         const PacedRun run = drawFor(*this, 1.0, 0.0001, delay);
         EXPECT_LE(run.passes, previous) << delay;
-        EXPECT_LE(run.drawingShare, DesignContext::kDrawingShare + 0.02) << delay;
+        EXPECT_LE(run.drawingShare, DesignContext::kDrawingShare * 1.2) << delay;
         previous = run.passes;
     }
 }
