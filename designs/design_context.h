@@ -127,7 +127,11 @@ struct DesignContext
     // A host that can sleep gets one yield and then a sleep as long as the
     // rest of the delay's yields would take (s.yieldSeconds each), so the
     // pace is that of the yields without keeping the processor busy. Sleeps
-    // shorter than kShortestSleep are saved up until they are worth a timer.
+    // shorter than kShortestSleep are saved up: the screen shows nothing
+    // faster than a display frame, so the passes whose delays add up to less
+    // than a frame are drawn together and then a frame's worth is slept (the
+    // same passes a second, and about 60 wake-ups a second instead of one a
+    // pass; each costs a timer, a poll and the events that come with it).
     // Such a host also holds every design to a drawing budget: within one
     // display frame it draws for at most kDrawingShare of the frame and
     // sleeps the rest, so a design without a delay ("+", tilings, tiny steps)
@@ -141,8 +145,8 @@ struct DesignContext
     // A design begins: nothing owed, nothing drawn, a fresh frame.
     void startPace();
 
-    static constexpr double kShortestSleep = 0.002;    // seconds
     static constexpr double kFrameSeconds = kDisplayFrameSeconds;
+    static constexpr double kShortestSleep = kFrameSeconds; // seconds
     // Of each frame, at most. Drawing is not all a design costs: the window's
     // repaint of what changed and the display server's work come on top, so
     // a design held to 10 % of the time cost 10-27 % of a core in all; at 4 %

@@ -1,6 +1,7 @@
 #include "design_rig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,11 +58,14 @@ TEST_F(SleepingHost, EventsDuringTheSleepAreHandledAndTheSleepGoesOnToItsEnd)
 TEST_F(SleepingHost, ShortSleepsAreSavedUpSoThePaceHolds)
 {
     const double start = rig.clock.now();
-    // Each pass owes 0.5 ms, under the shortest sleep: only every fourth sleeps.
-    for (int pass = 0; pass < 40; ++pass)
+    // Each pass owes 0.5 ms, under the shortest sleep (a display frame):
+    // only every 34th pass sleeps, for all that the passes before it owe.
+    const int passesPerSleep = int(std::ceil(DesignContext::kShortestSleep / 0.0005));
+    ASSERT_EQ(passesPerSleep, 34);
+    for (int pass = 0; pass < 4 * passesPerSleep; ++pass)
         pace(2);
-    EXPECT_EQ(waits.size(), 10u);
-    EXPECT_NEAR(rig.clock.now() - start, 40 * 0.0005, 1e-9);
+    EXPECT_EQ(waits.size(), 4u);
+    EXPECT_NEAR(rig.clock.now() - start, 4 * passesPerSleep * 0.0005, 1e-9);
 }
 
 TEST_F(SleepingHost, TheSleepEndsAtOnceWhenTheDesignStopsOrPauses)
