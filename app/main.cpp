@@ -59,6 +59,7 @@ int main(int argc, char **argv)
                       QString::fromStdString(folders.helpFolder)};
     EventWaiter waiter;
     services.waitAtMost = [&waiter](double seconds) { waiter.waitAtMost(seconds); };
+    services.workSeconds = [&clock] { return clock.workSeconds(); };
     // Speech: nothing starts here; the voice and the sound device are looked
     // for when the first question or the Options window needs them.
     Settings settings(Settings::defaultPath());

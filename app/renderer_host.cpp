@@ -8,5 +8,6 @@ RendererHost rendererHostFor(Services &services)
     host.doEvents = services.doEvents;
     host.waitForEvents = services.waitForEvents;
     host.waitAtMost = services.waitAtMost;
+    host.workSeconds = services.workSeconds;
     return host;
 }

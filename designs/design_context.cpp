@@ -38,6 +38,7 @@ void DesignContext::startPace()
     paceDebt = 0;
     frameStart = awakeSince = clock.now();
     frameDrawn = 0;
+    workedAsleepUncounted = 0;
 }
 
 double DesignContext::sleepBeforeNextPass()
@@ -57,6 +58,8 @@ double DesignContext::sleepBeforeNextPass()
         frameStart = now;
         frameDrawn = 0;
     }
+    frameDrawn += workedAsleepUncounted;
+    workedAsleepUncounted = 0;
     double sleep = paceDebt >= kShortestSleep ? paceDebt : 0;
     const double drawn = frameDrawn + (now - std::max(awakeSince, frameStart - kFrameSeconds));
     if (!s.testingMachineSpeed && drawn >= kDrawingBudget) {
@@ -76,6 +79,7 @@ void DesignContext::sleepFor(double seconds)
     const double deadline = start + seconds;
     const bool forBudget = seconds > paceDebt;
     const double debtDue = start + paceDebt;
+    const double workBefore = host.workSeconds ? host.workSeconds() : 0;
     // Events (keys, the mouse, paints) are handled as they come; the sleep
     // ends early only when the design stops, pauses or has run out of its
     // time (Space while auto-cycling), so that the next design follows at once.
@@ -88,9 +92,13 @@ void DesignContext::sleepFor(double seconds)
         host.waitAtMost(left);
     }
     const double woke = clock.now();
+    // What the window did while the design slept (repainting what it drew,
+    // above all) is drawing too, counted in the frame that the design wakes in.
+    const double workedAsleep = host.workSeconds ? std::clamp(host.workSeconds() - workBefore, 0.0, woke - start) : 0;
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
     if (paceDebt != 0)
         paceDebt = std::max(debtDue - woke, -kMostCatchUp);
+    workedAsleepUncounted += workedAsleep;
     if (forBudget) {
         frameStart = woke;
         frameDrawn = 0;

@@ -25,6 +25,12 @@ struct RendererHost
     // is pending: the drawing delay's wait. Left empty, the delay is counted
     // out in yields instead (headless hosts skip it altogether).
     std::function<void(double seconds)> waitAtMost;
+    // Processor seconds the host's thread has used so far. With it, the work
+    // done inside the waits (the window's repaints of what was drawn, the
+    // events) counts against the drawing budget as the drawing does, so the
+    // budget holds what the design costs in all. Left empty (tests on a fake
+    // clock), only the time between the waits counts.
+    std::function<double()> workSeconds;
     // Once per renderer call, and again when a nested call restarts it: hide
     // every control of the main window and select the invisible pointer.
     std::function<void()> onEntry;
@@ -171,6 +177,8 @@ struct DesignContext
     // (NaN until the first pass, which starts the pace).
     double frameStart = std::numeric_limits<double>::quiet_NaN();
     double frameDrawn = 0;
+    // Processor seconds the host worked during sleeps, not yet in a frame.
+    double workedAsleepUncounted = 0;
     double awakeSince = std::numeric_limits<double>::quiet_NaN();
 
 private:

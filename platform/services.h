@@ -70,6 +70,9 @@ struct Services
     // pending: for waits with an end in time (the drawing delay, the
     // question's clearing timer). Empty: doEvents is used instead.
     std::function<void(double seconds)> waitAtMost = {};
+    // Processor seconds the program's thread has used (Clock::workSeconds of
+    // the real clock), for the drawing budget; empty on a fake clock.
+    std::function<double()> workSeconds = {};
     // Speaks words aloud; null: no speech (the program runs as it always did).
     Speaker *speaker = nullptr;
     // The user's settings kept between runs; null: defaults, kept for the run only.

@@ -135,6 +135,25 @@ TEST_F(SleepingHost, AFlatOutDesignDrawsForItsShareOfEachFrameAndSleepsTheRest)
     }
 }
 
+TEST_F(SleepingHost, WhatTheWindowDoesWhileADesignSleepsCountsAgainstItsBudget)
+{
+    // Each wait repaints for 0.4 ms of the processor's time, more than the
+    // drawing of a frame's passes of 0.1 ms: drawing and repainting together
+    // keep to the share.
+    double work = 0;
+    const auto plainWait = rig.renderer.host().waitAtMost;
+    rig.renderer.host().waitAtMost = [&work, plainWait](double seconds) {
+        plainWait(seconds);
+        work += 0.0004;
+    };
+    rig.renderer.host().workSeconds = [&work] { return work; };
+    const double start = rig.clock.now();
+    const PacedRun run = drawFor(*this, 1.0, 0.0001, 0);
+    const double repaintShare = work / (rig.clock.now() - start);
+    EXPECT_GT(repaintShare, DesignContext::kDrawingShare / 2);
+    EXPECT_NEAR(run.drawingShare + repaintShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5);
+}
+
 TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
 {
     rig.state.testingMachineSpeed = true;
