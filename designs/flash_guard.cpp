@@ -13,6 +13,8 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
 // Sides of the polygon that stands for an ellipse's outline.
 constexpr int kOutlineSides = 24;
+// Channels (linear light) of two colours of one ink differ by less than this.
+constexpr double kSameInk = 0.01;
 // Samples of a line per side of a cell.
 constexpr int kSamplesPerCell = 2;
 // Bands of each row of cells, for the share of a cell inside an ellipse.
@@ -155,6 +157,10 @@ void FlashGuard::start(const Surface &surface, Rgb colour)
     blank.r = float(linear(colour.r));
     blank.g = float(linear(colour.g));
     blank.b = float(linear(colour.b));
+    blank.inkR = blank.r;
+    blank.inkG = blank.g;
+    blank.inkB = blank.b;
+    blank.ink = 1;
     blank.light.extreme = float(luminance(colour));
     blank.red.extreme = float(redness(blank.r, blank.g, blank.b));
     std::fill(m_cells.begin(), m_cells.end(), blank);
@@ -234,9 +240,68 @@ double FlashGuard::now()
 void FlashGuard::cover(int index, const Linear &c, double fraction, bool byClear)
 {
     Cell &cell = m_cells[index];
-    cell.r += float((c.r - cell.r) * fraction);
-    cell.g += float((c.g - cell.g) * fraction);
-    cell.b += float((c.b - cell.b) * fraction);
+    if (fraction >= 1) {
+        cell.r = cell.inkR = float(c.r);
+        cell.g = cell.inkG = float(c.g);
+        cell.b = cell.inkB = float(c.b);
+        cell.ink = 1;
+        cell.past = 0;
+    } else {
+        const bool sameInk = std::fabs(c.r - cell.inkR) < kSameInk && std::fabs(c.g - cell.inkG) < kSameInk &&
+                             std::fabs(c.b - cell.inkB) < kSameInk;
+        if (!sameInk) {
+            // A new colour. Ink of an earlier pass is what it will cover
+            // first; ink of this pass lies beside it (several colours drawn
+            // at once) and joins the rest of the cell.
+            if (cell.inkPass != m_pass) {
+                cell.pastR = cell.inkR;
+                cell.pastG = cell.inkG;
+                cell.pastB = cell.inkB;
+                cell.past = cell.ink;
+            }
+            cell.inkR = float(c.r);
+            cell.inkG = float(c.g);
+            cell.inkB = float(c.b);
+            cell.ink = 0;
+        }
+        cell.inkPass = m_pass;
+        cell.ink = std::min(1.0f, cell.ink + float(fraction));
+        // Over the past ink first, then anywhere on the rest, whose mean is
+        // what the past ink leaves...
+        const double over = std::min(fraction, double(cell.past));
+        const double rest = fraction - over, left = cell.past - over, open = 1 - left;
+        double r = cell.r + over * (c.r - cell.pastR);
+        double g = cell.g + over * (c.g - cell.pastG);
+        double b = cell.b + over * (c.b - cell.pastB);
+        if (rest > 0 && open > 1e-6) {
+            r += rest * (c.r - (r - left * cell.pastR) / open);
+            g += rest * (c.g - (g - left * cell.pastG) / open);
+            b += rest * (c.b - (b - left * cell.pastB) / open);
+        }
+        // ...or anywhere on the cell: whichever changes the cell more. A
+        // colour much like the past ink's (a curve's colour drifting as it
+        // goes on) changes the cell more where it lands on something else.
+        const double ar = cell.r + fraction * (c.r - cell.r);
+        const double ag = cell.g + fraction * (c.g - cell.g);
+        const double ab = cell.b + fraction * (c.b - cell.b);
+        const double light0 = 0.2126 * cell.r + 0.7152 * cell.g + 0.0722 * cell.b;
+        const double red0 = redness(cell.r, cell.g, cell.b);
+        const auto change = [light0, red0](double toR, double toG, double toB) {
+            return std::fabs(0.2126 * toR + 0.7152 * toG + 0.0722 * toB - light0) / kLuminanceStep +
+                   std::fabs(redness(toR, toG, toB) - red0) / kRedStep;
+        };
+        if (change(ar, ag, ab) > change(r, g, b)) {
+            r = ar;
+            g = ag;
+            b = ab;
+            cell.past *= float(1 - fraction);
+        } else {
+            cell.past = float(left);
+        }
+        cell.r = float(std::clamp(r, 0.0, 1.0));
+        cell.g = float(std::clamp(g, 0.0, 1.0));
+        cell.b = float(std::clamp(b, 0.0, 1.0));
+    }
     const double light = 0.2126 * cell.r + 0.7152 * cell.g + 0.0722 * cell.b;
     bool holds = false;
     if (cell.light.take(light, kLuminanceStep, kDarkerBelow)) {
@@ -445,6 +510,7 @@ double FlashGuard::fieldsRelease()
 
 double FlashGuard::notBefore()
 {
+    ++m_pass;
     if (!m_hot)
         return m_notBefore;
     m_hot = false;
