@@ -34,9 +34,12 @@
 //
 // Prints the two positive controls (a 6 Hz black and white patch and a 3 Hz
 // red patch, which it must catch), then one line per design (the worst
-// transitions in one second without and with the guard, and the passes drawn)
-// and the distribution. Exits non-zero when a control is missed or a guarded
-// design exceeds 3 flashes a second.
+// transitions in one second without and with the guard, the passes drawn,
+// their ratio, which the processor time of a busy machine makes vary by some
+// per cent either way, and the seconds the guard held the drawing back) and
+// the distribution. Exits non-zero when a control is missed or a guarded
+// design exceeds 3 flashes a second. A machinedelay of 0 draws every design
+// with the delay at its fastest, as the "+" key leaves it.
 #include "designs/design_state.h"
 #include "designs/generator.h"
 #include "designs/renderer.h"
@@ -286,6 +289,7 @@ struct Result
 {
     int light = 0, red = 0;
     double passes = 0;
+    double held = 0; // seconds the guard held the drawing back
 };
 
 // Draws one design for `seconds` of its clock and measures it.
@@ -332,7 +336,8 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
     renderer.options().flashGuard = guard;
     renderer.dographics();
     meter.finish(clock.now());
-    return Result{meter.worstLight, meter.worstRed, renderer.context().passesPaced};
+    return Result{meter.worstLight, meter.worstRed, renderer.context().passesPaced,
+                  renderer.context().secondsHeldBack};
 }
 
 // A square patch of half a field's side that alternates two colours `hz`
@@ -352,7 +357,7 @@ Result measurePatch(Rgb a, Rgb b, double hz)
         meter.sample(surface.image(), t);
     }
     meter.finish(3.0);
-    return Result{meter.worstLight, meter.worstRed, 0};
+    return Result{meter.worstLight, meter.worstRed, 0, 0};
 }
 
 // One real yield of the event loop, as the program measures it.
@@ -410,34 +415,43 @@ int main(int argc, char **argv)
     }
     std::printf("%d designs, %.0f s each, machinedelay %.0f, one yield %.2f us\n", count, seconds, machinedelay,
                 yieldSeconds * 1e6);
-    std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s\n", "no.", "family", "style", "tile",
-                "mirr", "lines", "off:L", "off:red", "on:L", "on:red", "off:pass", "on:pass", "pace");
+    std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s %6s\n", "no.", "family", "style", "tile",
+                "mirr", "lines", "off:L", "off:red", "on:L", "on:red", "off:pass", "on:pass", "pace", "held");
     std::map<int, int> before, after, beforeRed, afterRed;
-    int slowed = 0, worstIndex = -1, worstBefore = -1;
-    double slowest = 1;
-    std::vector<double> slowdowns;
+    int slowed = 0, worstIndex = -1, worstBefore = -1, worstIndexAfter = -1, worstAfter = -1;
+    double mostHeld = 0;
+    int mostHeldIndex = -1;
+    std::map<int, int> heldShares; // designs by the per cent of their time held back
     for (int k = 0; k < count; ++k) {
         const DesignState &d = set[k];
         const Result off = measureDesign(d, seconds, yieldSeconds, false);
         const Result on = measureDesign(d, seconds, yieldSeconds, true);
         const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
         const double pace = off.passes > 0 ? on.passes / off.passes : 1;
-        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f\n", first + k, family,
+        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f %6.2f\n", first + k, family,
                     d.colorstyle.toDouble(), d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble(),
-                    off.light, off.red, on.light, on.red, off.passes, on.passes, pace);
+                    off.light, off.red, on.light, on.red, off.passes, on.passes, pace, on.held);
         std::fflush(stdout);
         ++before[off.light];
         ++after[on.light];
         ++beforeRed[off.red];
         ++afterRed[on.red];
-        if (off.light > worstBefore) {
-            worstBefore = off.light;
+        if (std::max(off.light, off.red) > worstBefore) {
+            worstBefore = std::max(off.light, off.red);
             worstIndex = first + k;
         }
-        if (pace < 0.99) {
+        if (std::max(on.light, on.red) > worstAfter) {
+            worstAfter = std::max(on.light, on.red);
+            worstIndexAfter = first + k;
+        }
+        if (on.held > 0) {
             ++slowed;
-            slowdowns.push_back(pace);
-            slowest = std::min(slowest, pace);
+            const double share = on.held / seconds;
+            ++heldShares[share < 0.01 ? 0 : share < 0.1 ? 1 : share < 0.5 ? 10 : 50];
+            if (share > mostHeld) {
+                mostHeld = share;
+                mostHeldIndex = first + k;
+            }
         }
         if (on.light > kMostTransitionsAllowed || on.red > kMostTransitionsAllowed)
             status = 1;
@@ -453,12 +467,21 @@ int main(int argc, char **argv)
     show("  without the guard, red      ", beforeRed);
     show("  with the guard, luminance   ", after);
     show("  with the guard, red         ", afterRed);
-    if (worstIndex >= 0)
+    if (worstIndex >= 0) {
         std::printf("worst design without the guard: no. %d, %d transitions (%.1f flashes) a second\n", worstIndex,
                     worstBefore, worstBefore / 2.0);
-    std::printf("designs the guard slowed (passes under 99 %% of the unguarded): %d of %d", slowed, count);
-    if (slowed > 0)
-        std::printf(", the slowest to %.0f %% of its passes", 100 * slowest);
+        std::printf("worst design with the guard: no. %d, %d transitions (%.1f flashes) a second\n", worstIndexAfter,
+                    worstAfter, worstAfter / 2.0);
+    }
+    std::printf("designs the guard held back: %d of %d", slowed, count);
+    if (slowed > 0) {
+        std::printf(" (by share of their time held:");
+        const char *names[] = {"under 1 %", "1-10 %", "10-50 %", "50 % or more"};
+        const int keys[] = {0, 1, 10, 50};
+        for (int k = 0; k < 4; ++k)
+            std::printf(" %s: %d", names[k], heldShares.count(keys[k]) ? heldShares[keys[k]] : 0);
+        std::printf("), the most no. %d, %.0f %% of its time", mostHeldIndex, 100 * mostHeld);
+    }
     std::printf("\n");
     return status;
 }

@@ -102,15 +102,21 @@ void DesignContext::sleepFor(double seconds)
 
 void DesignContext::holdBackFlashes()
 {
-    if (flashGuard && options.flashGuard)
+    if (flashGuard && options.flashGuard) {
+        const double start = clock.now();
         sleepUntil(flashGuard->notBefore(), true);
+        secondsHeldBack += clock.now() - start;
+    }
 }
 
 void DesignContext::holdBackClear(Rgb colour)
 {
     // Not left early: whatever comes next starts with this clear.
-    if (flashGuard && options.flashGuard)
+    if (flashGuard && options.flashGuard) {
+        const double start = clock.now();
         sleepUntil(flashGuard->clearNotBefore(colour), false);
+        secondsHeldBack += clock.now() - start;
+    }
 }
 
 void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
