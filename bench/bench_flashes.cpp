@@ -28,7 +28,7 @@
 //                                  (defaults 300 20 2500 0, a yield measured here)
 //
 // `first` skips that many designs of the series, so that two runs can share
-// the set between them. A yield measured on a busy machine is long and slows
+// the set between them; 0 seconds lists the designs' kinds without drawing. A yield measured on a busy machine is long and slows
 // every design; giving the program's own figure (bench_pace prints it) keeps
 // the pace of the real program.
 //
@@ -424,9 +424,15 @@ int main(int argc, char **argv)
     std::map<int, int> heldShares; // designs by the per cent of their time held back
     for (int k = 0; k < count; ++k) {
         const DesignState &d = set[k];
+        const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
+        if (!(seconds > 0)) {
+            // Only the kinds, to find a kind of design in a long series.
+            std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f\n", first + k, family, d.colorstyle.toDouble(),
+                        d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble());
+            continue;
+        }
         const Result off = measureDesign(d, seconds, yieldSeconds, false);
         const Result on = measureDesign(d, seconds, yieldSeconds, true);
-        const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
         const double pace = off.passes > 0 ? on.passes / off.passes : 1;
         std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f %6.2f\n", first + k, family,
                     d.colorstyle.toDouble(), d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble(),
