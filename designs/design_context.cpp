@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // A sleep that ends a little late is made up for in the next one, up to this.
@@ -102,31 +103,30 @@ void DesignContext::sleepFor(double seconds)
 
 void DesignContext::holdBackFlashes()
 {
-    if (flashGuard && options.flashGuard) {
-        const double start = clock.now();
+    if (flashGuard && options.flashGuard)
         sleepUntil(flashGuard->notBefore(), true);
-        secondsHeldBack += clock.now() - start;
-    }
 }
 
 void DesignContext::holdBackClear(Rgb colour)
 {
     // Not left early: whatever comes next starts with this clear.
-    if (flashGuard && options.flashGuard) {
-        const double start = clock.now();
+    if (flashGuard && options.flashGuard)
         sleepUntil(flashGuard->clearNotBefore(colour), false);
-        secondsHeldBack += clock.now() - start;
-    }
 }
 
 void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
 {
-    // Hosts that cannot sleep (headless drawing) have no time to keep.
-    if (options.skipPacing || !host.waitAtMost)
+    // Hosts that cannot sleep (headless drawing) have no time to keep; no
+    // time at all needs no look at the clock.
+    if (options.skipPacing || !host.waitAtMost || time == -std::numeric_limits<double>::infinity())
         return;
-    for (double left = time - clock.now(); left > kNothingLeft; left = time - clock.now()) {
+    const double start = clock.now();
+    double now = start;
+    while (time - now > kNothingLeft) {
         if (leaveWhenStopped && (!s.doingdesign || restartRequested))
-            return;
-        host.waitAtMost(left);
+            break;
+        host.waitAtMost(time - now);
+        now = clock.now();
     }
+    secondsHeldBack += now - start;
 }

@@ -511,8 +511,9 @@ double FlashGuard::fieldsRelease()
 double FlashGuard::notBefore()
 {
     ++m_pass;
+    // Nothing new holds: what was given before has been waited for.
     if (!m_hot)
-        return m_notBefore;
+        return kNever;
     m_hot = false;
     const double now = m_clock.now();
     m_releases.clear();
@@ -527,8 +528,7 @@ double FlashGuard::notBefore()
         }
     }
     m_holding.resize(kept);
-    m_notBefore = fieldsRelease();
-    return m_notBefore;
+    return fieldsRelease();
 }
 
 double FlashGuard::clearNotBefore(Rgb colour)

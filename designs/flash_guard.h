@@ -50,8 +50,10 @@ public:
     // Change of the red measure (see redness()) of a red transition.
     static constexpr double kRedStep = 20;
 
-    // Clock time before which the next pass must not be drawn (a time in the
-    // past: draw at once).
+    // Clock time before which the next pass must not be drawn (-infinity or
+    // a time in the past: draw at once). Asked once before each pass; the
+    // caller waits for the time it gives, which is not given again, so a
+    // design that does not flash costs no reading of the clock here.
     double notBefore();
     // Clock time before which the window must not be cleared to `colour`. A
     // clear that would reverse, over a quarter of a field, the transition of
@@ -172,7 +174,6 @@ private:
     std::vector<int> m_heldCount;      // running sums over the grid, of the look in progress
     unsigned m_pass = 0; // passes looked at (notBefore() calls)
     bool m_hot = false; // a cell came to hold since notBefore() last looked
-    double m_notBefore = 0;
     double m_now = 0;
     bool m_nowRead = false; // m_now holds the time of the primitive being followed
     long m_luminanceTransitions = 0;
