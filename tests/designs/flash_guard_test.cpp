@@ -153,8 +153,8 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
             rig.surface.fillColor = colour;
             changes.push_back(rig.clock.now());
             if (c.pattern == Pattern::ThinCurve) {
-                // Rows a cell or so apart, each a run of strokes 100 twips
-                // long, two pixels wide.
+                // Rows 13 pixels apart, each a wavy run of strokes of 7
+                // pixels, two pixels wide.
                 rig.surface.drawWidth = 2;
                 for (double y = top; y < top + height; y += 200) {
                     rig.surface.currentX = left;
