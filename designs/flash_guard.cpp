@@ -41,6 +41,7 @@ FlashGuard::FlashGuard(const Clock &clock)
     m_touched.reserve(kCells);
     m_holding.reserve(kCells);
     m_releases.reserve(kCells);
+    m_dirty.reserve(kCells);
 }
 
 double FlashGuard::linear(int channel)
@@ -166,6 +167,8 @@ void FlashGuard::start(const Surface &surface, Rgb colour)
     std::fill(m_cells.begin(), m_cells.end(), blank);
     std::fill(m_stamps.begin(), m_stamps.end(), Stamps{});
     m_holding.clear();
+    m_dirty.clear();
+    m_pending = false;
     setGeometry(surface);
 }
 
@@ -228,16 +231,7 @@ void FlashGuard::addLine(double x1, double y1, double x2, double y2, double widt
     }
 }
 
-double FlashGuard::now()
-{
-    if (!m_nowRead) {
-        m_now = m_clock.now();
-        m_nowRead = true;
-    }
-    return m_now;
-}
-
-void FlashGuard::cover(int index, const Linear &c, double fraction, bool byClear)
+void FlashGuard::cover(int index, const Linear &c, double fraction)
 {
     Cell &cell = m_cells[index];
     if (fraction >= 1) {
@@ -302,21 +296,31 @@ void FlashGuard::cover(int index, const Linear &c, double fraction, bool byClear
         cell.g = float(std::clamp(g, 0.0, 1.0));
         cell.b = float(std::clamp(b, 0.0, 1.0));
     }
+    if (!cell.dirty) {
+        cell.dirty = true;
+        m_dirty.push_back(index);
+    }
+}
+
+void FlashGuard::judge(int index, double now, bool byClear)
+{
+    Cell &cell = m_cells[index];
+    cell.dirty = false;
     const double light = 0.2126 * cell.r + 0.7152 * cell.g + 0.0722 * cell.b;
     bool holds = false;
     if (cell.light.take(light, kLuminanceStep, kDarkerBelow)) {
         ++m_luminanceTransitions;
         Times &times = m_stamps[index].light;
-        times.add(now());
+        times.add(now);
         cell.lightByClear = byClear;
-        holds = times.full(now());
+        holds = times.full(now);
     }
     if (cell.red.take(redness(cell.r, cell.g, cell.b), kRedStep, std::numeric_limits<double>::infinity())) {
         ++m_redTransitions;
         Times &times = m_stamps[index].red;
-        times.add(now());
+        times.add(now);
         cell.redByClear = byClear;
-        holds = holds || times.full(now());
+        holds = holds || times.full(now);
     }
     if (holds) {
         m_hot = true;
@@ -327,15 +331,34 @@ void FlashGuard::cover(int index, const Linear &c, double fraction, bool byClear
     }
 }
 
+void FlashGuard::settle(double now)
+{
+    for (int index : m_dirty)
+        judge(index, now, false);
+    m_dirty.clear();
+    m_settled = now;
+    m_pending = false;
+}
+
+void FlashGuard::lookBack()
+{
+    // The picture a quick pass left was judged with the next one unless it
+    // stayed a display frame or more (a sleep followed): then it was shown.
+    if (!m_pending)
+        return;
+    m_pending = false;
+    if (m_clock.now() >= m_pendingSince + kDisplayFrameSeconds)
+        settle(m_pendingSince);
+}
+
 void FlashGuard::flush(Rgb colour)
 {
     if (m_touched.empty())
         return;
-    m_nowRead = false;
     const Linear c{linear(colour.r), linear(colour.g), linear(colour.b)};
     const double cellArea = m_cellWidth * m_cellHeight;
     for (int index : m_touched) {
-        cover(index, c, std::min(1.0, m_area[index] / cellArea), false);
+        cover(index, c, std::min(1.0, m_area[index] / cellArea));
         m_area[index] = 0;
     }
     m_touched.clear();
@@ -346,16 +369,23 @@ void FlashGuard::cleared(const Surface &surface, Rgb colour)
     if (!m_started)
         start(surface, colour);
     setGeometry(surface);
-    m_nowRead = false;
+    // What was drawn before is seen, then the clear at once: a design
+    // change is one picture, and its transitions are a clear's.
+    const double now = m_clock.now();
+    settle(now);
     const Linear c{linear(colour.r), linear(colour.g), linear(colour.b)};
-    for (int index = 0; index < kCells; ++index)
-        cover(index, c, 1.0, true);
+    for (int index = 0; index < kCells; ++index) {
+        cover(index, c, 1.0);
+        judge(index, now, true);
+    }
+    m_dirty.clear();
 }
 
 void FlashGuard::lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2)
 {
     if (!m_started)
         start(surface, surface.backColor);
+    lookBack();
     setGeometry(surface);
     addLine(x1, y1, x2, y2, penWidth(surface));
     flush(surface.foreColor);
@@ -365,6 +395,7 @@ void FlashGuard::boxDrawn(const Surface &surface, double x1, double y1, double x
 {
     if (!m_started)
         start(surface, surface.backColor);
+    lookBack();
     setGeometry(surface);
     if (!filled) {
         const double width = penWidth(surface);
@@ -436,6 +467,7 @@ void FlashGuard::ellipseDrawn(const Surface &surface, double cx, double cy, doub
 {
     if (!m_started)
         start(surface, surface.backColor);
+    lookBack();
     setGeometry(surface);
     if (surface.fillStyle == 0 && rx > 0 && ry > 0) {
         addFilledEllipse(cx, cy, rx, ry);
@@ -511,11 +543,26 @@ double FlashGuard::fieldsRelease()
 double FlashGuard::notBefore()
 {
     ++m_pass;
+    // The window shows a new picture at most once a display frame: cells
+    // are judged then, on what the frame shows, and not on every state they
+    // pass through within it (a design of many quick passes draws over the
+    // same places several times in one frame).
+    double now = kNever;
+    if (!m_dirty.empty()) {
+        now = m_clock.now();
+        if (now >= m_settled && now < m_settled + kDisplayFrameSeconds) {
+            m_pending = true;
+            m_pendingSince = now;
+        } else {
+            settle(now);
+        }
+    }
     // Nothing new holds: what was given before has been waited for.
     if (!m_hot)
         return kNever;
     m_hot = false;
-    const double now = m_clock.now();
+    if (now == kNever)
+        now = m_clock.now();
     m_releases.clear();
     std::size_t kept = 0;
     for (int index : m_holding) {
@@ -536,6 +583,7 @@ double FlashGuard::clearNotBefore(Rgb colour)
     if (!m_started)
         return kNever;
     const double now = m_clock.now();
+    settle(now);
     const double light = luminance(colour);
     const double red = redness(linear(colour.r), linear(colour.g), linear(colour.b));
     // Transitions alternate, so one the clear would make reverses the cell's

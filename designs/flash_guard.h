@@ -2,6 +2,7 @@
 #include "platform/core/surface.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 class Clock;
@@ -20,8 +21,9 @@ class Clock;
 // covered. The cells are small enough that a quarter of a field is many of
 // them and that small shapes or thin lines changing a cell back and forth
 // (a shimmer of scattered dots, a thin red curve) change its mean as they
-// change the picture. Every change of a cell that makes a transition is
-// stamped with the design's clock. A cell that has made kMostTransitions in
+// change the picture. The cells are judged as the window shows them, at
+// most once a display frame (when the next pass is asked for); every change
+// of a cell that makes a transition is stamped with the design's clock. A cell that has made kMostTransitions in
 // the last second "holds": one more would complete its third flash. When a
 // quarter of some field holds, the design must not draw again until enough
 // of those transitions are a second old, which notBefore() tells; the
@@ -122,6 +124,7 @@ private:
         // The last transition of each kind was made by a clear.
         bool lightByClear = false, redByClear = false;
         bool holding = false; // listed in m_holding
+        bool dirty = false;   // listed in m_dirty
     };
     struct Stamps
     {
@@ -149,8 +152,14 @@ private:
     void flush(Rgb colour);
     // `now` is read only when a transition needs its time: a reading of the
     // clock per primitive would be a cost of its own.
-    void cover(int index, const Linear &colour, double fraction, bool byClear);
-    double now();
+    void cover(int index, const Linear &colour, double fraction);
+    // Looks for a transition of a cell whose colour changed, at `now`.
+    void judge(int index, double now, bool byClear);
+    // Judges every cell changed since the last time.
+    void settle(double now);
+    // Before a primitive: judges the cells as the last pass left them if
+    // that picture has been shown for a display frame.
+    void lookBack();
     double penWidth(const Surface &surface) const;
     // The earliest time when no field has a quarter of its cells still
     // holding, given each holding cell's release (m_releases, sorted here).
@@ -174,8 +183,10 @@ private:
     std::vector<int> m_heldCount;      // running sums over the grid, of the look in progress
     unsigned m_pass = 0; // passes looked at (notBefore() calls)
     bool m_hot = false; // a cell came to hold since notBefore() last looked
-    double m_now = 0;
-    bool m_nowRead = false; // m_now holds the time of the primitive being followed
+    std::vector<int> m_dirty; // cells changed and not yet judged
+    double m_settled = -std::numeric_limits<double>::infinity(); // when they last were
+    bool m_pending = false;   // the last pass's picture waits to be judged...
+    double m_pendingSince = 0; // ...shown since then
     long m_luminanceTransitions = 0;
     long m_redTransitions = 0;
 };
