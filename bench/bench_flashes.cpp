@@ -19,7 +19,7 @@
 // moved on by them), the drawing itself costs the processor time it took on
 // this small image (less than on a real screen, so designs run a little
 // faster here than in the program and flash more, never less), and the
-// measuring is not counted. A design's pace is its sleeps plus its drawing,
+// measuring and the reading of the clock are not counted. A design's pace is its sleeps plus its drawing,
 // so what flashes here flashes on the screen. Designs run at a fast machine's
 // pace (speed class 3, a delay of `machinedelay` yields of one measured real
 // yield each).
@@ -92,12 +92,30 @@ double linear(int c)
     return table[c];
 }
 
+// Reading the processor time costs a system call of a microsecond or more
+// here, where the program's clock costs some nanoseconds: each reading takes
+// its own cost off the design's time, so that a part of the engine that looks
+// at the clock more often is not made to look slow.
+double threadSecondsCost()
+{
+    constexpr int kReadings = 20000;
+    const double start = threadSeconds();
+    for (int k = 1; k < kReadings; ++k)
+        threadSeconds();
+    return (threadSeconds() - start) / kReadings;
+}
+
 // The design's clock: sleeps and the processor time of drawing.
 class DesignClock final : public Clock
 {
 public:
-    DesignClock() : m_mark(threadSeconds()) {}
-    double now() const override { return m_base + (threadSeconds() - m_mark); }
+    explicit DesignClock(double readingCost) : m_mark(threadSeconds()), m_readingCost(readingCost) {}
+    double now() const override
+    {
+        m_base -= m_readingCost;
+        m_last = std::max(m_last, m_base + (threadSeconds() - m_mark)); // never backwards
+        return m_last;
+    }
     double timer() const override { return 36000 + now(); }
     void sleep(double seconds) { m_base += std::max(0.0, seconds); }
     // Time spent measuring is not the design's.
@@ -105,8 +123,10 @@ public:
     void resume() { m_mark = threadSeconds(); }
 
 private:
-    double m_base = 1000;
+    mutable double m_base = 1000;
+    mutable double m_last = 0;
     double m_mark;
+    double m_readingCost;
 };
 
 // One measure's turning points (see the comment at the top).
@@ -295,6 +315,7 @@ struct Result
 // Draws one design for `seconds` of its clock and measures it.
 Result measureDesign(const DesignState &design, double seconds, double yieldSeconds, bool guard)
 {
+    static const double readingCost = threadSecondsCost();
     ImageSurface surface(QSize(kWidth, kHeight), kTwipsPerPixel);
     FlashMeter meter;
     surface.onDirty = [&meter](const QRect &r) { meter.markDirty(r); };
@@ -305,7 +326,7 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
     state.autocycle = false;
     state.yieldSeconds = yieldSeconds;
     Random random(7);
-    DesignClock clock;
+    DesignClock clock(readingCost);
     double nextFrame = clock.now();
     const double end = clock.now() + seconds;
     auto sampleIfDue = [&] {
