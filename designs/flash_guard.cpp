@@ -244,21 +244,16 @@ void FlashGuard::cover(int index, const Linear &c, double fraction)
         const bool sameInk = std::fabs(c.r - cell.inkR) < kSameInk && std::fabs(c.g - cell.inkG) < kSameInk &&
                              std::fabs(c.b - cell.inkB) < kSameInk;
         if (!sameInk) {
-            // A new colour. Ink of an earlier pass is what it will cover
-            // first; ink of this pass lies beside it (several colours drawn
-            // at once) and joins the rest of the cell.
-            if (cell.inkPass != m_pass) {
-                cell.pastR = cell.inkR;
-                cell.pastG = cell.inkG;
-                cell.pastB = cell.inkB;
-                cell.past = cell.ink;
-            }
+            // A new colour: the ink before it is what it may cover first.
+            cell.pastR = cell.inkR;
+            cell.pastG = cell.inkG;
+            cell.pastB = cell.inkB;
+            cell.past = cell.ink;
             cell.inkR = float(c.r);
             cell.inkG = float(c.g);
             cell.inkB = float(c.b);
             cell.ink = 0;
         }
-        cell.inkPass = m_pass;
         cell.ink = std::min(1.0f, cell.ink + float(fraction));
         // Over the past ink first, then anywhere on the rest, whose mean is
         // what the past ink leaves...
@@ -542,7 +537,6 @@ double FlashGuard::fieldsRelease()
 
 double FlashGuard::notBefore()
 {
-    ++m_pass;
     // The window shows a new picture at most once a display frame: cells
     // are judged then, on what the frame shows, and not on every state they
     // pass through within it (a design of many quick passes draws over the

@@ -109,17 +109,16 @@ private:
     // What each primitive reads and changes, kept small so that the grid
     // stays in the processor's cache.
     // A cell's mean alone cannot tell what a new primitive covers: the
-    // guard supposes that it covers first the ink that the last change of
-    // colour in the cell replaced (a curve or a shape drawn again in the
-    // other colour, the way shapes flash), and otherwise lands anywhere. So a
-    // cell also keeps its latest ink (colour and share of the cell, drawn in
-    // which pass) and the ink before it (the share not yet covered again).
+    // guard supposes that a new colour covers first the ink that came before
+    // it (a curve or a shape drawn again in the other colour, the way shapes
+    // flash), or lands anywhere, whichever changes the cell more. So a cell
+    // also keeps its latest ink (colour and share of the cell) and the ink
+    // before it (the share not yet covered again).
     struct Cell
     {
         float r = 0, g = 0, b = 0; // mean colour in linear light
         float inkR = 0, inkG = 0, inkB = 0, ink = 0;
         float pastR = 0, pastG = 0, pastB = 0, past = 0;
-        unsigned inkPass = 0;
         Swing light, red;
         // The last transition of each kind was made by a clear.
         bool lightByClear = false, redByClear = false;
@@ -181,7 +180,6 @@ private:
     std::vector<int> m_holding;        // cells that held when last looked at, or since
     std::vector<Release> m_releases;   // of the look in progress
     std::vector<int> m_heldCount;      // running sums over the grid, of the look in progress
-    unsigned m_pass = 0; // passes looked at (notBefore() calls)
     bool m_hot = false; // a cell came to hold since notBefore() last looked
     std::vector<int> m_dirty; // cells changed and not yet judged
     double m_settled = -std::numeric_limits<double>::infinity(); // when they last were

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,6 +180,33 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
         }
     }
+}
+
+// The window shows what a pass leaves: a shape covered again in another
+// colour within the same pass was never on the screen.
+TEST(FlashGuard, ColoursCoveredAgainWithinOnePassAreNotCounted)
+{
+    auto run = [](bool guard) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.renderer.options().flashGuard = guard;
+        rig.state.yieldSeconds = 0.001;
+        rig.state.delaytimeadjusted = Variant::dbl(51); // 0.05 s a pass
+        rig.surface.backColor = kWhite;
+        rig.surface.cls();
+        const double start = rig.clock.now();
+        for (int pass = 0; pass < 40; ++pass) {
+            rig.surface.foreColor = kBlack;
+            rig.surface.box(1000, 1000, 8500, 6500, true);
+            rig.surface.foreColor = kWhite;
+            rig.surface.box(1000, 1000, 8500, 6500, true);
+            rig.ctx().pace();
+        }
+        return std::make_pair(rig.clock.now() - start, rig.renderer.flashGuard().luminanceTransitions());
+    };
+    const auto [seconds, transitions] = run(true);
+    EXPECT_EQ(transitions, 0);
+    EXPECT_EQ(seconds, run(false).first) << "not held back";
 }
 
 // Random designs of every family, drawn with and without the guard: when a
