@@ -106,9 +106,8 @@ private:
         // When the cell stops holding (-infinity: it does not hold at `now`).
         double releaseTime(double now) const;
     };
-    // What each primitive reads and changes, kept small so that the grid
-    // stays in the processor's cache.
-    // A cell's mean alone cannot tell what a new primitive covers: the
+    // What each primitive reads and changes (the times are apart: they are
+    // needed only for transitions). A cell's mean alone cannot tell what a new primitive covers: the
     // guard supposes that a new colour covers first the ink that came before
     // it (a curve or a shape drawn again in the other colour, the way shapes
     // flash), or lands anywhere, whichever changes the cell more. So a cell
@@ -149,8 +148,7 @@ private:
     void addFilledEllipse(double cx, double cy, double rx, double ry);
     // Gives every cell touched since the last flush its share of `colour`.
     void flush(Rgb colour);
-    // `now` is read only when a transition needs its time: a reading of the
-    // clock per primitive would be a cost of its own.
+    // Gives a cell `fraction` of `colour` (see Cell); it is judged later.
     void cover(int index, const Linear &colour, double fraction);
     // Looks for a transition of a cell whose colour changed, at `now`.
     void judge(int index, double now, bool byClear);
