@@ -19,7 +19,7 @@
 // moved on by them), the drawing itself costs the processor time it took on
 // this small image (less than on a real screen, so designs run a little
 // faster here than in the program and flash more, never less), and the
-// measuring is not counted. A design's pace is its sleeps plus its drawing,
+// measuring and the reading of the clock are not counted. A design's pace is its sleeps plus its drawing,
 // so what flashes here flashes on the screen. Designs run at a fast machine's
 // pace (speed class 3, a delay of `machinedelay` yields of one measured real
 // yield each).
@@ -28,15 +28,18 @@
 //                                  (defaults 300 20 2500 0, a yield measured here)
 //
 // `first` skips that many designs of the series, so that two runs can share
-// the set between them. A yield measured on a busy machine is long and slows
+// the set between them; 0 seconds lists the designs' kinds without drawing. A yield measured on a busy machine is long and slows
 // every design; giving the program's own figure (bench_pace prints it) keeps
 // the pace of the real program.
 //
 // Prints the two positive controls (a 6 Hz black and white patch and a 3 Hz
 // red patch, which it must catch), then one line per design (the worst
-// transitions in one second without and with the guard, and the passes drawn)
-// and the distribution. Exits non-zero when a control is missed or a guarded
-// design exceeds 3 flashes a second.
+// transitions in one second without and with the guard, the passes drawn,
+// their ratio, which the processor time of a busy machine makes vary by some
+// per cent either way, and the seconds the guard held the drawing back) and
+// the distribution. Exits non-zero when a control is missed or a guarded
+// design exceeds 3 flashes a second. A machinedelay of 0 draws every design
+// with the delay at its fastest, as the "+" key leaves it.
 #include "designs/design_state.h"
 #include "designs/generator.h"
 #include "designs/renderer.h"
@@ -89,12 +92,30 @@ double linear(int c)
     return table[c];
 }
 
+// Reading the processor time costs a system call of a microsecond or more
+// here, where the program's clock costs some nanoseconds: each reading takes
+// its own cost off the design's time, so that a part of the engine that looks
+// at the clock more often is not made to look slow.
+double threadSecondsCost()
+{
+    constexpr int kReadings = 20000;
+    const double start = threadSeconds();
+    for (int k = 1; k < kReadings; ++k)
+        threadSeconds();
+    return (threadSeconds() - start) / kReadings;
+}
+
 // The design's clock: sleeps and the processor time of drawing.
 class DesignClock final : public Clock
 {
 public:
-    DesignClock() : m_mark(threadSeconds()) {}
-    double now() const override { return m_base + (threadSeconds() - m_mark); }
+    explicit DesignClock(double readingCost) : m_mark(threadSeconds()), m_readingCost(readingCost) {}
+    double now() const override
+    {
+        m_base -= m_readingCost;
+        m_last = std::max(m_last, m_base + (threadSeconds() - m_mark)); // never backwards
+        return m_last;
+    }
     double timer() const override { return 36000 + now(); }
     void sleep(double seconds) { m_base += std::max(0.0, seconds); }
     // Time spent measuring is not the design's.
@@ -102,8 +123,10 @@ public:
     void resume() { m_mark = threadSeconds(); }
 
 private:
-    double m_base = 1000;
+    mutable double m_base = 1000;
+    mutable double m_last = 0;
     double m_mark;
+    double m_readingCost;
 };
 
 // One measure's turning points (see the comment at the top).
@@ -286,11 +309,13 @@ struct Result
 {
     int light = 0, red = 0;
     double passes = 0;
+    double held = 0; // seconds the guard held the drawing back
 };
 
 // Draws one design for `seconds` of its clock and measures it.
 Result measureDesign(const DesignState &design, double seconds, double yieldSeconds, bool guard)
 {
+    static const double readingCost = threadSecondsCost();
     ImageSurface surface(QSize(kWidth, kHeight), kTwipsPerPixel);
     FlashMeter meter;
     surface.onDirty = [&meter](const QRect &r) { meter.markDirty(r); };
@@ -301,7 +326,7 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
     state.autocycle = false;
     state.yieldSeconds = yieldSeconds;
     Random random(7);
-    DesignClock clock;
+    DesignClock clock(readingCost);
     double nextFrame = clock.now();
     const double end = clock.now() + seconds;
     auto sampleIfDue = [&] {
@@ -332,7 +357,8 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
     renderer.options().flashGuard = guard;
     renderer.dographics();
     meter.finish(clock.now());
-    return Result{meter.worstLight, meter.worstRed, renderer.context().passesPaced};
+    return Result{meter.worstLight, meter.worstRed, renderer.context().passesPaced,
+                  renderer.context().secondsHeldBack};
 }
 
 // A square patch of half a field's side that alternates two colours `hz`
@@ -352,7 +378,7 @@ Result measurePatch(Rgb a, Rgb b, double hz)
         meter.sample(surface.image(), t);
     }
     meter.finish(3.0);
-    return Result{meter.worstLight, meter.worstRed, 0};
+    return Result{meter.worstLight, meter.worstRed, 0, 0};
 }
 
 // One real yield of the event loop, as the program measures it.
@@ -410,34 +436,49 @@ int main(int argc, char **argv)
     }
     std::printf("%d designs, %.0f s each, machinedelay %.0f, one yield %.2f us\n", count, seconds, machinedelay,
                 yieldSeconds * 1e6);
-    std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s\n", "no.", "family", "style", "tile",
-                "mirr", "lines", "off:L", "off:red", "on:L", "on:red", "off:pass", "on:pass", "pace");
+    std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s %6s\n", "no.", "family", "style", "tile",
+                "mirr", "lines", "off:L", "off:red", "on:L", "on:red", "off:pass", "on:pass", "pace", "held");
     std::map<int, int> before, after, beforeRed, afterRed;
-    int slowed = 0, worstIndex = -1, worstBefore = -1;
-    double slowest = 1;
-    std::vector<double> slowdowns;
+    int slowed = 0, worstIndex = -1, worstBefore = -1, worstIndexAfter = -1, worstAfter = -1;
+    double mostHeld = 0;
+    int mostHeldIndex = -1;
+    std::map<int, int> heldShares; // designs by the per cent of their time held back
     for (int k = 0; k < count; ++k) {
         const DesignState &d = set[k];
+        const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
+        if (!(seconds > 0)) {
+            // Only the kinds, to find a kind of design in a long series.
+            std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f\n", first + k, family, d.colorstyle.toDouble(),
+                        d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble());
+            continue;
+        }
         const Result off = measureDesign(d, seconds, yieldSeconds, false);
         const Result on = measureDesign(d, seconds, yieldSeconds, true);
-        const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
         const double pace = off.passes > 0 ? on.passes / off.passes : 1;
-        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f\n", first + k, family,
+        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f %6.2f\n", first + k, family,
                     d.colorstyle.toDouble(), d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble(),
-                    off.light, off.red, on.light, on.red, off.passes, on.passes, pace);
+                    off.light, off.red, on.light, on.red, off.passes, on.passes, pace, on.held);
         std::fflush(stdout);
         ++before[off.light];
         ++after[on.light];
         ++beforeRed[off.red];
         ++afterRed[on.red];
-        if (off.light > worstBefore) {
-            worstBefore = off.light;
+        if (std::max(off.light, off.red) > worstBefore) {
+            worstBefore = std::max(off.light, off.red);
             worstIndex = first + k;
         }
-        if (pace < 0.99) {
+        if (std::max(on.light, on.red) > worstAfter) {
+            worstAfter = std::max(on.light, on.red);
+            worstIndexAfter = first + k;
+        }
+        if (on.held > 0) {
             ++slowed;
-            slowdowns.push_back(pace);
-            slowest = std::min(slowest, pace);
+            const double share = on.held / seconds;
+            ++heldShares[share < 0.01 ? 0 : share < 0.1 ? 1 : share < 0.5 ? 10 : 50];
+            if (share > mostHeld) {
+                mostHeld = share;
+                mostHeldIndex = first + k;
+            }
         }
         if (on.light > kMostTransitionsAllowed || on.red > kMostTransitionsAllowed)
             status = 1;
@@ -453,12 +494,21 @@ int main(int argc, char **argv)
     show("  without the guard, red      ", beforeRed);
     show("  with the guard, luminance   ", after);
     show("  with the guard, red         ", afterRed);
-    if (worstIndex >= 0)
+    if (worstIndex >= 0) {
         std::printf("worst design without the guard: no. %d, %d transitions (%.1f flashes) a second\n", worstIndex,
                     worstBefore, worstBefore / 2.0);
-    std::printf("designs the guard slowed (passes under 99 %% of the unguarded): %d of %d", slowed, count);
-    if (slowed > 0)
-        std::printf(", the slowest to %.0f %% of its passes", 100 * slowest);
+        std::printf("worst design with the guard: no. %d, %d transitions (%.1f flashes) a second\n", worstIndexAfter,
+                    worstAfter, worstAfter / 2.0);
+    }
+    std::printf("designs the guard held back: %d of %d", slowed, count);
+    if (slowed > 0) {
+        std::printf(" (by share of their time held:");
+        const char *names[] = {"under 1 %", "1-10 %", "10-50 %", "50 % or more"};
+        const int keys[] = {0, 1, 10, 50};
+        for (int k = 0; k < 4; ++k)
+            std::printf(" %s: %d", names[k], heldShares.count(keys[k]) ? heldShares[keys[k]] : 0);
+        std::printf("), the most no. %d, %.0f %% of its time", mostHeldIndex, 100 * mostHeld);
+    }
     std::printf("\n");
     return status;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // A sleep that ends a little late is made up for in the next one, up to this.
@@ -123,12 +124,17 @@ void DesignContext::holdBackClear(Rgb colour)
 
 void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
 {
-    // Hosts that cannot sleep (headless drawing) have no time to keep.
-    if (options.skipPacing || !host.waitAtMost)
+    // Hosts that cannot sleep (headless drawing) have no time to keep; no
+    // time at all needs no look at the clock.
+    if (options.skipPacing || !host.waitAtMost || time == -std::numeric_limits<double>::infinity())
         return;
-    for (double left = time - clock.now(); left > kNothingLeft; left = time - clock.now()) {
+    const double start = clock.now();
+    double now = start;
+    while (time - now > kNothingLeft) {
         if (leaveWhenStopped && (!s.doingdesign || restartRequested))
-            return;
-        host.waitAtMost(left);
+            break;
+        host.waitAtMost(time - now);
+        now = clock.now();
     }
+    secondsHeldBack += now - start;
 }

@@ -167,8 +167,10 @@ struct DesignContext
     // a flash (two design changes in quick succession).
     void holdBackClear(Rgb colour);
 
-    // Drawn passes paced since the renderer was made (for benchmarks).
+    // Drawn passes paced since the renderer was made, and the seconds the
+    // flash guard held them back (for benchmarks).
     double passesPaced = 0;
+    double secondsHeldBack = 0;
     // Seconds of delay owed to the pace but not yet slept (below 0: slept
     // too long, made up in the next sleep).
     double paceDebt = 0;

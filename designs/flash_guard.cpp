@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -12,14 +13,35 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
 // Sides of the polygon that stands for an ellipse's outline.
 constexpr int kOutlineSides = 24;
-// Samples per side of a cell for the share of it inside an ellipse.
-constexpr int kSamples = 4;
+// Channels (linear light) of two colours of one ink differ by less than this.
+constexpr double kSameInk = 0.01;
+// Samples of a line per side of a cell.
+constexpr int kSamplesPerCell = 2;
+// Bands of each row of cells, for the share of a cell inside an ellipse.
+constexpr int kBands = 4;
+
+// The corners of the outline's polygon on the unit circle, from angle 0.
+const std::array<std::pair<double, double>, kOutlineSides + 1> &outline()
+{
+    static const auto corners = [] {
+        std::array<std::pair<double, double>, kOutlineSides + 1> c{};
+        for (int k = 0; k <= kOutlineSides; ++k)
+            c[k] = {std::cos(2 * kPi * k / kOutlineSides), std::sin(2 * kPi * k / kOutlineSides)};
+        return c;
+    }();
+    return corners;
+}
 
 } // namespace
 
 FlashGuard::FlashGuard(const Clock &clock)
-    : m_clock(clock), m_cells(kCells * kCells), m_area(kCells * kCells, 0.0)
+    : m_clock(clock), m_cells(kCells), m_stamps(kCells), m_area(kCells, 0.0),
+      m_heldCount((kRows + 1) * (kCols + 1), 0)
 {
+    m_touched.reserve(kCells);
+    m_holding.reserve(kCells);
+    m_releases.reserve(kCells);
+    m_dirty.reserve(kCells);
 }
 
 double FlashGuard::linear(int channel)
@@ -50,30 +72,31 @@ double FlashGuard::redness(double r, double g, double b)
 
 bool FlashGuard::Swing::take(double value, double step, double darkerBelow)
 {
+    const double last = extreme;
     if (direction == 0) {
         // No transition yet: the first value is the reference.
-        if (std::fabs(value - extreme) >= step && std::min(value, extreme) < darkerBelow) {
-            direction = value > extreme ? 1 : -1;
-            extreme = value;
+        if (std::fabs(value - last) >= step && std::min(value, last) < darkerBelow) {
+            direction = value > last ? 1 : -1;
+            extreme = float(value);
             return true;
         }
         return false;
     }
     if (direction > 0) {
-        if (value > extreme) {
-            extreme = value;
-        } else if (extreme - value >= step && value < darkerBelow) {
+        if (value > last) {
+            extreme = float(value);
+        } else if (last - value >= step && value < darkerBelow) {
             direction = -1;
-            extreme = value;
+            extreme = float(value);
             return true;
         }
         return false;
     }
-    if (value < extreme) {
-        extreme = value;
-    } else if (value - extreme >= step && extreme < darkerBelow) {
+    if (value < last) {
+        extreme = float(value);
+    } else if (value - last >= step && last < darkerBelow) {
         direction = 1;
-        extreme = value;
+        extreme = float(value);
         return true;
     }
     return false;
@@ -82,47 +105,48 @@ bool FlashGuard::Swing::take(double value, double step, double darkerBelow)
 void FlashGuard::Times::add(double t)
 {
     at[next] = t;
-    next = (next + 1) % kKept;
-    stored = std::min(stored + 1, kKept);
+    next = (next + 1) % kMostTransitions;
+    stored = std::min(stored + 1, kMostTransitions);
 }
 
 double FlashGuard::Times::newest() const
 {
-    return stored == 0 ? kNever : at[(next + kKept - 1) % kKept];
+    return stored == 0 ? kNever : at[(next + kMostTransitions - 1) % kMostTransitions];
 }
 
-int FlashGuard::Times::countAfter(double t) const
+bool FlashGuard::Times::full(double now) const
 {
-    int n = 0;
-    for (int k = 0; k < stored; ++k)
-        n += at[k] > t;
-    return n;
+    // Times come in order, so at[next] is the oldest of a full ring.
+    return stored == kMostTransitions && at[next] > now - kSecond;
 }
 
 double FlashGuard::Times::releaseTime(double now) const
 {
-    std::array<double, kKept> recent{};
-    int n = 0;
-    for (int k = 0; k < stored; ++k)
-        if (at[k] > now - kSecond)
-            recent[n++] = at[k];
-    if (n < kMostTransitions)
-        return kNever;
-    // At most kKept values: an insertion sort.
-    for (int k = 1; k < n; ++k)
-        for (int j = k; j > 0 && recent[j - 1] > recent[j]; --j)
-            std::swap(recent[j - 1], recent[j]);
-    // Once the oldest n - kMostTransitions + 1 of them are a second old, fewer
-    // than kMostTransitions remain.
-    return recent[n - kMostTransitions] + kSecond;
+    // Once the oldest of the last kMostTransitions is a second old, fewer
+    // than kMostTransitions remain within the second.
+    return full(now) ? at[next] + kSecond : kNever;
 }
 
 void FlashGuard::setGeometry(const Surface &surface)
 {
     const double w = surface.scaleWidth();
     const double h = surface.scaleHeight();
-    m_cellWidth = w > 0 ? w / kCells : 1;
-    m_cellHeight = h > 0 ? h / kCells : 1;
+    const double tpp = surface.twipsPerPixel();
+    if (w == m_scaleWidth && h == m_scaleHeight && tpp == m_scaleTwipsPerPixel)
+        return;
+    m_scaleWidth = w;
+    m_scaleHeight = h;
+    m_scaleTwipsPerPixel = tpp;
+    m_cellWidth = w > 0 ? w / kCols : 1;
+    m_cellHeight = h > 0 ? h / kRows : 1;
+    m_colsPerTwip = 1 / m_cellWidth;
+    m_rowsPerTwip = 1 / m_cellHeight;
+    m_twipsPerPixel = tpp > 0 && std::isfinite(tpp) ? tpp : 15.0;
+}
+
+double FlashGuard::penWidth(const Surface &surface) const
+{
+    return std::max(1, surface.drawWidth) * m_twipsPerPixel;
 }
 
 void FlashGuard::start(const Surface &surface, Rgb colour)
@@ -130,100 +154,206 @@ void FlashGuard::start(const Surface &surface, Rgb colour)
     // What was on the window before the first thing the guard saw is not
     // known; the window's background is the best guess and makes no transition.
     m_started = true;
-    const Linear c{linear(colour.r), linear(colour.g), linear(colour.b)};
-    for (Cell &cell : m_cells) {
-        cell = Cell{};
-        cell.r = c.r;
-        cell.g = c.g;
-        cell.b = c.b;
-        cell.light.extreme = luminance(colour);
-        cell.red.extreme = redness(c.r, c.g, c.b);
-    }
+    Cell blank;
+    blank.r = float(linear(colour.r));
+    blank.g = float(linear(colour.g));
+    blank.b = float(linear(colour.b));
+    blank.inkR = blank.r;
+    blank.inkG = blank.g;
+    blank.inkB = blank.b;
+    blank.ink = 1;
+    blank.light.extreme = float(luminance(colour));
+    blank.red.extreme = float(redness(blank.r, blank.g, blank.b));
+    std::fill(m_cells.begin(), m_cells.end(), blank);
+    std::fill(m_stamps.begin(), m_stamps.end(), Stamps{});
+    m_holding.clear();
+    m_dirty.clear();
+    m_pending = false;
     setGeometry(surface);
 }
 
-void FlashGuard::addArea(double x, double y, double area)
+void FlashGuard::addCellArea(int index, double area)
 {
-    const double col = std::floor(x / m_cellWidth);
-    const double row = std::floor(y / m_cellHeight);
-    if (!(col >= 0 && col < kCells && row >= 0 && row < kCells) || !(area > 0))
-        return;
-    const int index = int(row) * kCells + int(col);
     if (m_area[index] == 0)
         m_touched.push_back(index);
     m_area[index] += area;
 }
 
+void FlashGuard::addArea(double x, double y, double area)
+{
+    const double col = std::floor(x * m_colsPerTwip);
+    const double row = std::floor(y * m_rowsPerTwip);
+    if (!(col >= 0 && col < kCols && row >= 0 && row < kRows) || !(area > 0))
+        return;
+    addCellArea(int(row) * kCols + int(col), area);
+}
+
 void FlashGuard::addLine(double x1, double y1, double x2, double y2, double width)
 {
-    const double length = std::hypot(x2 - x1, y2 - y1);
+    double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    if (!std::isfinite(length))
+        length = std::hypot(x2 - x1, y2 - y1); // squares beyond the range of a double
     if (!std::isfinite(length))
         return;
+    // The pen's square caps reach half its width past either end.
     if (length <= width) {
-        addArea((x1 + x2) / 2, (y1 + y2) / 2, width * std::max(width, length));
+        addArea((x1 + x2) / 2, (y1 + y2) / 2, width * (length + width));
         return;
     }
-    // Samples at most half a cell apart, each standing for its piece of the line.
-    const double spacing = std::min(m_cellWidth, m_cellHeight) / 2;
-    const double pieces = std::ceil(length / spacing);
-    if (pieces > 8 * kCells) {
-        // A line far longer than the window: only its part near the window matters.
-        const double span = 4.0 * kCells * spacing;
-        const double tx = (x2 - x1) / length, ty = (y2 - y1) / length;
-        const double mx = kCells * m_cellWidth / 2, my = kCells * m_cellHeight / 2;
-        const double along = (mx - x1) * tx + (my - y1) * ty; // nearest point to the window's middle
-        const double from = std::clamp(along - span / 2, 0.0, length - span);
-        addLine(x1 + tx * from, y1 + ty * from, x1 + tx * (from + span), y1 + ty * (from + span), width);
+    // Only the part inside the window counts (Liang and Barsky's clipping):
+    // the line is x1 + t dx, y1 + t dy for t from t0 to t1.
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const auto keep = [&t0, &t1](double p, double q) {
+        // p t <= q must hold.
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 < t1;
+    };
+    const double right = kCols * m_cellWidth, bottom = kRows * m_cellHeight;
+    if (!(keep(-dx, x1) && keep(dx, right - x1) && keep(-dy, y1) && keep(dy, bottom - y1)))
         return;
-    }
-    const int n = int(pieces);
-    const double area = length / n * width;
+    // Samples kSamplesPerCell to a cell's side, each standing for its piece of the line.
+    const double spacing = std::min(m_cellWidth, m_cellHeight) / kSamplesPerCell;
+    const double inside = length * (t1 - t0);
+    const int n = int(std::min(std::ceil(inside / spacing), 8.0 * (kCols + kRows)));
+    if (n <= 0)
+        return;
+    const double area = (inside + width * (t1 - t0)) / n * width;
     for (int k = 0; k < n; ++k) {
-        const double t = (k + 0.5) / n;
-        addArea(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, area);
+        const double t = t0 + (t1 - t0) * (k + 0.5) / n;
+        addArea(x1 + dx * t, y1 + dy * t, area);
     }
 }
 
-double FlashGuard::now()
+void FlashGuard::cover(int index, const Linear &c, double fraction)
 {
-    if (!m_nowRead) {
-        m_now = m_clock.now();
-        m_nowRead = true;
+    Cell &cell = m_cells[index];
+    if (fraction >= 1) {
+        cell.r = cell.inkR = float(c.r);
+        cell.g = cell.inkG = float(c.g);
+        cell.b = cell.inkB = float(c.b);
+        cell.ink = 1;
+        cell.past = 0;
+    } else {
+        const bool sameInk = std::fabs(c.r - cell.inkR) < kSameInk && std::fabs(c.g - cell.inkG) < kSameInk &&
+                             std::fabs(c.b - cell.inkB) < kSameInk;
+        if (!sameInk) {
+            // A new colour: the ink before it is what it may cover first.
+            cell.pastR = cell.inkR;
+            cell.pastG = cell.inkG;
+            cell.pastB = cell.inkB;
+            cell.past = cell.ink;
+            cell.inkR = float(c.r);
+            cell.inkG = float(c.g);
+            cell.inkB = float(c.b);
+            cell.ink = 0;
+        }
+        cell.ink = std::min(1.0f, cell.ink + float(fraction));
+        // Over the past ink first, then anywhere on the rest, whose mean is
+        // what the past ink leaves...
+        const double over = std::min(fraction, double(cell.past));
+        const double rest = fraction - over, left = cell.past - over, open = 1 - left;
+        double r = cell.r + over * (c.r - cell.pastR);
+        double g = cell.g + over * (c.g - cell.pastG);
+        double b = cell.b + over * (c.b - cell.pastB);
+        if (rest > 0 && open > 1e-6) {
+            r += rest * (c.r - (r - left * cell.pastR) / open);
+            g += rest * (c.g - (g - left * cell.pastG) / open);
+            b += rest * (c.b - (b - left * cell.pastB) / open);
+        }
+        // ...or anywhere on the cell: whichever changes the cell more. A
+        // colour much like the past ink's (a curve's colour drifting as it
+        // goes on) changes the cell more where it lands on something else.
+        const double ar = cell.r + fraction * (c.r - cell.r);
+        const double ag = cell.g + fraction * (c.g - cell.g);
+        const double ab = cell.b + fraction * (c.b - cell.b);
+        const double light0 = 0.2126 * cell.r + 0.7152 * cell.g + 0.0722 * cell.b;
+        const double red0 = redness(cell.r, cell.g, cell.b);
+        const auto change = [light0, red0](double toR, double toG, double toB) {
+            return std::fabs(0.2126 * toR + 0.7152 * toG + 0.0722 * toB - light0) / kLuminanceStep +
+                   std::fabs(redness(toR, toG, toB) - red0) / kRedStep;
+        };
+        if (change(ar, ag, ab) > change(r, g, b)) {
+            r = ar;
+            g = ag;
+            b = ab;
+            cell.past *= float(1 - fraction);
+        } else {
+            cell.past = float(left);
+        }
+        cell.r = float(std::clamp(r, 0.0, 1.0));
+        cell.g = float(std::clamp(g, 0.0, 1.0));
+        cell.b = float(std::clamp(b, 0.0, 1.0));
     }
-    return m_now;
+    if (!cell.dirty) {
+        cell.dirty = true;
+        m_dirty.push_back(index);
+    }
 }
 
-void FlashGuard::cover(Cell &cell, const Linear &c, double fraction, bool byClear)
+void FlashGuard::judge(int index, double now, bool byClear)
 {
-    cell.r += (c.r - cell.r) * fraction;
-    cell.g += (c.g - cell.g) * fraction;
-    cell.b += (c.b - cell.b) * fraction;
+    Cell &cell = m_cells[index];
+    cell.dirty = false;
     const double light = 0.2126 * cell.r + 0.7152 * cell.g + 0.0722 * cell.b;
+    bool holds = false;
     if (cell.light.take(light, kLuminanceStep, kDarkerBelow)) {
         ++m_luminanceTransitions;
-        cell.lightTimes.add(now());
+        Times &times = m_stamps[index].light;
+        times.add(now);
         cell.lightByClear = byClear;
-        if (cell.lightTimes.countAfter(now() - kSecond) >= kMostTransitions)
-            m_hot = true;
+        holds = times.full(now);
     }
     if (cell.red.take(redness(cell.r, cell.g, cell.b), kRedStep, std::numeric_limits<double>::infinity())) {
         ++m_redTransitions;
-        cell.redTimes.add(now());
+        Times &times = m_stamps[index].red;
+        times.add(now);
         cell.redByClear = byClear;
-        if (cell.redTimes.countAfter(now() - kSecond) >= kMostTransitions)
-            m_hot = true;
+        holds = holds || times.full(now);
     }
+    if (holds) {
+        m_hot = true;
+        if (!cell.holding) {
+            cell.holding = true;
+            m_holding.push_back(index);
+        }
+    }
+}
+
+void FlashGuard::settle(double now)
+{
+    for (int index : m_dirty)
+        judge(index, now, false);
+    m_dirty.clear();
+    m_settled = now;
+    m_pending = false;
+}
+
+void FlashGuard::lookBack()
+{
+    // The picture a quick pass left was judged with the next one unless it
+    // stayed a display frame or more (a sleep followed): then it was shown.
+    if (!m_pending)
+        return;
+    m_pending = false;
+    if (m_clock.now() >= m_pendingSince + kDisplayFrameSeconds)
+        settle(m_pendingSince);
 }
 
 void FlashGuard::flush(Rgb colour)
 {
     if (m_touched.empty())
         return;
-    m_nowRead = false;
     const Linear c{linear(colour.r), linear(colour.g), linear(colour.b)};
     const double cellArea = m_cellWidth * m_cellHeight;
     for (int index : m_touched) {
-        cover(m_cells[index], c, std::min(1.0, m_area[index] / cellArea), false);
+        cover(index, c, std::min(1.0, m_area[index] / cellArea));
         m_area[index] = 0;
     }
     m_touched.clear();
@@ -234,18 +364,25 @@ void FlashGuard::cleared(const Surface &surface, Rgb colour)
     if (!m_started)
         start(surface, colour);
     setGeometry(surface);
-    m_nowRead = false;
+    // What was drawn before is seen, then the clear at once: a design
+    // change is one picture, and its transitions are a clear's.
+    const double now = m_clock.now();
+    settle(now);
     const Linear c{linear(colour.r), linear(colour.g), linear(colour.b)};
-    for (Cell &cell : m_cells)
-        cover(cell, c, 1.0, true);
+    for (int index = 0; index < kCells; ++index) {
+        cover(index, c, 1.0);
+        judge(index, now, true);
+    }
+    m_dirty.clear();
 }
 
 void FlashGuard::lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2)
 {
     if (!m_started)
         start(surface, surface.backColor);
+    lookBack();
     setGeometry(surface);
-    addLine(x1, y1, x2, y2, std::max(1, surface.drawWidth) * kTwipsPerPixel);
+    addLine(x1, y1, x2, y2, penWidth(surface));
     flush(surface.foreColor);
 }
 
@@ -253,9 +390,10 @@ void FlashGuard::boxDrawn(const Surface &surface, double x1, double y1, double x
 {
     if (!m_started)
         start(surface, surface.backColor);
+    lookBack();
     setGeometry(surface);
     if (!filled) {
-        const double width = std::max(1, surface.drawWidth) * kTwipsPerPixel;
+        const double width = penWidth(surface);
         addLine(x1, y1, x2, y1, width);
         addLine(x2, y1, x2, y2, width);
         addLine(x2, y2, x1, y2, width);
@@ -263,140 +401,203 @@ void FlashGuard::boxDrawn(const Surface &surface, double x1, double y1, double x
         flush(surface.foreColor);
         return;
     }
-    const double left = std::max(std::min(x1, x2), 0.0);
-    const double right = std::min(std::max(x1, x2), kCells * m_cellWidth);
-    const double top = std::max(std::min(y1, y2), 0.0);
-    const double bottom = std::min(std::max(y1, y2), kCells * m_cellHeight);
-    if (!(left < right && top < bottom)) {
-        // A box of no width or height is drawn as a line by the pen.
-        addLine(x1, y1, x2, y2, std::max(1, surface.drawWidth) * kTwipsPerPixel);
-        flush(surface.foreColor);
+    // A filled box covers the pen's width around its corners too, so even
+    // one of no width or height covers a pixel or more.
+    const double half = penWidth(surface) / 2;
+    const double left = std::max(std::min(x1, x2) - half, 0.0);
+    const double right = std::min(std::max(x1, x2) + half, kCols * m_cellWidth);
+    const double top = std::max(std::min(y1, y2) - half, 0.0);
+    const double bottom = std::min(std::max(y1, y2) + half, kRows * m_cellHeight);
+    if (!(left < right && top < bottom))
         return;
-    }
-    const int c0 = int(left / m_cellWidth), c1 = std::min(kCells - 1, int(right / m_cellWidth));
-    const int r0 = int(top / m_cellHeight), r1 = std::min(kCells - 1, int(bottom / m_cellHeight));
+    const int c0 = int(left / m_cellWidth), c1 = std::min(kCols - 1, int(right / m_cellWidth));
+    const int r0 = int(top / m_cellHeight), r1 = std::min(kRows - 1, int(bottom / m_cellHeight));
     for (int row = r0; row <= r1; ++row) {
         const double h = std::min(bottom, (row + 1) * m_cellHeight) - std::max(top, row * m_cellHeight);
         for (int col = c0; col <= c1; ++col) {
             const double w = std::min(right, (col + 1) * m_cellWidth) - std::max(left, col * m_cellWidth);
             if (w > 0 && h > 0)
-                addArea((col + 0.5) * m_cellWidth, (row + 0.5) * m_cellHeight, w * h);
+                addCellArea(row * kCols + col, w * h);
         }
     }
     flush(surface.foreColor);
+}
+
+void FlashGuard::addFilledEllipse(double cx, double cy, double rx, double ry)
+{
+    if (rx < m_cellWidth / 2 && ry < m_cellHeight / 2) {
+        addArea(cx, cy, kPi * rx * ry);
+        return;
+    }
+    // The cell a coordinate falls in, kept to the grid before it becomes a
+    // whole number: a design file may give any value.
+    const auto cellOf = [](double v, double cellSize, int cells) {
+        const double c = std::floor(v / cellSize);
+        return !(c >= 0) ? 0 : c >= cells ? cells - 1 : int(c);
+    };
+    const double right = kCols * m_cellWidth;
+    const double band = m_cellHeight / kBands;
+    const int r0 = cellOf(cy - ry, m_cellHeight, kRows), r1 = cellOf(cy + ry, m_cellHeight, kRows);
+    // Each row of cells in kBands bands, each band the ellipse's chord
+    // through its middle.
+    for (int row = r0; row <= r1; ++row)
+        for (int k = 0; k < kBands; ++k) {
+            const double dy = ((row + (k + 0.5) / kBands) * m_cellHeight - cy) / ry;
+            if (!(dy * dy < 1))
+                continue;
+            const double half = rx * std::sqrt(1 - dy * dy);
+            const double from = std::max(cx - half, 0.0), to = std::min(cx + half, right);
+            if (!(from < to))
+                continue;
+            const int c0 = cellOf(from, m_cellWidth, kCols), c1 = cellOf(to, m_cellWidth, kCols);
+            for (int col = c0; col <= c1; ++col) {
+                const double w = std::min(to, (col + 1) * m_cellWidth) - std::max(from, col * m_cellWidth);
+                if (w > 0)
+                    addCellArea(row * kCols + col, w * band);
+            }
+        }
 }
 
 void FlashGuard::ellipseDrawn(const Surface &surface, double cx, double cy, double rx, double ry)
 {
     if (!m_started)
         start(surface, surface.backColor);
+    lookBack();
     setGeometry(surface);
     if (surface.fillStyle == 0 && rx > 0 && ry > 0) {
-        if (rx < m_cellWidth / 2 && ry < m_cellHeight / 2) {
-            addArea(cx, cy, kPi * rx * ry);
-        } else {
-            // The cell a coordinate falls in, kept to the grid before it
-            // becomes a whole number: a design file may give any value.
-            const auto cellOf = [](double v, double cellSize) {
-                const double c = std::floor(v / cellSize);
-                return !(c >= 0) ? 0 : c >= kCells ? kCells - 1 : int(c);
-            };
-            const int c0 = cellOf(cx - rx, m_cellWidth), c1 = cellOf(cx + rx, m_cellWidth);
-            const int r0 = cellOf(cy - ry, m_cellHeight), r1 = cellOf(cy + ry, m_cellHeight);
-            const double sampleArea = m_cellWidth * m_cellHeight / (kSamples * kSamples);
-            for (int row = r0; row <= r1; ++row)
-                for (int col = c0; col <= c1; ++col) {
-                    int inside = 0;
-                    for (int sy = 0; sy < kSamples; ++sy)
-                        for (int sx = 0; sx < kSamples; ++sx) {
-                            const double dx = ((col + (sx + 0.5) / kSamples) * m_cellWidth - cx) / rx;
-                            const double dy = ((row + (sy + 0.5) / kSamples) * m_cellHeight - cy) / ry;
-                            inside += dx * dx + dy * dy <= 1;
-                        }
-                    if (inside > 0)
-                        addArea((col + 0.5) * m_cellWidth, (row + 0.5) * m_cellHeight, inside * sampleArea);
-                }
-        }
+        addFilledEllipse(cx, cy, rx, ry);
         flush(surface.fillColor);
     }
-    const double width = std::max(1, surface.drawWidth) * kTwipsPerPixel;
-    double px = cx + rx, py = cy;
-    for (int k = 1; k <= kOutlineSides; ++k) {
-        const double a = 2 * kPi * k / kOutlineSides;
-        const double x = cx + rx * std::cos(a), y = cy + ry * std::sin(a);
-        addLine(px, py, x, y, width);
-        px = x;
-        py = y;
+    const double width = penWidth(surface);
+    if (rx < m_cellWidth / 2 && ry < m_cellHeight / 2) {
+        // A small outline: the ring of the pen's width around the centre,
+        // all in the centre's cell.
+        const double outer = kPi * (rx + width / 2) * (ry + width / 2);
+        const double inner = kPi * std::max(0.0, rx - width / 2) * std::max(0.0, ry - width / 2);
+        addArea(cx, cy, outer - inner);
+    } else {
+        // Sides of about the samples' spacing at most, and no more than it
+        // takes: 6, 8, 12 or 24 of them.
+        const double perimeter = 2 * kPi * std::sqrt((rx * rx + ry * ry) / 2);
+        const double sides = perimeter * kSamplesPerCell / std::min(m_cellWidth, m_cellHeight);
+        const int step = sides <= 6 ? 4 : sides <= 8 ? 3 : sides <= 12 ? 2 : 1;
+        double px = cx + rx, py = cy;
+        for (int k = step; k <= kOutlineSides; k += step) {
+            const double x = cx + rx * outline()[k].first, y = cy + ry * outline()[k].second;
+            addLine(px, py, x, y, width);
+            px = x;
+            py = y;
+        }
     }
     flush(surface.foreColor);
 }
 
-double FlashGuard::fieldsRelease(const std::vector<double> &release)
+bool FlashGuard::anyFieldHeldPast(double time)
 {
     // Counts of holding cells over every rectangle from the top-left corner,
     // so a field's count is four look-ups.
-    constexpr int n = kCells + 1;
-    std::array<int, n * n> sum{};
-    for (int row = 0; row < kCells; ++row)
-        for (int col = 0; col < kCells; ++col)
-            sum[(row + 1) * n + col + 1] = sum[row * n + col + 1] + sum[(row + 1) * n + col] - sum[row * n + col] +
-                                           (release[row * kCells + col] > kNever);
-    double latest = kNever;
-    std::vector<double> inField;
-    for (int row = 0; row + kFieldCells <= kCells; ++row)
-        for (int col = 0; col + kFieldCells <= kCells; ++col) {
-            const int r2 = row + kFieldCells, c2 = col + kFieldCells;
-            const int count = sum[r2 * n + c2] - sum[row * n + c2] - sum[r2 * n + col] + sum[row * n + col];
-            if (count < kQuarterField)
-                continue;
-            inField.clear();
-            for (int r = row; r < r2; ++r)
-                for (int c = col; c < c2; ++c)
-                    if (release[r * kCells + c] > kNever)
-                        inField.push_back(release[r * kCells + c]);
-            // The field is free once fewer than a quarter of it still hold.
-            std::sort(inField.begin(), inField.end());
-            latest = std::max(latest, inField[inField.size() - kQuarterField]);
+    constexpr int n = kCols + 1;
+    std::fill(m_heldCount.begin(), m_heldCount.end(), 0);
+    for (const Release &r : m_releases)
+        if (r.until > time)
+            m_heldCount[(r.cell / kCols + 1) * n + r.cell % kCols + 1] = 1;
+    int *sum = m_heldCount.data();
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col)
+            sum[row * n + col] += sum[(row - 1) * n + col] + sum[row * n + col - 1] - sum[(row - 1) * n + col - 1];
+    for (int row = 0; row + kFieldRows <= kRows; ++row)
+        for (int col = 0; col + kFieldCols <= kCols; ++col) {
+            const int r2 = row + kFieldRows, c2 = col + kFieldCols;
+            if (sum[r2 * n + c2] - sum[row * n + c2] - sum[r2 * n + col] + sum[row * n + col] >= kQuarterField)
+                return true;
         }
-    return latest;
+    return false;
+}
+
+double FlashGuard::fieldsRelease()
+{
+    const int count = int(m_releases.size());
+    if (count < kQuarterField || !anyFieldHeldPast(kNever))
+        return kNever;
+    // The fields are free from the earliest release after which fewer than
+    // a quarter of any field still hold: a binary search over the releases,
+    // which can be no later than the one with kQuarterField - 1 after it.
+    std::sort(m_releases.begin(), m_releases.end(),
+              [](const Release &a, const Release &b) { return a.until < b.until; });
+    int low = 0, high = count - kQuarterField;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (anyFieldHeldPast(m_releases[middle].until))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return m_releases[low].until;
 }
 
 double FlashGuard::notBefore()
 {
+    // The window shows a new picture at most once a display frame: cells
+    // are judged then, on what the frame shows, and not on every state they
+    // pass through within it (a design of many quick passes draws over the
+    // same places several times in one frame).
+    double now = kNever;
+    if (!m_dirty.empty()) {
+        now = m_clock.now();
+        if (now >= m_settled && now < m_settled + kDisplayFrameSeconds) {
+            m_pending = true;
+            m_pendingSince = now;
+        } else {
+            settle(now);
+        }
+    }
+    // Nothing new holds: what was given before has been waited for.
     if (!m_hot)
-        return m_notBefore;
+        return kNever;
     m_hot = false;
-    const double now = m_clock.now();
-    std::vector<double> release(m_cells.size(), kNever);
-    for (std::size_t k = 0; k < m_cells.size(); ++k)
-        release[k] = std::max(m_cells[k].lightTimes.releaseTime(now), m_cells[k].redTimes.releaseTime(now));
-    m_notBefore = fieldsRelease(release);
-    return m_notBefore;
+    if (now == kNever)
+        now = m_clock.now();
+    m_releases.clear();
+    std::size_t kept = 0;
+    for (int index : m_holding) {
+        const double until = std::max(m_stamps[index].light.releaseTime(now), m_stamps[index].red.releaseTime(now));
+        if (until > now) {
+            m_holding[kept++] = index;
+            m_releases.push_back(Release{index, until});
+        } else {
+            m_cells[index].holding = false;
+        }
+    }
+    m_holding.resize(kept);
+    return fieldsRelease();
 }
 
-double FlashGuard::clearNotBefore(Rgb colour) const
+double FlashGuard::clearNotBefore(Rgb colour)
 {
     if (!m_started)
         return kNever;
     const double now = m_clock.now();
-    const Linear c{linear(colour.r), linear(colour.g), linear(colour.b)};
+    settle(now);
     const double light = luminance(colour);
-    const double red = redness(c.r, c.g, c.b);
-    std::vector<double> release(m_cells.size(), kNever);
+    const double red = redness(linear(colour.r), linear(colour.g), linear(colour.b));
     // Transitions alternate, so one the clear would make reverses the cell's
     // last. When that was a clear's within the second, the two design
-    // changes would make a flash; when the cell is hot, a third one.
+    // changes would make a flash; when the cell holds, a third one.
     auto releaseOf = [now](const Times &times, bool byClear) {
-        const double hot = times.releaseTime(now);
+        const double holds = times.releaseTime(now);
         const double newest = times.newest();
-        return byClear && newest > now - kSecond ? std::max(hot, newest + kSecond) : hot;
+        return byClear && newest > now - kSecond ? std::max(holds, newest + kSecond) : holds;
     };
-    for (std::size_t k = 0; k < m_cells.size(); ++k) {
-        Cell cell = m_cells[k];
+    m_releases.clear();
+    for (int index = 0; index < kCells; ++index) {
+        Cell cell = m_cells[index];
+        double until = kNever;
         if (cell.light.take(light, kLuminanceStep, kDarkerBelow))
-            release[k] = releaseOf(cell.lightTimes, cell.lightByClear);
+            until = releaseOf(m_stamps[index].light, cell.lightByClear);
         if (cell.red.take(red, kRedStep, std::numeric_limits<double>::infinity()))
-            release[k] = std::max(release[k], releaseOf(cell.redTimes, cell.redByClear));
+            until = std::max(until, releaseOf(m_stamps[index].red, cell.redByClear));
+        if (until > now)
+            m_releases.push_back(Release{index, until});
     }
-    return fieldsRelease(release);
+    return fieldsRelease();
 }

@@ -30,7 +30,7 @@ public:
     bool isSolid() const { return m_image.isNull(); }
     QColor solidColour() const { return m_solid; }
 
-    double twipsPerPixel() const { return m_tpp; }
+    double twipsPerPixel() const override { return m_tpp; }
     double devicePixelRatio() const { return m_dpr; }
     // Logical pixels.
     QSize size() const { return m_size; }

@@ -41,6 +41,8 @@ public:
     // Client size in twips.
     virtual double scaleWidth() const = 0;
     virtual double scaleHeight() const = 0;
+    // Twips in one pixel of the pen (drawWidth): 15 on a 96 DPI screen.
+    virtual double twipsPerPixel() const { return 15.0; }
 
     Rgb backColor{255, 255, 255};
     Rgb foreColor{0, 0, 0};

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +108,105 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
         }
     }
+}
+
+// What escapes a coarse look: many small shapes scattered over half the
+// window's width and height, or a thin curve of short strokes over it, the
+// whole lot drawn in one colour and then the other every 0.1 s. Each shape is
+// far smaller than a field, but together they change the picture there as
+// much as one filled shape would.
+TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThreeFlashes)
+{
+    enum class Pattern { Dots, SmallBoxes, ThinCurve };
+    struct Case
+    {
+        const char *what;
+        Pattern pattern;
+        Rgb back, a, b; // the first pass draws b over the background
+        int shapes;     // per pass
+        bool held;
+    };
+    const Case cases[] = {
+        {"dots of 4 pixels, black and white", Pattern::Dots, kBlack, kBlack, kWhite, 6000, true},
+        {"filled boxes of three pixels, black and white", Pattern::SmallBoxes, kBlack, kBlack, kWhite, 12000, true},
+        {"a thin curve of short strokes, red and a grey as light", Pattern::ThinCurve, kBlack, kGreyAsLightAsRed,
+         kRed, 0, true},
+        {"a few dots: the picture hardly changes", Pattern::Dots, kBlack, kBlack, kWhite, 100, false},
+    };
+    const double left = 1000, top = 1000, width = 7500, height = 5500; // half the window's width and height
+    for (const Case &c : cases) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.state.yieldSeconds = 0.001;
+        rig.state.delaytimeadjusted = Variant::dbl(101); // 0.1 s a pass
+        rig.surface.backColor = c.back;
+        rig.surface.cls();
+        rig.surface.fillStyle = 0;
+        std::minstd_rand place(11);
+        const auto along = [&place](double from, double size) {
+            return from + size * double(place() - place.min()) / double(place.max() - place.min());
+        };
+        const double start = rig.clock.now();
+        std::vector<double> changes;
+        for (int pass = 0; rig.clock.now() - start < 3; ++pass) {
+            const Rgb colour = pass % 2 ? c.a : c.b;
+            rig.surface.foreColor = colour;
+            rig.surface.fillColor = colour;
+            changes.push_back(rig.clock.now());
+            if (c.pattern == Pattern::ThinCurve) {
+                // Rows 13 pixels apart, each a wavy run of strokes of 7
+                // pixels, two pixels wide.
+                rig.surface.drawWidth = 2;
+                for (double y = top; y < top + height; y += 200) {
+                    rig.surface.currentX = left;
+                    rig.surface.currentY = y;
+                    for (double x = left + 100; x <= left + width; x += 100)
+                        rig.surface.lineTo(x, y + 40 * std::sin(x / 300));
+                }
+            }
+            for (int k = 0; k < c.shapes; ++k) {
+                const double x = along(left, width), y = along(top, height);
+                if (c.pattern == Pattern::Dots)
+                    rig.surface.circle(x, y, 30);
+                else
+                    rig.surface.box(x, y, x + 30, y + 30, true);
+            }
+            rig.ctx().pace();
+        }
+        if (c.held) {
+            EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
+            EXPECT_GE(changes.size(), 12u) << c.what << ": held back, never stopped";
+        } else {
+            EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
+        }
+    }
+}
+
+// The window shows what a pass leaves: a shape covered again in another
+// colour within the same pass was never on the screen.
+TEST(FlashGuard, ColoursCoveredAgainWithinOnePassAreNotCounted)
+{
+    auto run = [](bool guard) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.renderer.options().flashGuard = guard;
+        rig.state.yieldSeconds = 0.001;
+        rig.state.delaytimeadjusted = Variant::dbl(51); // 0.05 s a pass
+        rig.surface.backColor = kWhite;
+        rig.surface.cls();
+        const double start = rig.clock.now();
+        for (int pass = 0; pass < 40; ++pass) {
+            rig.surface.foreColor = kBlack;
+            rig.surface.box(1000, 1000, 8500, 6500, true);
+            rig.surface.foreColor = kWhite;
+            rig.surface.box(1000, 1000, 8500, 6500, true);
+            rig.ctx().pace();
+        }
+        return std::make_pair(rig.clock.now() - start, rig.renderer.flashGuard().luminanceTransitions());
+    };
+    const auto [seconds, transitions] = run(true);
+    EXPECT_EQ(transitions, 0);
+    EXPECT_EQ(seconds, run(false).first) << "not held back";
 }
 
 // Random designs of every family, drawn with and without the guard: when a
