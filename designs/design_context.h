@@ -153,12 +153,12 @@ struct DesignContext
 
     static constexpr double kFrameSeconds = kDisplayFrameSeconds;
     static constexpr double kShortestSleep = kFrameSeconds; // seconds
-    // Of each frame, at most. Drawing is not all a design costs: the window's
-    // repaint of what changed and the display server's work come on top, so
-    // a design held to 10 % of the time cost 10-27 % of a core in all; at 4 %
-    // it stays near 5 % and a design without a delay still fills the screen
-    // in seconds.
-    static constexpr double kDrawingShare = 0.04;
+    // Of each frame, at most, the window's repaints included (when the host
+    // can tell its processor time). The display server's work and the
+    // wake-ups come on top: a design held to 10 % of the time cost 10-27 % of
+    // a core in all, at 4 % the screen saver still took 5.5 %; at 3 % it stays
+    // under 5 % and a design without a delay still fills the screen in seconds.
+    static constexpr double kDrawingShare = 0.03;
     static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
     // Sleeps until the flash guard lets the next pass be drawn (at once for
     // a design that does not flash).

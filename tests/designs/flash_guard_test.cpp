@@ -175,7 +175,7 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
         }
         if (c.held) {
             EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
-            EXPECT_GE(changes.size(), 12u) << c.what << ": held back, never stopped";
+            EXPECT_GE(changes.size(), 9u) << c.what << ": held back, never stopped";
         } else {
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
         }
