@@ -177,6 +177,10 @@ int main(int argc, char **argv)
 
     BenchServices bench;
     Services &services = bench.services;
+    // As the program does, the window's work while a design sleeps counts
+    // against the drawing budget; the benchmark's own sampling does not.
+    double samplingSeconds = 0;
+    services.workSeconds = [&] { return bench.clock.workSeconds() - samplingSeconds; };
     Program program(services, true);
     program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
@@ -229,6 +233,7 @@ int main(int argc, char **argv)
                 pixels += changedPixels(last, now);
             last = std::move(now);
             sampling += threadCpuSeconds() - t0;
+            samplingSeconds += threadCpuSeconds() - t0;
         };
         QObject::connect(&sampler, &QTimer::timeout, sample);
         QTimer::singleShot(0, [&] {
