@@ -38,8 +38,22 @@ void DesignContext::startPace()
 {
     paceDebt = 0;
     frameStart = awakeSince = clock.now();
+    awakeWork = host.workSeconds ? host.workSeconds() : 0;
     frameDrawn = 0;
     workedAsleepUncounted = 0;
+}
+
+double DesignContext::drawnSinceAwake(double now, double work) const
+{
+    // Only the part of this frame and the one before counts (a pass longer
+    // than that is held back by its share of the frame it ends in).
+    const double wall = now - std::max(awakeSince, frameStart - kFrameSeconds);
+    if (!host.workSeconds)
+        return wall;
+    // The processor time, when the host can tell it: on a computer busy with
+    // other programs the clock runs on while the drawing waits for the
+    // processor, and the design would draw less than its share.
+    return std::clamp(work - awakeWork, 0.0, std::max(wall, 0.0));
 }
 
 double DesignContext::sleepBeforeNextPass()
@@ -48,9 +62,11 @@ double DesignContext::sleepBeforeNextPass()
     if (s.testingMachineSpeed && paceDebt < kShortestSleep)
         return 0;
     const double now = clock.now();
+    const double work = host.workSeconds ? host.workSeconds() : 0;
     if (std::isnan(awakeSince)) {
         // The first pass of a host that never started the pace.
         frameStart = awakeSince = now;
+        awakeWork = work;
         frameDrawn = 0;
     }
     if (now - frameStart >= kFrameSeconds || now < frameStart) {
@@ -62,7 +78,7 @@ double DesignContext::sleepBeforeNextPass()
     frameDrawn += workedAsleepUncounted;
     workedAsleepUncounted = 0;
     double sleep = paceDebt >= kShortestSleep ? paceDebt : 0;
-    const double drawn = frameDrawn + (now - std::max(awakeSince, frameStart - kFrameSeconds));
+    const double drawn = frameDrawn + drawnSinceAwake(now, work);
     if (!s.testingMachineSpeed && drawn >= kDrawingBudget) {
         // The budget is spent: sleep until the drawing is kDrawingShare of
         // the time since the frame began (the rest of the frame, or longer
@@ -95,7 +111,8 @@ void DesignContext::sleepFor(double seconds)
     const double woke = clock.now();
     // What the window did while the design slept (repainting what it drew,
     // above all) is drawing too, counted in the frame that the design wakes in.
-    const double workedAsleep = host.workSeconds ? std::clamp(host.workSeconds() - workBefore, 0.0, woke - start) : 0;
+    const double workAfter = host.workSeconds ? host.workSeconds() : 0;
+    const double workedAsleep = host.workSeconds ? std::clamp(workAfter - workBefore, 0.0, woke - start) : 0;
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
     if (paceDebt != 0)
         paceDebt = std::max(debtDue - woke, -kMostCatchUp);
@@ -104,9 +121,10 @@ void DesignContext::sleepFor(double seconds)
         frameStart = woke;
         frameDrawn = 0;
     } else {
-        frameDrawn += start - std::max(awakeSince, frameStart - kFrameSeconds);
+        frameDrawn += drawnSinceAwake(start, workBefore);
     }
     awakeSince = woke;
+    awakeWork = workAfter;
 }
 
 void DesignContext::holdBackFlashes()

@@ -181,9 +181,14 @@ struct DesignContext
     double frameDrawn = 0;
     // Processor seconds the host worked during sleeps, not yet in a frame.
     double workedAsleepUncounted = 0;
+    // When the design last woke, on the clock and in the host's processor time.
     double awakeSince = std::numeric_limits<double>::quiet_NaN();
+    double awakeWork = 0;
 
 private:
+    // Seconds drawn since the design last woke, up to `now` (the host's
+    // processor time then: `work`).
+    double drawnSinceAwake(double now, double work) const;
     void sleepFor(double seconds);
     // Sleeps until the clock reads `time`; when `leaveWhenStopped`, a stop or
     // a restart ends the sleep early (nothing more of the design is drawn).

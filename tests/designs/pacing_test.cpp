@@ -140,18 +140,40 @@ TEST_F(SleepingHost, WhatTheWindowDoesWhileADesignSleepsCountsAgainstItsBudget)
     // Each wait repaints for 0.4 ms of the processor's time, more than the
     // drawing of a frame's passes of 0.1 ms: drawing and repainting together
     // keep to the share.
+    // The thread's processor time is the drawing (the clock's work, which
+    // stands still while asleep) and the repaints.
     double work = 0;
     const auto plainWait = rig.renderer.host().waitAtMost;
-    rig.renderer.host().waitAtMost = [&work, plainWait](double seconds) {
+    rig.renderer.host().waitAtMost = [this, &work, plainWait](double seconds) {
+        rig.clock.setWorkShare(0);
         plainWait(seconds);
+        rig.clock.setWorkShare(1);
         work += 0.0004;
     };
-    rig.renderer.host().workSeconds = [&work] { return work; };
+    rig.renderer.host().workSeconds = [this, &work] { return rig.clock.workSeconds() + work; };
     const double start = rig.clock.now();
     const PacedRun run = drawFor(*this, 1.0, 0.0001, 0);
     const double repaintShare = work / (rig.clock.now() - start);
     EXPECT_GT(repaintShare, DesignContext::kDrawingShare / 2);
     EXPECT_NEAR(run.drawingShare + repaintShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5);
+}
+
+TEST_F(SleepingHost, OnABusyComputerTheBudgetCountsTheProcessorTimeTheDesignGot)
+{
+    // Another program takes half the processor: each pass of 0.1 ms on the
+    // clock is 0.05 ms of the design's own work. The design gets its share of
+    // the processor's time, as on an idle computer, not half of it.
+    double work = 0;
+    rig.renderer.host().workSeconds = [&work] { return work; };
+    rig.ctx().startPace();
+    const double start = rig.clock.now();
+    while (rig.clock.now() - start < 1.0) {
+        rig.clock.advance(0.0001);
+        work += 0.00005;
+        pace(0);
+    }
+    const double elapsed = rig.clock.now() - start;
+    EXPECT_NEAR(work / elapsed, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5);
 }
 
 TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
