@@ -79,11 +79,11 @@ double DesignContext::sleepBeforeNextPass()
     workedAsleepUncounted = 0;
     double sleep = paceDebt >= kShortestSleep ? paceDebt : 0;
     const double drawn = frameDrawn + drawnSinceAwake(now, work);
-    if (!s.testingMachineSpeed && drawn >= kDrawingBudget) {
-        // The budget is spent: sleep until the drawing is kDrawingShare of
-        // the time since the frame began (the rest of the frame, or longer
-        // after a pass that alone drew for more than the budget).
-        sleep = std::max(sleep, frameStart + drawn / kDrawingShare - now);
+    if (!s.testingMachineSpeed && drawn >= kFrameSeconds * drawingShare) {
+        // The budget is spent: sleep until the drawing is its share of the
+        // time since the frame began (the rest of the frame, or longer after
+        // a pass that alone drew for more than the budget).
+        sleep = std::max(sleep, frameStart + drawn / drawingShare - now);
     }
     return sleep;
 }

@@ -139,7 +139,7 @@ struct DesignContext
     // same passes a second, and about 60 wake-ups a second instead of one a
     // pass; each costs a timer, a poll and the events that come with it).
     // Such a host also holds every design to a drawing budget: within one
-    // display frame it draws for at most kDrawingShare of the frame and
+    // display frame it draws for at most its share of the frame and
     // sleeps the rest, so a design without a delay ("+", tilings, tiny steps)
     // draws steadily instead of taking a whole core. The speed test is
     // exempt: it measures how fast the computer draws.
@@ -160,6 +160,16 @@ struct DesignContext
     // under 5 % and a design without a delay still fills the screen in seconds.
     static constexpr double kDrawingShare = 0.03;
     static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
+    // Of each frame, at most, for a design drawn with a delay: its pace is
+    // the delay's, and only the heaviest need holding back (their passes
+    // cost 5-14 % of a core with the display server when every pass was
+    // repainted; at 8 % they keep that pace with one repaint a frame).
+    static constexpr double kPacedShare = 0.08;
+    // The share this design draws for: kPacedShare when it starts with a
+    // delay, kDrawingShare when it starts without one. Chosen once per
+    // design, so "+" on a design with a delay makes it faster, never slower.
+    double drawingShare = kDrawingShare;
+    void choosePaceShare() { drawingShare = s.delaytimeadjusted >= Variant(1.0) ? kPacedShare : kDrawingShare; }
     // Sleeps until the flash guard lets the next pass be drawn (at once for
     // a design that does not flash).
     void holdBackFlashes();

@@ -123,6 +123,7 @@ void Renderer::runSteps()
     const double increment = s.steps.toDouble();
     if (!(increment > 0))
         return;
+    m_ctx.choosePaceShare();
 
     double stepsDrawn = 0;
     for (s.i = increment; s.i <= kLastStep; s.i += increment) {

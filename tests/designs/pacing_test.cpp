@@ -176,6 +176,32 @@ TEST_F(SleepingHost, OnABusyComputerTheBudgetCountsTheProcessorTimeTheDesignGot)
     EXPECT_NEAR(work / elapsed, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5);
 }
 
+TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSlowsIt)
+{
+    // Passes of 2 ms with a delay of 20 yields (10 ms): the delay's pace
+    // would draw a sixth of the time, more than either share.
+    struct Case
+    {
+        double delayAtStart, delay, share;
+    } cases[] = {
+        {20, 20, DesignContext::kPacedShare},   // a design with a delay
+        {0, 0, DesignContext::kDrawingShare},   // a design without one
+        {20, 0, DesignContext::kPacedShare},    // "+" on a design with a delay
+    };
+    for (const Case &c : cases) {
+        waits.clear();
+        rig.state.delaytimeadjusted = Variant::dbl(c.delayAtStart);
+        rig.ctx().choosePaceShare();
+        const PacedRun run = drawFor(*this, 2.0, 0.002, c.delay);
+        EXPECT_NEAR(run.drawingShare, c.share, c.share / 5) << c.delayAtStart << " " << c.delay;
+    }
+    // A light design with that delay draws at the delay's pace, as before.
+    rig.state.delaytimeadjusted = Variant::dbl(20);
+    rig.ctx().choosePaceShare();
+    const PacedRun light = drawFor(*this, 1.0, 0.0001, 20);
+    EXPECT_NEAR(light.passes, 1.0 / (0.0001 + 19 * 0.0005), 3);
+}
+
 TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
 {
     rig.state.testingMachineSpeed = true;
