@@ -188,6 +188,29 @@ void FlashGuard::addArea(double x, double y, double area)
     addCellArea(int(row) * kCols + int(col), area);
 }
 
+void FlashGuard::addSpread(double x, double y, double halfWidth, double halfHeight, double area)
+{
+    if (2 * halfWidth <= m_cellWidth && 2 * halfHeight <= m_cellHeight) {
+        addArea(x, y, area);
+        return;
+    }
+    const double left = std::max(x - halfWidth, 0.0), right = std::min(x + halfWidth, kCols * m_cellWidth);
+    const double top = std::max(y - halfHeight, 0.0), bottom = std::min(y + halfHeight, kRows * m_cellHeight);
+    if (!(left < right && top < bottom) || !(area > 0))
+        return;
+    const double density = area / (4 * halfWidth * halfHeight);
+    const int c0 = int(left * m_colsPerTwip), c1 = std::min(kCols - 1, int(right * m_colsPerTwip));
+    const int r0 = int(top * m_rowsPerTwip), r1 = std::min(kRows - 1, int(bottom * m_rowsPerTwip));
+    for (int row = r0; row <= r1; ++row) {
+        const double h = std::min(bottom, (row + 1) * m_cellHeight) - std::max(top, row * m_cellHeight);
+        for (int col = c0; col <= c1; ++col) {
+            const double w = std::min(right, (col + 1) * m_cellWidth) - std::max(left, col * m_cellWidth);
+            if (w > 0 && h > 0)
+                addCellArea(row * kCols + col, w * h * density);
+        }
+    }
+}
+
 void FlashGuard::addLine(double x1, double y1, double x2, double y2, double width)
 {
     double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
@@ -197,7 +220,8 @@ void FlashGuard::addLine(double x1, double y1, double x2, double y2, double widt
         return;
     // The pen's square caps reach half its width past either end.
     if (length <= width) {
-        addArea((x1 + x2) / 2, (y1 + y2) / 2, width * (length + width));
+        addSpread((x1 + x2) / 2, (y1 + y2) / 2, (std::fabs(x2 - x1) + width) / 2, (std::fabs(y2 - y1) + width) / 2,
+                  width * (length + width));
         return;
     }
     // Only the part inside the window counts (Liang and Barsky's clipping):
@@ -218,16 +242,25 @@ void FlashGuard::addLine(double x1, double y1, double x2, double y2, double widt
     const double right = kCols * m_cellWidth, bottom = kRows * m_cellHeight;
     if (!(keep(-dx, x1) && keep(dx, right - x1) && keep(-dy, y1) && keep(dy, bottom - y1)))
         return;
-    // Samples kSamplesPerCell to a cell's side, each standing for its piece of the line.
-    const double spacing = std::min(m_cellWidth, m_cellHeight) / kSamplesPerCell;
+    // Samples kSamplesPerCell to a cell's side (or to the pen's width, when
+    // that is wider), each standing for its piece of the line: a rectangle
+    // as long as the piece and as wide as the pen, which a pen wider than a
+    // cell spreads over the cells around the line.
+    const double spacing = std::max(std::min(m_cellWidth, m_cellHeight), width) / kSamplesPerCell;
     const double inside = length * (t1 - t0);
     const int n = int(std::min(std::ceil(inside / spacing), 8.0 * (kCols + kRows)));
     if (n <= 0)
         return;
+    const double piece = inside / n, ux = std::fabs(dx) / length, uy = std::fabs(dy) / length;
+    const double halfWidth = (piece * ux + width * uy) / 2, halfHeight = (piece * uy + width * ux) / 2;
     const double area = (inside + width * (t1 - t0)) / n * width;
+    const bool spread = 2 * halfWidth > m_cellWidth || 2 * halfHeight > m_cellHeight;
     for (int k = 0; k < n; ++k) {
         const double t = t0 + (t1 - t0) * (k + 0.5) / n;
-        addArea(x1 + dx * t, y1 + dy * t, area);
+        if (spread)
+            addSpread(x1 + dx * t, y1 + dy * t, halfWidth, halfHeight, area);
+        else
+            addArea(x1 + dx * t, y1 + dy * t, area);
     }
 }
 
@@ -471,10 +504,11 @@ void FlashGuard::ellipseDrawn(const Surface &surface, double cx, double cy, doub
     const double width = penWidth(surface);
     if (rx < m_cellWidth / 2 && ry < m_cellHeight / 2) {
         // A small outline: the ring of the pen's width around the centre,
-        // all in the centre's cell.
+        // in the centre's cell, or over the cells around it when the pen
+        // makes it wider than a cell.
         const double outer = kPi * (rx + width / 2) * (ry + width / 2);
         const double inner = kPi * std::max(0.0, rx - width / 2) * std::max(0.0, ry - width / 2);
-        addArea(cx, cy, outer - inner);
+        addSpread(cx, cy, rx + width / 2, ry + width / 2, outer - inner);
     } else {
         // Sides of about the samples' spacing at most, and no more than it
         // takes: 6, 8, 12 or 24 of them.

@@ -144,6 +144,10 @@ private:
     // Adds `area` (square twips) of the next colour to the cell under (x, y).
     void addArea(double x, double y, double area);
     void addCellArea(int index, double area);
+    // Adds `area` spread evenly over the rectangle of the given half sizes
+    // around (x, y): to the cell under (x, y) when the rectangle is no larger
+    // than a cell, else to each cell by the share of the rectangle over it.
+    void addSpread(double x, double y, double halfWidth, double halfHeight, double area);
     void addLine(double x1, double y1, double x2, double y2, double width);
     void addFilledEllipse(double cx, double cy, double rx, double ry);
     // Gives every cell touched since the last flush its share of `colour`.

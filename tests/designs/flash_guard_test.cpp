@@ -114,24 +114,31 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
 // window's width and height, or a thin curve of short strokes over it, the
 // whole lot drawn in one colour and then the other every 0.1 s. Each shape is
 // far smaller than a field, but together they change the picture there as
-// much as one filled shape would.
+// much as one filled shape would. So do fewer small shapes drawn with a pen
+// several cells wide: each covers the cells around it too.
 TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThreeFlashes)
 {
-    enum class Pattern { Dots, SmallBoxes, ThinCurve };
+    enum class Pattern { Dots, SmallBoxes, ThinCurve, Triangles };
     struct Case
     {
         const char *what;
         Pattern pattern;
         Rgb back, a, b; // the first pass draws b over the background
         int shapes;     // per pass
+        int pen;        // pixels, of the shapes
         bool held;
     };
     const Case cases[] = {
-        {"dots of 4 pixels, black and white", Pattern::Dots, kBlack, kBlack, kWhite, 6000, true},
-        {"filled boxes of three pixels, black and white", Pattern::SmallBoxes, kBlack, kBlack, kWhite, 12000, true},
+        {"dots of 4 pixels, black and white", Pattern::Dots, kBlack, kBlack, kWhite, 6000, 1, true},
+        {"filled boxes of three pixels, black and white", Pattern::SmallBoxes, kBlack, kBlack, kWhite, 12000, 1, true},
         {"a thin curve of short strokes, red and a grey as light", Pattern::ThinCurve, kBlack, kGreyAsLightAsRed,
-         kRed, 0, true},
-        {"a few dots: the picture hardly changes", Pattern::Dots, kBlack, kBlack, kWhite, 100, false},
+         kRed, 0, 1, true},
+        {"a few dots: the picture hardly changes", Pattern::Dots, kBlack, kBlack, kWhite, 100, 1, false},
+        {"dots drawn with a pen of 40 pixels, black and white", Pattern::Dots, kBlack, kBlack, kWhite, 400, 40, true},
+        {"triangles of a pen of 40 pixels, black and white", Pattern::Triangles, kBlack, kBlack, kWhite, 300, 40,
+         true},
+        {"a few triangles of a pen of 40 pixels: the picture hardly changes", Pattern::Triangles, kBlack, kBlack,
+         kWhite, 10, 40, false},
     };
     const double left = 1000, top = 1000, width = 7500, height = 5500; // half the window's width and height
     for (const Case &c : cases) {
@@ -164,12 +171,19 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
                         rig.surface.lineTo(x, y + 40 * std::sin(x / 300));
                 }
             }
+            rig.surface.drawWidth = c.pen;
             for (int k = 0; k < c.shapes; ++k) {
                 const double x = along(left, width), y = along(top, height);
-                if (c.pattern == Pattern::Dots)
+                if (c.pattern == Pattern::Dots) {
                     rig.surface.circle(x, y, 30);
-                else
+                } else if (c.pattern == Pattern::Triangles) {
+                    // Sides of 10 pixels or less.
+                    rig.surface.line(x, y, x + 150, y + 40);
+                    rig.surface.lineTo(x + 60, y + 150);
+                    rig.surface.lineTo(x, y);
+                } else {
                     rig.surface.box(x, y, x + 30, y + 30, true);
+                }
             }
             rig.ctx().pace();
         }
