@@ -117,7 +117,14 @@ public:
         return m_last;
     }
     double timer() const override { return 36000 + now(); }
-    void sleep(double seconds) { m_base += std::max(0.0, seconds); }
+    // A sleep moves the clock on from its last reading too: the readings'
+    // cost taken off the base could otherwise swallow a sleep of some
+    // microseconds, and a wait for a time that never comes would spin.
+    void sleep(double seconds)
+    {
+        m_base += std::max(0.0, seconds);
+        m_last += std::max(0.0, seconds);
+    }
     // Time spent measuring is not the design's.
     void stop() { m_base += threadSeconds() - m_mark; }
     void resume() { m_mark = threadSeconds(); }
