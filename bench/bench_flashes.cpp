@@ -39,7 +39,9 @@
 // per cent either way, and the seconds the guard held the drawing back) and
 // the distribution. Exits non-zero when a control is missed or a guarded
 // design exceeds 3 flashes a second. A machinedelay of 0 draws every design
-// with the delay at its fastest, as the "+" key leaves it.
+// with the delay at its fastest, as the "+" key leaves it: the design starts
+// at a fast machine's delay (2500 yields) and after its first pass the key
+// takes the delay away, so the design keeps the drawing share it started with.
 #include "designs/design_state.h"
 #include "designs/generator.h"
 #include "designs/renderer.h"
@@ -320,7 +322,7 @@ struct Result
 };
 
 // Draws one design for `seconds` of its clock and measures it.
-Result measureDesign(const DesignState &design, double seconds, double yieldSeconds, bool guard)
+Result measureDesign(const DesignState &design, double seconds, double yieldSeconds, bool guard, bool plus)
 {
     static const double readingCost = threadSecondsCost();
     ImageSurface surface(QSize(kWidth, kHeight), kTwipsPerPixel);
@@ -348,9 +350,15 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
         clock.resume();
     };
     RendererHost host;
+    const double *passes = nullptr;
     host.doEvents = [&] {
         clock.sleep(yieldSeconds);
         sampleIfDue();
+        if (plus && passes && *passes >= 1 && state.delaytime != Variant(0.0)) {
+            // "+", as the key does it.
+            state.delaytime = Variant::integer(0);
+            state.delaytimeadjusted = Variant::integer(0);
+        }
     };
     host.waitForEvents = host.doEvents;
     host.waitAtMost = [&](double s) {
@@ -360,6 +368,7 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
         sampleIfDue();
     };
     Renderer renderer(state, surface, random, clock, host);
+    passes = &renderer.context().passesPaced;
     renderer.options().randomizeFromClock = false;
     renderer.options().flashGuard = guard;
     renderer.dographics();
@@ -409,6 +418,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::atoi(argv[1]) : 300;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
     const double machinedelay = argc > 3 ? std::atof(argv[3]) : 2500;
+    const bool plus = machinedelay == 0;
     const int first = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
     const double yieldSeconds = argc > 5 ? std::atof(argv[5]) * 1e-6 : measureYield();
     int status = 0;
@@ -431,7 +441,7 @@ int main(int argc, char **argv)
         RendererHost host;
         DesignState state;
         state.machinespeed = Variant::integer(3);
-        state.machinedelay = Variant::dbl(machinedelay);
+        state.machinedelay = Variant::dbl(plus ? 2500 : machinedelay);
         DesignContext ctx(state, surface, random, clock, host);
         ctx.options.randomizeFromClock = false;
         for (int k = 0; k < first + count; ++k) {
@@ -459,8 +469,8 @@ int main(int argc, char **argv)
                         d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble());
             continue;
         }
-        const Result off = measureDesign(d, seconds, yieldSeconds, false);
-        const Result on = measureDesign(d, seconds, yieldSeconds, true);
+        const Result off = measureDesign(d, seconds, yieldSeconds, false, plus);
+        const Result on = measureDesign(d, seconds, yieldSeconds, true, plus);
         const double pace = off.passes > 0 ? on.passes / off.passes : 1;
         std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f %6.2f\n", first + k, family,
                     d.colorstyle.toDouble(), d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble(),
