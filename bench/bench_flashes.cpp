@@ -21,16 +21,17 @@
 // faster here than in the program and flash more, never less), and the
 // measuring and the reading of the clock are not counted. A design's pace is its sleeps plus its drawing,
 // so what flashes here flashes on the screen. Designs run at a fast machine's
-// pace (speed class 3, a delay of `machinedelay` yields of one measured real
-// yield each).
+// pace (speed class 3, a delay of `machinedelay` yields lasting the
+// program's default delay of a pass, unless a yield is given).
 //
 //   bench_flashes [designs] [seconds] [machinedelay] [first] [yield us]
-//                                  (defaults 300 20 2500 0, a yield measured here)
+//                                  (defaults 300 20 2500 0, the program's pace)
 //
 // `first` skips that many designs of the series, so that two runs can share
-// the set between them; 0 seconds lists the designs' kinds without drawing. A yield measured on a busy machine is long and slows
-// every design; giving the program's own figure (bench_pace prints it) keeps
-// the pace of the real program.
+// the set between them; 0 seconds lists the designs' kinds without drawing.
+// At machinedelay 0 the yield is measured here, unless given: one measured on
+// a busy machine is long and slows every design; giving the program's own
+// figure (bench_pace prints it) keeps the cost of the program's yields.
 //
 // Prints the two positive controls (a 6 Hz black and white patch and a 3 Hz
 // red patch, which it must catch), then one line per design (the worst
@@ -420,7 +421,10 @@ int main(int argc, char **argv)
     const double machinedelay = argc > 3 ? std::atof(argv[3]) : 2500;
     const bool plus = machinedelay == 0;
     const int first = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
-    const double yieldSeconds = argc > 5 ? std::atof(argv[5]) * 1e-6 : measureYield();
+    // The program's pace: `machinedelay` yields last the default delay.
+    const double yieldSeconds = argc > 5 ? std::atof(argv[5]) * 1e-6
+                                : machinedelay > 0 ? DesignState::kDefaultDelaySeconds / machinedelay
+                                                   : measureYield();
     int status = 0;
 
     const Result bw = measurePatch(Rgb{0, 0, 0}, Rgb{255, 255, 255}, 6);
