@@ -3,7 +3,8 @@
 // seconds at the default pace that the real start-up speed test gives. Per
 // design it prints the program's CPU and the X server's CPU (per cent of one
 // core, both from /proc/<pid>/stat), the drawn passes per second and the
-// pixels of the window changed per second; then the median, 90th percentile,
+// pixels of the window changed per second, and the seconds the flash guard
+// held the drawing back; then the median, 90th percentile,
 // maximum and mean of each column.
 //
 //   bench_calm_drawing [designs] [seconds per design] [first seed] [machinedelay] [delay unit in us]
@@ -126,6 +127,7 @@ struct Xvfb
 struct Row
 {
     double cpu = 0, xCpu = 0, passes = 0, pixels = 0;
+    double held = 0; // seconds the flash guard held the drawing back
 };
 
 // Pixels that differ between two images of the same size.
@@ -201,8 +203,8 @@ int main(int argc, char **argv)
                     s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
     std::printf("%d designs, %.0f s each, seeds from %d\n\n", count, seconds, firstSeed);
     // delay: the delay the random choice gave; drawn: the one the design drew with (0 for tilings and tiny steps).
-    std::printf("%5s %-9s %7s %8s %6s %8s %8s %9s %12s\n", "seed", "family", "delay", "drawn", "tile", "CPU %",
-                "X CPU %", "passes/s", "pixels/s");
+    std::printf("%5s %-9s %7s %8s %6s %8s %8s %9s %12s %7s\n", "seed", "family", "delay", "drawn", "tile", "CPU %",
+                "X CPU %", "passes/s", "pixels/s", "held s");
     std::fflush(stdout);
 
     const pid_t self = ::getpid();
@@ -222,7 +224,7 @@ int main(int argc, char **argv)
         const double tile = s.tilestyle.toDouble();
 
         Row row;
-        double cpu0 = 0, x0 = 0, wall0 = 0, passes0 = 0, sampling = 0;
+        double cpu0 = 0, x0 = 0, wall0 = 0, passes0 = 0, held0 = 0, sampling = 0;
         long long pixels = 0;
         QImage last;
         QTimer sampler;
@@ -241,6 +243,7 @@ int main(int argc, char **argv)
             x0 = processCpuSeconds(server.pid);
             wall0 = bench.clock.now();
             passes0 = f->renderer().context().passesPaced;
+            held0 = f->renderer().context().secondsHeldBack;
             sample();
             sampler.start(1000);
         });
@@ -251,14 +254,15 @@ int main(int argc, char **argv)
             row.cpu = 100 * (processCpuSeconds(self) - cpu0 - sampling) / wall;
             row.xCpu = 100 * (processCpuSeconds(server.pid) - x0) / wall;
             row.passes = (f->renderer().context().passesPaced - passes0) / wall;
+            row.held = f->renderer().context().secondsHeldBack - held0;
             row.pixels = double(pixels) / wall;
             s.doingdesign = false;
             s.autocycle = false;
         });
         f->dographics();
         rows.push_back(row);
-        std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f\n", seed, familyName, delay,
-                    s.delaytimeadjusted.toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels);
+        std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f %7.2f\n", seed, familyName, delay,
+                    s.delaytimeadjusted.toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels, row.held);
         std::fflush(stdout);
     }
 
