@@ -108,11 +108,12 @@ struct DesignState
     // 0: count the delay out in yields.
     static constexpr double kDelayUnitSeconds = 0.7e-6;
     // The default delay of a fast computer's designs, in seconds per drawn
-    // pass: when every yield was really made, a light design with it drew
-    // about 330 passes a second (a pass every 3 ms, the delay's 260 yields
-    // and the repaint that came with each), the pace the designs with a
-    // delay were made to be watched at.
-    static constexpr double kDefaultDelaySeconds = 2.9e-3;
+    // pass: the delay the older pacing slept, with its speed test's count
+    // (1796 yields, when each step was repainted) at what an idle yield
+    // costs (1.84 us), the pace the designs with a delay were made to be
+    // watched at. At 2.9 ms delayed designs drew a median 1.16 times the
+    // passes a second of that pace.
+    static constexpr double kDefaultDelaySeconds = 3.3e-3;
     double yieldSeconds = kDelayUnitSeconds;
     // The delay in force and the one the drawing uses, in event yields per drawn pass.
     Variant delaytime;
