@@ -224,7 +224,7 @@ int main(int argc, char **argv)
         const double tile = s.tilestyle.toDouble();
 
         Row row;
-        double cpu0 = 0, x0 = 0, wall0 = 0, passes0 = 0, held0 = 0, sampling = 0;
+        double cpu0 = 0, x0 = 0, wall0 = 0, passes0 = 0, held0 = 0, sampling0 = 0;
         long long pixels = 0;
         QImage last;
         QTimer sampler;
@@ -234,12 +234,12 @@ int main(int argc, char **argv)
             if (!last.isNull())
                 pixels += changedPixels(last, now);
             last = std::move(now);
-            sampling += threadCpuSeconds() - t0;
             samplingSeconds += threadCpuSeconds() - t0;
         };
         QObject::connect(&sampler, &QTimer::timeout, sample);
         QTimer::singleShot(0, [&] {
             cpu0 = processCpuSeconds(self);
+            sampling0 = samplingSeconds;
             x0 = processCpuSeconds(server.pid);
             wall0 = bench.clock.now();
             passes0 = f->renderer().context().passesPaced;
@@ -251,7 +251,7 @@ int main(int argc, char **argv)
             sampler.stop();
             sample();
             const double wall = bench.clock.now() - wall0;
-            row.cpu = 100 * (processCpuSeconds(self) - cpu0 - sampling) / wall;
+            row.cpu = 100 * (processCpuSeconds(self) - cpu0 - (samplingSeconds - sampling0)) / wall;
             row.xCpu = 100 * (processCpuSeconds(server.pid) - x0) / wall;
             row.passes = (f->renderer().context().passesPaced - passes0) / wall;
             row.held = f->renderer().context().secondsHeldBack - held0;

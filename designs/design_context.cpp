@@ -38,7 +38,7 @@ void DesignContext::startPace()
 {
     paceDebt = 0;
     frameStart = awakeSince = clock.now();
-    awakeWork = host.workSeconds ? host.workSeconds() : 0;
+    awakeWork = hostWork();
     frameDrawn = 0;
     workedAsleepUncounted = 0;
 }
@@ -62,7 +62,7 @@ double DesignContext::sleepBeforeNextPass()
     if (s.testingMachineSpeed && paceDebt < kShortestSleep)
         return 0;
     const double now = clock.now();
-    const double work = host.workSeconds ? host.workSeconds() : 0;
+    const double work = hostWork();
     if (std::isnan(awakeSince)) {
         // The first pass of a host that never started the pace.
         frameStart = awakeSince = now;
@@ -96,7 +96,7 @@ void DesignContext::sleepFor(double seconds)
     const double deadline = start + seconds;
     const bool forBudget = seconds > paceDebt;
     const double debtDue = start + paceDebt;
-    const double workBefore = host.workSeconds ? host.workSeconds() : 0;
+    const double workBefore = hostWork();
     // Events (keys, the mouse, paints) are handled as they come; the sleep
     // ends early only when the design stops, pauses or has run out of its
     // time (Space while auto-cycling), so that the next design follows at once.
@@ -111,8 +111,8 @@ void DesignContext::sleepFor(double seconds)
     const double woke = clock.now();
     // What the window did while the design slept (repainting what it drew,
     // above all) is drawing too, counted in the frame that the design wakes in.
-    const double workAfter = host.workSeconds ? host.workSeconds() : 0;
-    const double workedAsleep = host.workSeconds ? std::clamp(workAfter - workBefore, 0.0, woke - start) : 0;
+    const double workAfter = hostWork();
+    const double workedAsleep = std::clamp(workAfter - workBefore, 0.0, woke - start);
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
     if (paceDebt != 0)
         paceDebt = std::max(debtDue - woke, -kMostCatchUp);

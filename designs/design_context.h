@@ -196,6 +196,8 @@ struct DesignContext
     double awakeWork = 0;
 
 private:
+    // The host's processor seconds so far (0 for a host that cannot tell).
+    double hostWork() const { return host.workSeconds ? host.workSeconds() : 0; }
     // Seconds drawn since the design last woke, up to `now` (the host's
     // processor time then: `work`).
     double drawnSinceAwake(double now, double work) const;

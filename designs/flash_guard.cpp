@@ -254,13 +254,9 @@ void FlashGuard::addLine(double x1, double y1, double x2, double y2, double widt
     const double piece = inside / n, ux = std::fabs(dx) / length, uy = std::fabs(dy) / length;
     const double halfWidth = (piece * ux + width * uy) / 2, halfHeight = (piece * uy + width * ux) / 2;
     const double area = (inside + width * (t1 - t0)) / n * width;
-    const bool spread = 2 * halfWidth > m_cellWidth || 2 * halfHeight > m_cellHeight;
     for (int k = 0; k < n; ++k) {
         const double t = t0 + (t1 - t0) * (k + 0.5) / n;
-        if (spread)
-            addSpread(x1 + dx * t, y1 + dy * t, halfWidth, halfHeight, area);
-        else
-            addArea(x1 + dx * t, y1 + dy * t, area);
+        addSpread(x1 + dx * t, y1 + dy * t, halfWidth, halfHeight, area);
     }
 }
 
