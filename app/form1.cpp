@@ -64,7 +64,7 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     createControls();
     setFrameClock(services.clock);
     connectControls();
-    RendererHost host = rendererHostFor(services);
+    RendererHost host = rendererHostFor(services, *this);
     host.onEntry = [this] {
         hideForDesign();
         updateWatching(true);

@@ -21,7 +21,7 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
     setObjectName(QStringLiteral("ScreenSaver"));
     setBackColor(Rgb{0, 0, 0});
     setFrameClock(services.clock);
-    RendererHost rendererHost = rendererHostFor(services);
+    RendererHost rendererHost = rendererHostFor(services, *this);
     rendererHost.onEntry = [this] { setCursor(Qt::BlankCursor); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock,
                                             std::move(rendererHost));

@@ -30,7 +30,13 @@ void DesignContext::pace()
         yield();
         paceDebt += (std::floor(delay) - 1) * s.yieldSeconds;
     }
-    sleepFor(sleepBeforeNextPass());
+    double sleep = sleepBeforeNextPass();
+    if (sleep > 0 && host.present) {
+        host.present();
+        // The repaint is drawing too: the sleep is decided again with it.
+        sleep = sleepBeforeNextPass();
+    }
+    sleepFor(sleep);
     yield();
 }
 
@@ -109,15 +115,19 @@ void DesignContext::sleepFor(double seconds)
         host.waitAtMost(left);
     }
     const double woke = clock.now();
-    // What the window did while the design slept (repainting what it drew,
-    // above all) is drawing too, counted in the frame that the design wakes in.
-    const double workAfter = hostWork();
-    const double workedAsleep = std::clamp(workAfter - workBefore, 0.0, woke - start);
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
     if (paceDebt != 0)
         paceDebt = std::max(debtDue - woke, -kMostCatchUp);
-    workedAsleepUncounted += workedAsleep;
-    if (forBudget) {
+    countSleep(start, workBefore, woke, forBudget);
+}
+
+void DesignContext::countSleep(double start, double workBefore, double woke, bool newFrame)
+{
+    // What the window did while the design slept (repainting what it drew,
+    // above all) is drawing too, counted in the frame that the design wakes in.
+    const double workAfter = hostWork();
+    workedAsleepUncounted += std::clamp(workAfter - workBefore, 0.0, woke - start);
+    if (newFrame) {
         frameStart = woke;
         frameDrawn = 0;
     } else {
@@ -147,6 +157,11 @@ void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
     if (options.skipPacing || !host.waitAtMost || time == -std::numeric_limits<double>::infinity())
         return;
     const double start = clock.now();
+    if (!(time - start > kNothingLeft))
+        return;
+    if (host.present)
+        host.present();
+    const double workBefore = hostWork();
     double now = start;
     while (time - now > kNothingLeft) {
         if (leaveWhenStopped && (!s.doingdesign || restartRequested))
@@ -155,4 +170,8 @@ void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
         now = clock.now();
     }
     secondsHeldBack += now - start;
+    // The time held back is not drawing (a host that cannot tell its
+    // processor time would count it so, and sleep it a second time).
+    if (!std::isnan(awakeSince))
+        countSleep(start, workBefore, now, false);
 }

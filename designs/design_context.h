@@ -31,6 +31,9 @@ struct RendererHost
     // budget holds what the design costs in all. Left empty (tests on a fake
     // clock), only the time between the waits counts.
     std::function<double()> workSeconds;
+    // The design is about to sleep: the window may repaint what it drew now,
+    // in the same wake-up, instead of waking again for it.
+    std::function<void()> present;
     // Once per renderer call, and again when a nested call restarts it: hide
     // every control of the main window and select the invisible pointer.
     std::function<void()> onEntry;
@@ -133,16 +136,18 @@ struct DesignContext
     // A host that can sleep gets one yield and then a sleep as long as the
     // rest of the delay's yields would take (s.yieldSeconds each), so the
     // pace is that of the yields without keeping the processor busy. Sleeps
-    // shorter than kShortestSleep are saved up: the screen shows nothing
-    // faster than a display frame, so the passes whose delays add up to less
-    // than a frame are drawn together and then a frame's worth is slept (the
-    // same passes a second, and about 60 wake-ups a second instead of one a
-    // pass; each costs a timer, a poll and the events that come with it).
+    // shorter than kShortestSleep are saved up: the passes whose delays add
+    // up to less than a pace frame (two display frames) are drawn together,
+    // the window shows them in one repaint (the host's present), and then a
+    // frame's worth is slept (the same passes a second, and about 30 wake-ups
+    // and repaints a second instead of one a pass; each costs a timer, a
+    // poll, the events that come with it, and the display server's copy of
+    // the pixels).
     // Such a host also holds every design to a drawing budget: within one
-    // display frame it draws for at most its share of the frame and
-    // sleeps the rest, so a design without a delay ("+", tilings, tiny steps)
-    // draws steadily instead of taking a whole core. The speed test is
-    // exempt: it measures how fast the computer draws.
+    // pace frame it draws for at most its share of the frame and sleeps the
+    // rest, so a design without a delay ("+", tilings, tiny steps) draws
+    // steadily instead of taking a whole core. The speed test is exempt: it
+    // measures how fast the computer draws.
     void pace();
     // How long to sleep before the next pass, in seconds (0: draw on): what
     // the delay owes, or more when the drawing budget of this frame is spent.
@@ -151,7 +156,12 @@ struct DesignContext
     // A design begins: nothing owed, nothing drawn, a fresh frame.
     void startPace();
 
-    static constexpr double kFrameSeconds = kDisplayFrameSeconds;
+    // The pace frame: a design wakes, draws and is repainted at most this
+    // often. Two display frames (30 a second) is smooth for a design that
+    // grows stroke by stroke, and costs half the wake-ups and repaints of
+    // one: with one, the designs of the screen saver cost 5.9-6.2 % of a
+    // core with the display server, most of it in the frames themselves.
+    static constexpr double kFrameSeconds = 2 * kDisplayFrameSeconds;
     static constexpr double kShortestSleep = kFrameSeconds; // seconds
     // Of each frame, at most, the window's repaints included (when the host
     // can tell its processor time). The display server's work and the
@@ -202,6 +212,10 @@ private:
     // processor time then: `work`).
     double drawnSinceAwake(double now, double work) const;
     void sleepFor(double seconds);
+    // The design slept from `start` (the host's processor time then:
+    // `workBefore`) until `woke`; with `newFrame`, the budget's frame begins
+    // anew then.
+    void countSleep(double start, double workBefore, double woke, bool newFrame);
     // Sleeps until the clock reads `time`; when `leaveWhenStopped`, a stop or
     // a restart ends the sleep early (nothing more of the design is drawn).
     void sleepUntil(double time, bool leaveWhenStopped);

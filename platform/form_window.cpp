@@ -21,14 +21,29 @@ FormWindow::FormWindow(QWidget *parent, Qt::WindowFlags flags)
     };
 }
 
+namespace {
+// When a repaint is due at once, the strokes that follow within this get in
+// it too: a design draws a burst of passes and then sleeps (presentDrawn),
+// and one repaint then shows the whole burst.
+constexpr double kGatherSeconds = kDisplayFrameSeconds / 4;
+} // namespace
+
 void FormWindow::scheduleRepaint()
 {
-    // A frame after the last repaint, or at once when that is past. Strokes
+    // A frame after the last repaint, or shortly when that is past. Strokes
     // that come while the repaint is already due cost nothing more.
     if (m_repaintTimer.isActive())
         return;
-    const double wait = std::max(0.0, m_lastRepaint + kDisplayFrameSeconds - m_clock->now());
+    const double wait = std::max(kGatherSeconds, m_lastRepaint + kDisplayFrameSeconds - m_clock->now());
     m_repaintTimer.start(int(std::ceil(wait * 1000)));
+}
+
+void FormWindow::presentDrawn()
+{
+    if (!m_repaintTimer.isActive() || m_clock->now() < m_lastRepaint + kDisplayFrameSeconds)
+        return;
+    m_repaintTimer.stop();
+    repaintDrawn();
 }
 
 void FormWindow::repaintDrawn()

@@ -33,6 +33,10 @@ public:
     // benchmarks), and whether something drawn waits for the next one.
     int drawingRepaints() const { return m_drawingRepaints; }
     bool repaintPending() const { return !m_dirty.isEmpty(); }
+    // Something is about to sleep (a design between its passes): what was
+    // drawn is repainted now if a display frame has passed since the last
+    // repaint, so that the drawing and its repaint share one wake-up.
+    void presentDrawn();
 
 protected:
     // Call once the child controls exist: they all pass their keys here first.

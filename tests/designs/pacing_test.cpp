@@ -58,10 +58,11 @@ TEST_F(SleepingHost, EventsDuringTheSleepAreHandledAndTheSleepGoesOnToItsEnd)
 TEST_F(SleepingHost, ShortSleepsAreSavedUpSoThePaceHolds)
 {
     const double start = rig.clock.now();
-    // Each pass owes 0.5 ms, under the shortest sleep (a display frame):
-    // only every 34th pass sleeps, for all that the passes before it owe.
+    // Each pass owes 0.5 ms, under the shortest sleep (a pace frame, two
+    // display frames): only every 67th pass sleeps, for all that the passes
+    // before it owe.
     const int passesPerSleep = int(std::ceil(DesignContext::kShortestSleep / 0.0005));
-    ASSERT_EQ(passesPerSleep, 34);
+    ASSERT_EQ(passesPerSleep, 67);
     for (int pass = 0; pass < 4 * passesPerSleep; ++pass)
         pace(2);
     EXPECT_EQ(waits.size(), 4u);
@@ -135,27 +136,42 @@ TEST_F(SleepingHost, AFlatOutDesignDrawsForItsShareOfEachFrameAndSleepsTheRest)
     }
 }
 
-TEST_F(SleepingHost, WhatTheWindowDoesWhileADesignSleepsCountsAgainstItsBudget)
+TEST_F(SleepingHost, TheWindowsRepaintsCountAgainstTheBudgetWhetherBeforeOrDuringTheSleep)
 {
-    // Each wait repaints for 0.4 ms of the processor's time, more than the
+    // Each repaint takes 0.4 ms of the processor's time, more than the
     // drawing of a frame's passes of 0.1 ms: drawing and repainting together
-    // keep to the share.
+    // keep to the share. The window repaints either as the design goes to
+    // sleep (the host's present), in the same wake-up, or while it sleeps.
     // The thread's processor time is the drawing (the clock's work, which
     // stands still while asleep) and the repaints.
-    double work = 0;
     const auto plainWait = rig.renderer.host().waitAtMost;
-    rig.renderer.host().waitAtMost = [this, &work, plainWait](double seconds) {
-        rig.clock.setWorkShare(0);
-        plainWait(seconds);
-        rig.clock.setWorkShare(1);
-        work += 0.0004;
-    };
-    rig.renderer.host().workSeconds = [this, &work] { return rig.clock.workSeconds() + work; };
-    const double start = rig.clock.now();
-    const PacedRun run = drawFor(*this, 1.0, 0.0001, 0);
-    const double repaintShare = work / (rig.clock.now() - start);
-    EXPECT_GT(repaintShare, DesignContext::kDrawingShare / 2);
-    EXPECT_NEAR(run.drawingShare + repaintShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5);
+    for (const bool beforeTheSleep : {true, false}) {
+        double work = 0;
+        int presents = 0;
+        waits.clear();
+        rig.renderer.host().present = [&] {
+            ++presents;
+            if (beforeTheSleep) {
+                rig.clock.advance(0.0004);
+                work += 0.0004;
+            }
+        };
+        rig.renderer.host().waitAtMost = [&](double seconds) {
+            rig.clock.setWorkShare(0);
+            plainWait(seconds);
+            rig.clock.setWorkShare(1);
+            if (!beforeTheSleep)
+                work += 0.0004;
+        };
+        rig.renderer.host().workSeconds = [&] { return rig.clock.workSeconds() + work; };
+        const double start = rig.clock.now();
+        const PacedRun run = drawFor(*this, 1.0, 0.0001, 0);
+        const double repaintShare = work / (rig.clock.now() - start);
+        EXPECT_GT(repaintShare, DesignContext::kDrawingShare / 4) << beforeTheSleep;
+        EXPECT_NEAR(run.drawingShare + repaintShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5)
+            << beforeTheSleep;
+        EXPECT_EQ(size_t(presents), waits.size()) << "the window is offered a repaint before every sleep";
+    }
 }
 
 TEST_F(SleepingHost, OnABusyComputerTheBudgetCountsTheProcessorTimeTheDesignGot)
@@ -198,8 +214,9 @@ TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSl
     // A light design with that delay draws at the delay's pace, as before.
     rig.state.delaytimeadjusted = Variant::dbl(20);
     rig.ctx().choosePaceShare();
-    const PacedRun light = drawFor(*this, 1.0, 0.0001, 20);
-    EXPECT_NEAR(light.passes, 1.0 / (0.0001 + 19 * 0.0005), 3);
+    // (Up to a frame's delay may be owed when the run ends.)
+    const PacedRun light = drawFor(*this, 2.0, 0.0001, 20);
+    EXPECT_NEAR(light.passes / 2, 1.0 / (0.0001 + 19 * 0.0005), 3);
 }
 
 TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
@@ -228,7 +245,7 @@ TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStop
     // longer by that pass's share of the time.
     const double overshoot = 0.0001 / DesignContext::kDrawingShare;
     for (double w : waits)
-        EXPECT_LE(w, kDisplayFrameSeconds + overshoot + 1e-9) << "no wait is longer than a frame";
+        EXPECT_LE(w, DesignContext::kFrameSeconds + overshoot + 1e-9) << "no wait is longer than a frame";
     EXPECT_EQ(waits.size(), 3u) << "the sleep ends with the event that stopped the design";
 }
 

@@ -35,6 +35,14 @@ void runPending()
     for (int k = 0; k < 3; ++k)
         QApplication::processEvents();
 }
+
+// Runs the event loop until the window has been painted `count` times (a
+// repaint timer wakes it), or a hundred wake-ups went by.
+void waitForPaints(const CountingWindow &w, int count)
+{
+    for (int k = 0; k < 100 && w.paints < count; ++k)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 } // namespace
 
 TEST(FormWindow, ManyStrokesWithinOneFrameAreOneRepaintThatCoversThemAll)
@@ -50,7 +58,8 @@ TEST(FormWindow, ManyStrokesWithinOneFrameAreOneRepaintThatCoversThemAll)
     w.painted = QRegion();
 
     // Strokes all over the window, with the clock standing still: the first
-    // batch is repainted at once (no repaint for a frame), the rest waits.
+    // batch is repainted as the drawing goes to sleep (no repaint for a
+    // frame), the rest waits.
     auto strokes = [&](int from, int count) {
         QRegion drawn;
         for (int k = from; k < from + count; ++k) {
@@ -61,11 +70,12 @@ TEST(FormWindow, ManyStrokesWithinOneFrameAreOneRepaintThatCoversThemAll)
         return drawn;
     };
     const QRegion first = strokes(0, 500);
-    runPending();
+    w.presentDrawn();
     EXPECT_EQ(w.paints, before + 1);
     EXPECT_TRUE((first - w.painted).isEmpty()) << "every stroke of the first batch is on the screen";
 
     const QRegion second = strokes(500, 500);
+    w.presentDrawn();
     runPending();
     EXPECT_EQ(w.paints, before + 1) << "no second repaint within the frame";
     EXPECT_TRUE(w.repaintPending()) << "what was drawn waits for the next frame, not lost";
@@ -73,11 +83,18 @@ TEST(FormWindow, ManyStrokesWithinOneFrameAreOneRepaintThatCoversThemAll)
     clock.advance(kDisplayFrameSeconds);
     const QRegion third = strokes(1000, 1);
     // The repaint's timer wakes the event loop a frame after the last one.
-    for (int k = 0; k < 100 && w.paints == before + 1; ++k)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitForPaints(w, before + 2);
     EXPECT_EQ(w.paints, before + 2) << "the next frame brings one repaint";
     EXPECT_TRUE((second + third - w.painted).isEmpty()) << "of everything drawn since the last one";
     EXPECT_FALSE(w.repaintPending());
+
+    // Drawing that never sleeps (no presentDrawn) is repainted all the same,
+    // within a frame.
+    clock.advance(kDisplayFrameSeconds);
+    const QRegion fourth = strokes(1001, 10);
+    waitForPaints(w, before + 3);
+    EXPECT_EQ(w.paints, before + 3);
+    EXPECT_TRUE((fourth - w.painted).isEmpty());
 }
 
 TEST(DirtyTiles, TheRegionCoversEveryRectangleAddedAndIsEmptiedByTaking)
