@@ -43,6 +43,7 @@ void DesignContext::pace()
 void DesignContext::startPace()
 {
     paceDebt = 0;
+    frameSeconds = kFrameSeconds;
     frameStart = awakeSince = clock.now();
     awakeWork = hostWork();
     frameDrawn = 0;
@@ -53,7 +54,7 @@ double DesignContext::drawnSinceAwake(double now, double work) const
 {
     // Only the part of this frame and the one before counts (a pass longer
     // than that is held back by its share of the frame it ends in).
-    const double wall = now - std::max(awakeSince, frameStart - kFrameSeconds);
+    const double wall = now - std::max(awakeSince, frameStart - frameSeconds);
     if (!host.workSeconds)
         return wall;
     // The processor time, when the host can tell it: on a computer busy with
@@ -65,7 +66,7 @@ double DesignContext::drawnSinceAwake(double now, double work) const
 double DesignContext::sleepBeforeNextPass()
 {
     // The speed test sleeps only for a delay: its steps are what it counts.
-    if (s.testingMachineSpeed && paceDebt < kShortestSleep)
+    if (s.testingMachineSpeed && paceDebt < frameSeconds)
         return 0;
     const double now = clock.now();
     const double work = hostWork();
@@ -75,7 +76,7 @@ double DesignContext::sleepBeforeNextPass()
         awakeWork = work;
         frameDrawn = 0;
     }
-    if (now - frameStart >= kFrameSeconds || now < frameStart) {
+    if (now - frameStart >= frameSeconds || now < frameStart) {
         // A frame went by within the budget (the delay's sleeps filled it):
         // a new one begins. Drawing since the last sleep still counts.
         frameStart = now;
@@ -83,9 +84,9 @@ double DesignContext::sleepBeforeNextPass()
     }
     frameDrawn += workedAsleepUncounted;
     workedAsleepUncounted = 0;
-    double sleep = paceDebt >= kShortestSleep ? paceDebt : 0;
+    double sleep = paceDebt >= frameSeconds ? paceDebt : 0;
     const double drawn = frameDrawn + drawnSinceAwake(now, work);
-    if (!s.testingMachineSpeed && drawn >= kFrameSeconds * drawingShare) {
+    if (!s.testingMachineSpeed && drawn >= frameSeconds * drawingShare) {
         // The budget is spent: sleep until the drawing is its share of the
         // time since the frame began (the rest of the frame, or longer after
         // a pass that alone drew for more than the budget).
@@ -139,8 +140,16 @@ void DesignContext::countSleep(double start, double workBefore, double woke, boo
 
 void DesignContext::holdBackFlashes()
 {
-    if (flashGuard && options.flashGuard)
-        sleepUntil(flashGuard->notBefore(), true);
+    if (!flashGuard || !options.flashGuard)
+        return;
+    const double heldBefore = secondsHeldBack;
+    sleepUntil(flashGuard->notBefore(), true);
+    // A design the guard has to hold is drawn a display frame at a time for
+    // the rest of its life: the guard sees each frame's picture and can stop
+    // the next one, where a burst of two frames' drawing could overshoot its
+    // limit before the guard saw any of it.
+    if (secondsHeldBack > heldBefore)
+        frameSeconds = kDisplayFrameSeconds;
 }
 
 void DesignContext::holdBackClear(Rgb colour)

@@ -163,6 +163,9 @@ struct DesignContext
     // core with the display server, most of it in the frames themselves.
     static constexpr double kFrameSeconds = 2 * kDisplayFrameSeconds;
     static constexpr double kShortestSleep = kFrameSeconds; // seconds
+    // This design's pace frame: kFrameSeconds, or one display frame once the
+    // flash guard has held it back.
+    double frameSeconds = kFrameSeconds;
     // Of each frame, at most, the window's repaints included (when the host
     // can tell its processor time). The display server's work and the
     // wake-ups come on top: a design held to 10 % of the time cost 10-27 % of

@@ -104,8 +104,14 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
             // Two and a half flashes at most: the sixth transition waits.
             EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
             EXPECT_GE(changes.size(), 30u) << c.what << ": held back, never stopped";
+            // Once held, the design is drawn a display frame at a time, each
+            // frame seen by the guard before the next is drawn.
+            EXPECT_EQ(rig.ctx().frameSeconds, kDisplayFrameSeconds) << c.what;
+            rig.ctx().startPace();
+            EXPECT_EQ(rig.ctx().frameSeconds, DesignContext::kFrameSeconds) << "the next design starts afresh";
         } else {
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
+            EXPECT_EQ(rig.ctx().frameSeconds, DesignContext::kFrameSeconds) << c.what;
         }
     }
 }
