@@ -136,7 +136,7 @@ struct DesignContext
     // A host that can sleep gets one yield and then a sleep as long as the
     // rest of the delay's yields would take (s.yieldSeconds each), so the
     // pace is that of the yields without keeping the processor busy. Sleeps
-    // shorter than kShortestSleep are saved up: the passes whose delays add
+    // shorter than the pace frame are saved up: the passes whose delays add
     // up to less than a pace frame (two display frames) are drawn together,
     // the window shows them in one repaint (the host's present), and then a
     // frame's worth is slept (the same passes a second, and about 30 wake-ups
@@ -162,7 +162,6 @@ struct DesignContext
     // one: with one, the designs of the screen saver cost 5.9-6.2 % of a
     // core with the display server, most of it in the frames themselves.
     static constexpr double kFrameSeconds = 2 * kDisplayFrameSeconds;
-    static constexpr double kShortestSleep = kFrameSeconds; // seconds
     // This design's pace frame: kFrameSeconds, or one display frame once the
     // flash guard has held it back.
     double frameSeconds = kFrameSeconds;

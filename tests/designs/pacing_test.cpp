@@ -61,7 +61,7 @@ TEST_F(SleepingHost, ShortSleepsAreSavedUpSoThePaceHolds)
     // Each pass owes 0.5 ms, under the shortest sleep (a pace frame, two
     // display frames): only every 67th pass sleeps, for all that the passes
     // before it owe.
-    const int passesPerSleep = int(std::ceil(DesignContext::kShortestSleep / 0.0005));
+    const int passesPerSleep = int(std::ceil(DesignContext::kFrameSeconds / 0.0005));
     ASSERT_EQ(passesPerSleep, 67);
     for (int pass = 0; pass < 4 * passesPerSleep; ++pass)
         pace(2);
