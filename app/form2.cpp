@@ -39,13 +39,14 @@ Form2::Form2(Services &services, Quiz &quiz)
     setFont(defaultControlFont());
     surface().setFont("MS Sans Serif", 8.25);
 
-    // Left 75, top 360 twips; the client area holds every control with the
-    // same margin below the buttons as beside them. It keeps this size.
+    // Left 75, top 360 twips; the client area holds every control, and a
+    // line below the buttons for the list in use, with the same margin below
+    // it as beside the buttons. It keeps this size.
     const double tpp = ::twipsPerPixel(this);
     move(int(75 / tpp), int(360 / tpp));
     // A fixed size: nothing in the window grows, and a tiling desktop
     // floats a window that cannot be resized instead of stretching it.
-    setFixedSize(int(7890 / tpp), int(5160 / tpp));
+    setFixedSize(int(7890 / tpp), int(5430 / tpp));
 
     using F = Form2;
     // In the order Tab moves the focus. Place and size in twips: left, top,
@@ -76,6 +77,10 @@ Form2::Form2(Services &services, Quiz &quiz)
     // for it. Made last, so the order the Tab key follows is as it was.
     optionsButton = makeButton(this, "optionsButton", QStringLiteral("Options..."), {120, 120, 1335, 375},
                                defaultControlFont());
+    // Below the buttons, in the small print of the note above them, so that
+    // no control of the screen moves for it. Filled in once the list is read.
+    listLabel = makeLabel(this, "listLabel", QString(), {120, 5115, 7575, 255}, defaultControlFont(), kCentre,
+                          kLabelText, qColour(kWindowBackColour));
 
     // Enter presses the button that has the focus, as buttons do on the
     // desktop; the window opens with it on "Let's get on with it...".
@@ -108,6 +113,16 @@ void Form2::showSpeedDots(int dots)
     s.currentY = 50;
     for (int k = 0; k < dots; ++k)
         s.print(".", false);
+}
+
+void Form2::showWordList(const QString &fileName, int words)
+{
+    if (fileName.isEmpty())
+        listLabel->setText(tr("No word list could be read: choose one with \"Change Word List\"."));
+    else
+        listLabel->setText(words == 1 ? tr("Word list: %1, 1 word").arg(fileName)
+                                      : tr("Word list: %1, %2 words").arg(fileName).arg(words));
+    listLabel->setToolTip(m_quiz.review.record().listPath);
 }
 
 void Form2::makeHelpBox()

@@ -19,11 +19,16 @@ public:
     QLabel *Label1, *Label2, *Label3, *Label4, *Label8, *Label9;
     QPushButton *Command1, *Command2, *Command3, *Command4;
     QPushButton *optionsButton; // "Options...": speech and the other settings kept between runs
+    QLabel *listLabel;          // the word list in use: its name and number of words
     QTextEdit *RichTextBox1 = nullptr; // the help box, made the first time it is shown
 
     // Prints one full stop for each speed class of the machine-speed test at
     // the top-left corner of the window's surface.
     void showSpeedDots(int dots);
+
+    // The line about the list in use: the file's name and its number of
+    // words; an empty name when no list could be read.
+    void showWordList(const QString &fileName, int words);
 
 signals:
     // "Let's get on with it...", after this window has hidden itself.

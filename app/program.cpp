@@ -8,6 +8,7 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -52,6 +53,7 @@ ProgressWindow *Program::progress() const { return m_progress; }
 
 ProgressWindow *Program::showProgress(QWidget *parent)
 {
+    ensureWordList();
     if (!m_progress) {
         m_progress = new ProgressWindow(m_quiz.review, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -63,8 +65,9 @@ ProgressWindow *Program::showProgress(QWidget *parent)
     return m_progress;
 }
 
-QStringList Program::sampleWords() const
+QStringList Program::sampleWords()
 {
+    ensureWordList();
     QStringList words;
     for (int k = 1; k <= m_quiz.numofwords && words.size() < 2; ++k)
         if (!m_quiz.words[size_t(k)].empty())
@@ -80,16 +83,44 @@ Form2 *Program::showIntro()
         QObject::connect(m_intro, &Form2::wordListRequested, [this] { changeWordList(); });
         QObject::connect(m_intro, &Form2::closeRequested, [this] { showMainScreen(); });
         QObject::connect(m_intro, &Form2::optionsRequested, [this] { showOptions(m_intro); });
+        showListInUse();
     }
     m_intro->show();
     m_intro->raise();
     m_intro->activateWindow();
+    // Once the window is on screen, so that it never waits for the list, and
+    // a message about the list comes over it.
+    if (!m_quiz.startingListRead)
+        QTimer::singleShot(0, m_intro, [this] { ensureWordList(); });
     return m_intro;
+}
+
+void Program::ensureWordList()
+{
+    if (m_quiz.startingListRead)
+        return;
+    // A list already in memory is the one in use.
+    if (m_quiz.numofwords == 0)
+        readStartingWordList(m_services, m_quiz, m_intro);
+    m_quiz.startingListRead = true;
+    if (m_main)
+        m_main->setWordFontSize(m_quiz.fontSize());
+    showListInUse();
+}
+
+void Program::showListInUse()
+{
+    if (!m_intro || !m_quiz.startingListRead)
+        return;
+    const QString path = m_quiz.review.record().listPath;
+    m_intro->showWordList(path.isEmpty() ? QString() : QFileInfo(path).fileName(), m_quiz.numofwords);
 }
 
 Form1 *Program::mainScreen()
 {
     if (!m_main) {
+        if (!m_facts.startsAsScreenSaver)
+            ensureWordList();
         m_main = std::make_unique<Form1>(m_services, m_quiz, m_facts);
         QObject::connect(m_main.get(), &Form1::introRequested, [this](int speed) { returnToIntro(speed); });
         m_main->setHomeScreen(homeScreen());
@@ -167,6 +198,7 @@ void Program::returnToIntro(int machineSpeed)
 
 void Program::changeWordList()
 {
+    ensureWordList();
     Form2 *intro = m_intro;
     FileDialogRequest request;
     request.title = QStringLiteral("Choose a word list");
@@ -175,8 +207,11 @@ void Program::changeWordList()
     const QString path = m_services.dialogs.showOpen(intro, request);
     // The quiz starts only from "Let's get on with it...": whatever became of
     // the list, the introduction screen stays in front.
-    if (!path.isEmpty() && chooseWordList(m_services, m_quiz, path, intro) && m_main)
-        m_main->setWordFontSize(m_quiz.fontSize());
+    if (!path.isEmpty() && chooseWordList(m_services, m_quiz, path, intro)) {
+        if (m_main)
+            m_main->setWordFontSize(m_quiz.fontSize());
+        showListInUse();
+    }
     if (m_intro) {
         m_intro->raise();
         m_intro->activateWindow();

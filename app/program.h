@@ -41,7 +41,13 @@ public:
     ProgressWindow *showProgress(QWidget *parent);
     ProgressWindow *progress() const;
     // What "Hear a sample" says: the first words of the list in use.
-    QStringList sampleWords() const;
+    QStringList sampleWords();
+
+    // Reads the list to start with when no list is in use yet, and shows it
+    // on the introduction screen. Everything that shows the list (Progress,
+    // "Hear a sample", the introduction screen's line, the quiz) asks for it
+    // here, so it is read once, when first needed.
+    void ensureWordList();
 
     // Shows the introduction screen, making it afresh when it was closed.
     Form2 *showIntro();
@@ -80,6 +86,8 @@ public:
 
 private:
     void hideIntro();
+    // The introduction screen's line about the list in use.
+    void showListInUse();
 
     Services &m_services;
     Quiz m_quiz;

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QTableWidgetItem *cell(const QString &text, bool number)
@@ -24,6 +25,12 @@ QTableWidgetItem *cell(const QString &text, bool number)
     if (number)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
+}
+
+// "1 word" or "12 words".
+QString counted(qint64 n, const QString &one, const QString &many)
+{
+    return n == 1 ? one : many.arg(n);
 }
 
 QTableWidget *table(const QStringList &headings, QWidget *parent)
@@ -86,14 +93,11 @@ void ProgressWindow::refresh()
                         ? QStringLiteral("No word list has been read yet.")
                         : QStringLiteral("Word list: %1").arg(QDir::toNativeSeparators(record.listPath)));
 
-    const std::vector<ProgressRow> rows = progressRows(record);
-    int first = 0, hint = 0, missed = 0;
+    qsizetype goneCount = 0;
+    const std::vector<ProgressRow> rows = listRows(&goneCount);
     m_words->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const WordRecord &w = rows[size_t(r)].answers;
-        first += w.rightFirst;
-        hint += w.afterHint;
-        missed += w.missed;
         m_words->setItem(r, 0, cell(rows[size_t(r)].word, false));
         m_words->setItem(r, 1, cell(QString::number(w.box), true));
         m_words->setItem(r, 2, cell(QString::number(w.rightFirst), true));
@@ -101,13 +105,22 @@ void ProgressWindow::refresh()
         m_words->setItem(r, 4, cell(QString::number(w.missed), true));
         m_words->setItem(r, 5, cell(locale.toString(w.lastAsked, QLocale::ShortFormat), false));
     }
-    m_summary->setText(rows.empty() ? QStringLiteral("No answers have been recorded for this list yet.")
-                                    : QStringLiteral("%1 words answered: %2 right the first time, %3 right after the "
-                                                     "hint, %4 missed.")
-                                          .arg(rows.size())
-                                          .arg(first)
-                                          .arg(hint)
-                                          .arg(missed));
+    const ProgressTotals t = progressTotals(rows);
+    // The words and the answers are counted apart: a word is answered as
+    // often as it is asked, so the kinds of answers add up to the answers.
+    QString summary = rows.empty()
+                          ? tr("No answers have been recorded for this list yet.")
+                          : tr("%1, %2: %3 right the first time, %4 right after the hint, %5 missed.")
+                                .arg(counted(t.words, tr("1 word"), tr("%1 words")),
+                                     counted(t.answers, tr("1 answer"), tr("%1 answers")))
+                                .arg(t.rightFirst)
+                                .arg(t.afterHint)
+                                .arg(t.missed);
+    if (goneCount > 0)
+        summary += u' ' + counted(goneCount, tr("1 word answered before is no longer in the list"),
+                                  tr("%1 words answered before are no longer in the list")) +
+                   tr("; the record keeps their answers for when they come back.");
+    m_summary->setText(summary);
 
     const std::vector<DayRow> days = recentDays(record, m_review.now().date());
     m_days->setRowCount(int(days.size()));
@@ -120,7 +133,20 @@ void ProgressWindow::refresh()
         m_days->setItem(r, 3, cell(QString::number(d.totals.missed), true));
     }
     m_export->setEnabled(!rows.empty());
-    m_startAgain->setEnabled(!rows.empty());
+    m_startAgain->setEnabled(!rows.empty() || goneCount > 0);
+}
+
+std::vector<ProgressRow> ProgressWindow::listRows(qsizetype *goneCount) const
+{
+    // Words taken out of the list keep their answers in the record, for
+    // when they come back, but are not the list's progress.
+    std::vector<ProgressRow> rows = progressRows(m_review.record());
+    const auto gone =
+        std::stable_partition(rows.begin(), rows.end(), [this](const ProgressRow &r) { return m_review.inList(r.word); });
+    if (goneCount)
+        *goneCount = rows.end() - gone;
+    rows.erase(gone, rows.end());
+    return rows;
 }
 
 void ProgressWindow::exportCsv()
@@ -141,7 +167,7 @@ void ProgressWindow::exportCsv()
         !m_dialogs.ask(this, QStringLiteral("\"%1\" already exists. Replace it?").arg(QDir::toNativeSeparators(path))))
         return;
     QSaveFile out(path);
-    const QByteArray csv = progressCsv(progressRows(m_review.record()));
+    const QByteArray csv = progressCsv(listRows(), recentDays(m_review.record(), m_review.now().date()));
     if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
         m_dialogs.msgBox(this, QStringLiteral("The progress could not be saved as \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), out.errorString()));

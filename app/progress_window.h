@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <vector>
+
+#include "quiz/progress.h"
 
 class Dialogs;
 class Review;
@@ -17,6 +20,7 @@ class ProgressWindow : public QDialog
 public:
     ProgressWindow(Review &review, Dialogs &dialogs, QWidget *parent = nullptr);
 
+    QLabel *summaryLabel() const { return m_summary; }
     QTableWidget *wordTable() const { return m_words; }
     QTableWidget *dayTable() const { return m_days; }
     QPushButton *exportButton() const { return m_export; }
@@ -26,6 +30,9 @@ public:
     void refresh();
 
 private:
+    // The record's rows of the words in the list; how many words answered
+    // before are no longer in it goes to `goneCount`.
+    std::vector<ProgressRow> listRows(qsizetype *goneCount = nullptr) const;
     void exportCsv();
     void startAgain();
 

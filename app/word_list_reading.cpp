@@ -4,10 +4,28 @@
 #include "platform/settings.h"
 #include "quiz/quiz.h"
 
+#include <QObject>
+
 namespace {
+// Why a file was not read as text; "" when it was.
+QString whyNotText(NotText notText)
+{
+    switch (notText) {
+    case NotText::Binary:
+        return QObject::tr("it is not a text file");
+    case NotText::Utf16:
+        return QObject::tr("it is not a text file Quillmere can read (it is UTF-16 text: save it as UTF-8)");
+    case NotText::No:
+        break;
+    }
+    return QString();
+}
+
 // Why a list read into `trial` cannot be used; "" when it can.
 QString whyUnusable(const WordListRead &read, const Quiz &trial)
 {
+    if (read.notText != NotText::No)
+        return whyNotText(read.notText);
     switch (read.status) {
     case FileStatus::Missing:
         return QStringLiteral("it could not be found");
@@ -38,7 +56,10 @@ QString takeIfUsable(Quiz &quiz, const QString &path)
 void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent)
 {
     const WordListRead read = quiz.readWordList(path);
-    if (read.status == FileStatus::Missing)
+    if (read.notText != NotText::No)
+        services.dialogs.msgBox(
+            parent, QObject::tr("The word list \"%1\" cannot be used: %2.").arg(path, whyNotText(read.notText)));
+    else if (read.status == FileStatus::Missing)
         services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be found.").arg(path));
     else if (read.status == FileStatus::Failed)
         services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be read.").arg(path));
@@ -61,11 +82,16 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
     }
     if (services.settings)
         services.settings->setWordList(path);
+    // The list chosen is the one in use from now on.
+    quiz.startingListRead = true;
     return true;
 }
 
 void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
 {
+    if (quiz.startingListRead)
+        return;
+    quiz.startingListRead = true;
     const QString chosen = services.settings ? services.settings->wordList() : QString();
     if (!chosen.isEmpty()) {
         const QString why = takeIfUsable(quiz, chosen);

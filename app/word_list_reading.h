@@ -14,9 +14,10 @@ void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *
 // names the file and says why, and the list in use stays. True when taken.
 bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent);
 
-// The list at the main screen's start: the one chosen last time, or, when
-// none was chosen or it can no longer be used (with one message, and the
-// choice forgotten), wordlist.txt in the program folder.
+// The list to start with, read once (later calls do nothing): the one
+// chosen last time, or, when none was chosen or it can no longer be used
+// (with one message, and the choice forgotten), wordlist.txt in the
+// program folder.
 void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent);
 
 // Tells the user what the record of answers has to say (a damaged record set

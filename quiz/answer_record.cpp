@@ -81,6 +81,51 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day)
 }
 
 namespace {
+// A sum of counts as a record can hold them (fromText takes up to a billion).
+void addCount(int &to, int more) { to = int(std::min<qint64>(qint64(to) + more, 1000000000)); }
+} // namespace
+
+void AnswerRecord::merge(const AnswerRecord &other)
+{
+    const int shift = std::max(0, session - other.session);
+    const int otherShift = std::max(0, other.session - session);
+    if (otherShift > 0) {
+        for (auto &entry : words) {
+            addCount(entry.second.lastSession, otherShift);
+            entry.second.line.clear();
+        }
+        session = other.session;
+    }
+    for (const auto &[word, theirs] : other.words) {
+        const auto found = words.find(word);
+        WordRecord later = theirs;
+        addCount(later.lastSession, shift);
+        later.line.clear();
+        if (found == words.end()) {
+            words.emplace(word, later);
+            continue;
+        }
+        WordRecord &ours = found->second;
+        if (later.lastAsked > ours.lastAsked ||
+            (later.lastAsked == ours.lastAsked && later.lastSession > ours.lastSession)) {
+            ours.box = later.box;
+            ours.lastAsked = later.lastAsked;
+            ours.lastSession = later.lastSession;
+        }
+        addCount(ours.rightFirst, later.rightFirst);
+        addCount(ours.afterHint, later.afterHint);
+        addCount(ours.missed, later.missed);
+        ours.line.clear();
+    }
+    for (const auto &[day, totals] : other.days) {
+        DayTotals &d = days[day];
+        addCount(d.rightFirst, totals.rightFirst);
+        addCount(d.afterHint, totals.afterHint);
+        addCount(d.missed, totals.missed);
+    }
+}
+
+namespace {
 // Appends to one buffer without a temporary per value: the record of a
 // whole list (30000 words) is written after every answer, so this must take
 // a few milliseconds at most.

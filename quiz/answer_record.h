@@ -55,8 +55,8 @@ public:
     static constexpr int kMaxWords = 100000;
     static constexpr int kMaxDays = 100000;
 
-    QString listPath;    // the list's full path when the record was made
-    QByteArray listHash; // hex digest of the list's words
+    QString listPath;    // the list's full path: the record belongs to the file, whatever its words
+    QByteArray listHash; // hex digest of the list's words when it was last opened
     int session = 0;     // how many sessions (program runs with this list) have begun
 
     std::map<QString, WordRecord> words;
@@ -65,11 +65,18 @@ public:
     // Counts one answer and moves the word's box.
     void add(const QString &word, AnswerKind kind, QDate day);
 
+    // Adds the answers of another record of the same list (kept apart until
+    // now): each word's counts and each day's totals are added up, and a
+    // word keeps the box and last session of the record that asked it last.
+    // The sessions go on from the larger count, each word's rest since it
+    // was last asked unchanged.
+    void merge(const AnswerRecord &other);
+
     QByteArray toText() const;
     // Reads what toText() wrote. Anything else (another file, a damaged or
     // cut record, counts out of range) gives nothing, with the reason in `why`.
     static std::optional<AnswerRecord> fromText(const QByteArray &text, QString *why = nullptr);
 };
 
-// The digest that, with its full path, tells one word list from another.
+// A digest of a list's words, kept in its record to show what the list held.
 QByteArray listDigest(const QByteArray &content);

@@ -54,7 +54,20 @@ std::vector<DayRow> recentDays(const AnswerRecord &record, QDate today, int days
     return out;
 }
 
-QByteArray progressCsv(const std::vector<ProgressRow> &rows)
+ProgressTotals progressTotals(const std::vector<ProgressRow> &rows)
+{
+    ProgressTotals t;
+    for (const ProgressRow &r : rows) {
+        ++t.words;
+        t.answers += r.answers.answers();
+        t.rightFirst += r.answers.rightFirst;
+        t.afterHint += r.answers.afterHint;
+        t.missed += r.answers.missed;
+    }
+    return t;
+}
+
+QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days)
 {
     QString out = QStringLiteral("word,box,right the first time,right after the hint,missed,last asked\r\n");
     for (const ProgressRow &r : rows) {
@@ -65,6 +78,14 @@ QByteArray progressCsv(const std::vector<ProgressRow> &rows)
                    .arg(r.answers.afterHint)
                    .arg(r.answers.missed)
                    .arg(r.answers.lastAsked.isValid() ? r.answers.lastAsked.toString(Qt::ISODate) : QString());
+    }
+    out += QStringLiteral("\r\nday,right the first time,right after the hint,missed\r\n");
+    for (const DayRow &d : days) {
+        out += QStringLiteral("%1,%2,%3,%4\r\n")
+                   .arg(d.day.toString(Qt::ISODate))
+                   .arg(d.totals.rightFirst)
+                   .arg(d.totals.afterHint)
+                   .arg(d.totals.missed);
     }
     return out.toUtf8();
 }

@@ -28,8 +28,22 @@ struct DayRow
 // has zeros.
 std::vector<DayRow> recentDays(const AnswerRecord &record, QDate today, int days = 14);
 
-// The rows as comma-separated values (RFC 4180, UTF-8, CR LF) with a
-// heading line. A word that a spreadsheet would take for a formula (it
-// begins with =, +, -, @, a tab or a carriage return) is written with a
-// leading apostrophe, so opening the file can never run anything.
-QByteArray progressCsv(const std::vector<ProgressRow> &rows);
+// What the rows add up to: the words, their answers and each kind.
+struct ProgressTotals
+{
+    // Wide enough for any record: each count can reach a billion.
+    qint64 words = 0;
+    qint64 answers = 0;
+    qint64 rightFirst = 0;
+    qint64 afterHint = 0;
+    qint64 missed = 0;
+};
+ProgressTotals progressTotals(const std::vector<ProgressRow> &rows);
+
+// The rows as comma-separated values (RFC 4180, UTF-8, CR LF): a heading
+// line and a line a word, then an empty line and the daily totals, a
+// heading line and a line a day, oldest first. A word that a spreadsheet
+// would take for a formula (it begins with =, +, -, @, a tab or a carriage
+// return) is written with a leading apostrophe, so opening the file can
+// never run anything.
+QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days);

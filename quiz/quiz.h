@@ -18,11 +18,23 @@ class Random;
 // UTF-32: a word's length, a drawn position and a blank all count characters,
 // and a letter outside the Basic Multilingual Plane is one character too.
 
+// Why a file was not taken as text: a list is words a person typed, so a
+// program, an archive, a picture or a word processor's document is refused
+// before any of it becomes a word.
+enum class NotText {
+    No,     // text (or not read at all)
+    Binary, // a control byte other than a tab, form feed or end-of-file mark, or
+            // the signature of a common binary format (ELF, ZIP and the office
+            // files made of it, PDF, PNG, JPEG, GIF, Word 97, RTF)
+    Utf16,  // text of two bytes a character (a byte-order mark FF FE or FE FF)
+};
+
 // What reading a word list did. Only Ok changes the list in memory; after
 // Missing or Failed the previous list (possibly none) stays as it was.
 struct WordListRead
 {
     FileStatus status = FileStatus::Ok;
+    NotText notText = NotText::No; // not No: status is Failed
     int count = 0;            // values stored
     bool cutAtLimit = false;  // the file held more than Quiz::kMaxWords values; the rest was ignored
     bool windows1252 = false; // the file was not UTF-8 and was read as Windows-1252
@@ -91,6 +103,9 @@ public:
     int numhints = 0;
     int nummissed = 0;
     bool introdismissed = false;
+    // The list to start with (the one chosen last time, else the program's
+    // own) has been looked for: it is read once, when first needed.
+    bool startingListRead = false;
 
     // The record of answers for the list in use and the review of missed
     // words. A list read from a file opens its record; each question and
@@ -99,7 +114,8 @@ public:
 
     // Reads a list file: values end at a comma or a line end; at most kMaxWords
     // are kept. UTF-8 (a leading byte-order mark dropped), or Windows-1252 when
-    // the file is not valid UTF-8.
+    // the file is not valid UTF-8. A file that is not text (NotText) fails
+    // and leaves the list as it was.
     WordListRead readWordList(const QString &path);
     WordListRead readWordList(ListReader &reader);
 

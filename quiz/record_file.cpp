@@ -35,18 +35,75 @@ bool readAtMost(int fd, qint64 limit, QByteArray &out)
 }
 } // namespace
 
-QString recordFileName(const QString &folder, const QString &listPath, const QByteArray &listHash)
+namespace {
+constexpr int kIdDigits = 12;
+
+// The start of a record's name: the list's base name with only the
+// characters that are safe in any file system; the digest that follows
+// keeps the names of two lists apart.
+QString baseOfName(const QString &listPath)
 {
-    const QByteArray key = listPath.toUtf8() + '\n' + listHash;
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(12));
     QString base = QFileInfo(listPath).completeBaseName();
-    // Only the characters that are safe in any file system; the digest
-    // keeps the names of two lists apart.
     for (QChar &c : base) {
         if (!(c.isLetterOrNumber() || c == u'-' || c == u'_'))
             c = u'_';
     }
-    return folder + u'/' + base.left(40) + u'-' + id + QStringLiteral(".txt");
+    return base.left(40);
+}
+
+enum class Read { Whole, Missing, Bad };
+
+// Reads a record file that must be a regular file; `why` says what is wrong
+// with one that is not a whole record.
+Read readRecordFile(const QString &file, AnswerRecord &record, QString &why)
+{
+    const RegularFile opened = openRegularFile(QFile::encodeName(file).toStdString());
+    if (opened.fd < 0 && opened.error == ENOENT)
+        return Read::Missing;
+    if (opened.fd < 0) {
+        why = opened.error == 0 ? QStringLiteral("it is not a file") : QString::fromLocal8Bit(std::strerror(opened.error));
+        return Read::Bad;
+    }
+    QByteArray text;
+    const bool read = readAtMost(opened.fd, AnswerRecord::kMaxFileBytes, text);
+    ::close(opened.fd);
+    if (!read) {
+        why = QStringLiteral("it could not be read");
+        return Read::Bad;
+    }
+    auto whole = AnswerRecord::fromText(text, &why);
+    if (!whole)
+        return Read::Bad;
+    record = std::move(*whole);
+    return Read::Whole;
+}
+} // namespace
+
+QString recordFileName(const QString &folder, const QString &listPath)
+{
+    const QString id = QString::fromLatin1(
+        QCryptographicHash::hash(listPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(kIdDigits));
+    return folder + u'/' + baseOfName(listPath) + u'-' + id + QStringLiteral(".txt");
+}
+
+QStringList takeOverEarlierRecords(const QString &folder, const QString &listPath, AnswerRecord &record)
+{
+    // Earlier names differ only in their digest: <base>-<12 hex digits>.txt.
+    const QString base = baseOfName(listPath);
+    const QString own = QFileInfo(recordFileName(folder, listPath)).fileName();
+    QStringList taken;
+    const QStringList names = QDir(folder).entryList({base + QStringLiteral("-*.txt")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (name == own || name.size() != base.size() + 1 + kIdDigits + 4)
+            continue;
+        AnswerRecord earlier;
+        QString why;
+        if (readRecordFile(folder + u'/' + name, earlier, why) != Read::Whole || earlier.listPath != listPath)
+            continue;
+        record.merge(earlier);
+        taken << name;
+    }
+    return taken;
 }
 
 RecordLoad loadRecord(const QString &file, const QDateTime &now)
@@ -54,25 +111,14 @@ RecordLoad loadRecord(const QString &file, const QDateTime &now)
     RecordLoad result;
     const std::string name = QFile::encodeName(file).toStdString();
     QString why;
-    {
-        const RegularFile opened = openRegularFile(name);
-        if (opened.fd < 0 && opened.error == ENOENT)
-            return result; // no record yet: a new one begins
-        if (opened.fd < 0) {
-            why = opened.error == 0 ? QStringLiteral("it is not a file")
-                                    : QString::fromLocal8Bit(std::strerror(opened.error));
-        } else {
-            QByteArray text;
-            const bool read = readAtMost(opened.fd, AnswerRecord::kMaxFileBytes, text);
-            ::close(opened.fd);
-            if (!read) {
-                why = QStringLiteral("it could not be read");
-            } else if (auto record = AnswerRecord::fromText(text, &why)) {
-                result.record = std::move(*record);
-                result.found = true;
-                return result;
-            }
-        }
+    switch (readRecordFile(file, result.record, why)) {
+    case Read::Missing:
+        return result; // no record yet: a new one begins
+    case Read::Whole:
+        result.found = true;
+        return result;
+    case Read::Bad:
+        break;
     }
     const QString aside = file + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (::rename(name.c_str(), QFile::encodeName(aside).constData()) == 0) {

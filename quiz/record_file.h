@@ -9,8 +9,10 @@ class QDateTime;
 // records folder, written to a new file that is then renamed over the old
 // one, so a crash or a full disc leaves the last whole record in place.
 
-// <folder>/<the list's base name>-<12 hex digits of its path and content>.txt
-QString recordFileName(const QString &folder, const QString &listPath, const QByteArray &listHash);
+// <folder>/<the list's base name>-<12 hex digits of its full path>.txt: the
+// record follows the list's file, so a list edited (a word added, a line
+// moved) keeps its record, and a list moved or renamed begins a new one.
+QString recordFileName(const QString &folder, const QString &listPath);
 
 struct RecordLoad
 {
@@ -28,6 +30,13 @@ struct RecordLoad
 // binary, another program's, a folder or a device under that name) is moved
 // aside as "<file>.damaged-<date and time>" and reported once.
 RecordLoad loadRecord(const QString &file, const QDateTime &now);
+
+// Records of the list `listPath` kept under another name in `folder`: those
+// an earlier version named after the list's path and words, one for each
+// version of the list's words. Their answers are merged into `record`
+// (AnswerRecord::merge); the files stay as they are. Returns their names.
+// Files that are not whole records are passed over.
+QStringList takeOverEarlierRecords(const QString &folder, const QString &listPath, AnswerRecord &record);
 
 // Writes the record; false (with the reason) leaves the old file as it was.
 bool saveRecord(const QString &file, const AnswerRecord &record, QString *error = nullptr);

@@ -33,18 +33,27 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
     m_index.clear();
     m_indexMade = false;
 
+    m_words = &words;
+    m_numofwords = n;
+    bool takenOver = false;
     if (!folder.isEmpty()) {
-        m_file = recordFileName(folder, fullPath, hash);
+        m_file = recordFileName(folder, fullPath);
         RecordLoad load = loadRecord(m_file, now());
         if (!load.message.isEmpty())
             m_messages << load.message;
         m_writable = load.writable;
         if (load.found)
             m_record = std::move(load.record);
+        else if (load.message.isEmpty())
+            takenOver = !takeOverEarlierRecords(folder, fullPath, m_record).isEmpty();
     }
     m_record.listPath = fullPath;
     m_record.listHash = hash;
     ++m_record.session;
+    // Kept under the list's own name at once, so that the history shows
+    // from now on even if no answer is given in this session.
+    if (takenOver)
+        save();
 
     // This session's review: box 1 first, the longest unasked first; then the
     // due words of the higher boxes, lowest box first.
@@ -66,6 +75,11 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
         m_firstBox.push_back(e.first);
     for (const auto &e : higher)
         m_dueHigher.push_back(e.first);
+}
+
+bool Review::inList(const QString &word)
+{
+    return m_words && indexOf(word, *m_words, m_numofwords) > 0;
 }
 
 int Review::indexOf(const QString &word, const std::vector<std::u32string> &words, int numofwords)

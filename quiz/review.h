@@ -39,8 +39,10 @@ public:
     // of a damaged record set aside); the system clock unless a test sets it.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-    // A list was read: finds its record (or starts a new one) and begins a
-    // session. `words` slots 1..numofwords are the list.
+    // A list was read: finds its record by the list's full path (or starts
+    // a new one, taking over what an earlier version recorded for the same
+    // file) and begins a session. `words` slots 1..numofwords are the list;
+    // it is kept (by reference) until the next openList.
     void openList(const QString &path, const std::vector<std::u32string> &words, int numofwords);
 
     // The entry of `words` the next question must be about, or 0 for the
@@ -65,6 +67,9 @@ public:
     const QString &recordFile() const { return m_file; }
     // Questions shown in this session.
     int questionsAsked() const { return m_questions; }
+    // Whether the list in use holds the word. The record keeps the answers
+    // of words taken out of the list, for when they come back.
+    bool inList(const QString &word);
 
 private:
     void save();
@@ -98,6 +103,8 @@ private:
     Source m_currentFrom = Source::Chance;
     void takeBackUnanswered();
 
+    const std::vector<std::u32string> *m_words = nullptr;
+    int m_numofwords = 0;
     // Word -> its first entry in the list, made when first needed.
     QHash<QString, int> m_index;
     bool m_indexMade = false;

@@ -25,6 +25,42 @@ void dropCutSequence(std::string &raw)
         raw.resize(i - 1);
 }
 
+// Signatures at the very start of files that are not word lists. Each of
+// these formats begins at byte 0, so the first value holds the signature.
+NotText signatureOf(const std::string &first)
+{
+    static const std::string binary[] = {
+        std::string("\x7F" "ELF"),              // a program
+        std::string("PK\x03\x04", 4),          // ZIP: also .docx, .xlsx, .odt, .epub
+        std::string("PK\x05\x06", 4),          // an empty ZIP
+        std::string("%PDF-"),
+        std::string("\x89PNG"),
+        std::string("\xFF\xD8\xFF"),           // JPEG
+        std::string("GIF87a"),
+        std::string("GIF89a"),
+        std::string("\xD0\xCF\x11\xE0"),       // Word, Excel and PowerPoint 97 to 2003
+        std::string("{\\rtf"),                   // rich text: a word processor's document
+    };
+    for (const std::string &s : binary)
+        if (first.compare(0, s.size(), s) == 0)
+            return NotText::Binary;
+    if (first.compare(0, 2, "\xFF\xFE") == 0 || first.compare(0, 2, "\xFE\xFF") == 0)
+        return NotText::Utf16;
+    return NotText::No;
+}
+
+// Control bytes no typed list holds. A tab, a vertical tab and a form feed
+// are blanks to an editor, and an old DOS file may end with Ctrl-Z.
+bool holdsControlByte(const std::string &raw)
+{
+    for (const char ch : raw) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if ((b < 0x20 && b != '\t' && b != '\v' && b != '\f' && b != 0x1A) || b == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 void dropLeadingBlanks(std::string &raw)
 {
     const size_t first = raw.find_first_not_of(" \t");
@@ -65,6 +101,14 @@ WordListRead Quiz::readWordList(ListReader &reader)
         const size_t limit = kMaxWordBytes + (values.empty() ? kBom.size() : 0);
         std::string raw = reader.next(limit);
         bool cut = raw.size() == limit;
+        NotText notText = values.empty() ? signatureOf(raw) : NotText::No;
+        if (notText == NotText::No && holdsControlByte(raw))
+            notText = NotText::Binary;
+        if (notText != NotText::No) {
+            result.status = FileStatus::Failed;
+            result.notText = notText;
+            return result;
+        }
         if (values.empty() && raw.compare(0, kBom.size(), kBom) == 0) {
             raw.erase(0, kBom.size());
             dropLeadingBlanks(raw);

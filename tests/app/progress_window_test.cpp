@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <deque>
@@ -68,7 +69,7 @@ protected:
         record.add(QStringLiteral("cat"), AnswerKind::RightAfterHint, QDate(2026, 12, 14));
         record.add(QStringLiteral("dog"), AnswerKind::Missed, QDate(2026, 12, 13));
         record.add(QStringLiteral("dog"), AnswerKind::Missed, QDate(2026, 12, 14));
-        ASSERT_TRUE(saveRecord(recordFileName(quiz.review.folder, listPath, record.listHash), record));
+        ASSERT_TRUE(saveRecord(recordFileName(quiz.review.folder, listPath), record));
         ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
     }
 
@@ -82,6 +83,9 @@ protected:
 TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNumbers)
 {
     ProgressWindow window(quiz.review, dialogs);
+    // Words and answers apart, so that the kinds add up to the answers.
+    EXPECT_EQ(window.summaryLabel()->text(),
+              "3 words, 5 answers: 2 right the first time, 1 right after the hint, 2 missed.");
     QTableWidget *words = window.wordTable();
     ASSERT_EQ(words->rowCount(), 3);
     const char *expected[3][5] = {{"dog", "1", "0", "0", "2"}, {"cat", "1", "0", "1", "0"}, {"sun", "3", "2", "0", "0"}};
@@ -105,7 +109,13 @@ TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNu
     EXPECT_EQ(csv, "word,box,right the first time,right after the hint,missed,last asked\r\n"
                    "dog,1,0,0,2,2026-12-14\r\n"
                    "cat,1,0,1,0,2026-12-14\r\n"
-                   "sun,3,2,0,0,2026-12-14\r\n");
+                   "sun,3,2,0,0,2026-12-14\r\n"
+                   "\r\n"
+                   "day,right the first time,right after the hint,missed\r\n"
+                   "2026-12-01,0,0,0\r\n2026-12-02,0,0,0\r\n2026-12-03,0,0,0\r\n2026-12-04,0,0,0\r\n"
+                   "2026-12-05,0,0,0\r\n2026-12-06,0,0,0\r\n2026-12-07,0,0,0\r\n2026-12-08,0,0,0\r\n"
+                   "2026-12-09,0,0,0\r\n2026-12-10,1,0,0\r\n2026-12-11,0,0,0\r\n2026-12-12,0,0,0\r\n"
+                   "2026-12-13,0,0,1\r\n2026-12-14,1,1,1\r\n");
     EXPECT_TRUE(dialogs.questions.isEmpty()) << "asked before writing a new file";
 }
 

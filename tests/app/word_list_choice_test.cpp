@@ -88,10 +88,85 @@ TEST_F(WordListChoiceTest, AListThatCannotMakeQuestionsIsRefusedByNameWithTheRea
     EXPECT_EQ(ender.count, 0);
 }
 
+// The first bytes of files a parent might pick by mistake, each followed by
+// words, so that only the file's kind can make it refused.
+TEST_F(WordListChoiceTest, AFileThatIsNotTextIsRefusedWithOneMessageNamingItAndTheOldListStays)
+{
+    choose(write("good.txt", kGoodList));
+    const QByteArray words = "\ncat\ncap\ncan\ntan\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"program.txt", QByteArray("\x7F" "ELF\x02\x01\x01", 7) + words},
+        {"archive.txt", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + words},
+        {"letter.docx", QByteArray("PK\x03\x04", 4) + "[Content_Types].xml" + words},
+        {"sheet.pdf", "%PDF-1.7" + words},
+        {"picture.png", QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16) + words},
+        {"nul.txt", QByteArray("cat\ncap\x00\ncan\ntan\n", 17)},
+        {"letter.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + words},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        const QString path = write(c.name, c.text);
+        choose(path);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].contains(path)) << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains("is not a text file")) << dialogs.messages[0].toStdString();
+        EXPECT_EQ(wordsInMemory(), QStringList({"cat", "cap", "can", "tan"}));
+        EXPECT_EQ(settings.wordList(), dir.filePath("good.txt"));
+        EXPECT_TRUE(intro()->listLabel->text().contains("good.txt"));
+    }
+}
+
+TEST_F(WordListChoiceTest, UTF8AndWindows1252ListsAreTakenAsBeforeAndTheIntroductionScreenNamesThem)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"utf8.txt", "\xEF\xBB\xBFStra\xC3\x9F" "e\r\nM\xC3\xBC" "de\r\nm\xC3\xBC" "de,Kuchen\r\n"},
+        {"cp1252.txt", "Stra\xDF" "e\r\nM\xFC" "de\r\nm\xFC" "de,Kuchen\r\n"},
+        {"dos.txt", "Stra\xC3\x9F" "e\r\nM\xC3\xBC" "de\r\nm\xC3\xBC" "de\r\nKuchen\r\n\x1A"}, // an old DOS file's end mark
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        choose(write(c.name, c.text));
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+        const QStringList taken = wordsInMemory();
+        ASSERT_GE(taken.size(), 3);
+        EXPECT_EQ(taken.mid(0, 3), QStringList({"Straße", "Müde", "müde"}));
+        EXPECT_EQ(intro()->listLabel->text(),
+                  QStringLiteral("Word list: %1, %2 words").arg(QLatin1String(c.name)).arg(taken.size()));
+    }
+}
+
+TEST_F(WordListChoiceTest, ARememberedListThatIsNoLongerTextFallsBackAsAMissingOneDoes)
+{
+    const QString path = write("good.txt", kGoodList);
+    choose(path);
+    write("good.txt", QByteArray("\x7F" "ELF\x02\x01\x01\x00", 8));
+
+    reloadSettings();
+    program = std::make_unique<Program>(services, false);
+    program->showIntro()->Command1->click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(path));
+    EXPECT_TRUE(dialogs.messages[0].contains("is not a text file"));
+    EXPECT_GT(program->quiz().numofwords, 1000); // the shipped list
+    EXPECT_TRUE(settings.wordList().isEmpty());
+}
+
 TEST_F(WordListChoiceTest, ACancelledDialogChangesNothing)
 {
+    program->ensureWordList();
+    const int ownWords = program->quiz().numofwords;
     choose(QString());
-    EXPECT_EQ(program->quiz().numofwords, 0);
+    EXPECT_EQ(program->quiz().numofwords, ownWords);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(intro()->isVisible());
     EXPECT_EQ(program->existingMainScreen(), nullptr);

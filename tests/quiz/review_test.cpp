@@ -405,7 +405,7 @@ TEST(ProgressCsv, QuotesWhatNeedsQuotingAndNeverWritesAFormula)
         SCOPED_TRACE(c.word.toStdString());
         ProgressRow row{c.word, WordRecord{}};
         row.answers.missed = 1;
-        const QByteArray csv = progressCsv({row});
+        const QByteArray csv = progressCsv({row}, {});
         EXPECT_EQ(csv.split('\n').at(1), c.field + ",1,0,0,1,\r");
     }
 }
