@@ -230,3 +230,17 @@ TEST_F(RecordAcrossRunsTest, RecordsNamedAfterTheListsWordsAreTakenOverByWordAnd
     newRun();
     EXPECT_EQ(shown(openProgress()), expected);
 }
+
+TEST_F(RecordAcrossRunsTest, TheIntroductionScreenNamesTheProgramsOwnListOnceItIsUp)
+{
+    program = std::make_unique<Program>(services, false);
+    Form2 *f = program->showIntro();
+    QCoreApplication::processEvents();
+    const int words = program->quiz().numofwords;
+    EXPECT_GT(words, 1000);
+    EXPECT_EQ(f->listLabel->text(), QStringLiteral("Word list: wordlist.txt, %1 words").arg(words));
+    EXPECT_TRUE(f->listLabel->isVisible());
+    // Inside the window, below the buttons.
+    EXPECT_GT(f->listLabel->geometry().top(), f->Command1->geometry().bottom());
+    EXPECT_LE(f->listLabel->geometry().bottom(), f->height());
+}

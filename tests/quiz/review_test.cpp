@@ -177,10 +177,16 @@ TEST_F(RecordFileTest, IsWrittenAfterEveryAnswerAndFoundAgainForTheSameList)
     EXPECT_EQ(again.review.record().session, 2);
     EXPECT_EQ(again.review.record().words.at(q(missed)).missed, 1);
 
-    // Another list (other words at the same path) has a record of its own.
+    // The record follows the file: the same path with other words (the
+    // list edited) keeps it; another file has a record of its own.
+    Quiz edited;
+    edited.review.folder = records();
+    readList(edited, listPath(), {U"dog", U"dig", U"dug"});
+    EXPECT_EQ(edited.review.recordFile(), file);
+    EXPECT_EQ(edited.review.record().words.at(q(missed)).missed, 1);
     Quiz other;
     other.review.folder = records();
-    readList(other, listPath(), {U"dog", U"dig", U"dug"});
+    readList(other, listPath() + QStringLiteral(".copy"), fiveLetterWords());
     EXPECT_NE(other.review.recordFile(), file);
     EXPECT_TRUE(other.review.record().words.empty());
 }

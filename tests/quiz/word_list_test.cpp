@@ -153,10 +153,48 @@ TEST_F(WordList, ReadsRandomBytesWithoutFault)
     std::string bytes(2 << 20, '\0');
     for (char &b : bytes)
         b = char(gen());
-    const WordListRead read = readText(bytes);
+    // Random bytes hold control bytes: not text, and the list stays.
+    ASSERT_EQ(readText("cat\ndog\n").status, FileStatus::Ok);
+    WordListRead read = readText(bytes);
+    EXPECT_EQ(read.status, FileStatus::Failed);
+    EXPECT_EQ(read.notText, NotText::Binary);
+    EXPECT_EQ(quiz.numofwords, 2);
+    // Without them, every byte is read as Windows-1252.
+    for (char &b : bytes)
+        if (static_cast<unsigned char>(b) < 0x20 || b == 0x7F)
+            b = (b == 0 || b == 1) ? '\n' : ',';
+    read = readText(bytes);
     EXPECT_EQ(read.status, FileStatus::Ok);
     EXPECT_TRUE(read.windows1252);
     EXPECT_GT(quiz.numofwords, 0);
     EXPECT_LE(quiz.numofwords, Quiz::kMaxWords);
     EXPECT_LE(quiz.longestword, int(Quiz::kMaxWordBytes));
+}
+
+// Where in a file a sign of another format counts: a signature only at the
+// start (as every such format has it), a control byte anywhere.
+TEST_F(WordList, TellsFilesThatAreNotTextWhereverTheirSignLies)
+{
+    const struct
+    {
+        std::string bytes;
+        NotText expected;
+    } cases[] = {
+        {"%PDF-1.4\nabc\n", NotText::Binary},
+        {"cat\n%PDF-1.4\n", NotText::No},
+        {"{\\rtf1\\ansi cat}\n", NotText::Binary},
+        {"GIF89a\n", NotText::Binary},
+        {std::string("\xFF\xFE" "c\0a\0t\0", 8), NotText::Utf16},
+        {std::string("cat\ndog\nfi\0sh\n", 15), NotText::Binary},
+        {"cat\x1B[0m\n", NotText::Binary},
+        {"cat\tdog\fowl\v\x1A", NotText::No},
+        {"\xEF\xBB\xBF" "caf\xC3\xA9\n", NotText::No},
+        {"caf\xE9\x80\x9F\n", NotText::No}, // Windows-1252: the euro sign and Ÿ are letters there
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const WordListRead read = readText(c.bytes);
+        EXPECT_EQ(read.notText, c.expected);
+        EXPECT_EQ(read.status, c.expected == NotText::No ? FileStatus::Ok : FileStatus::Failed);
+    }
 }
