@@ -9,11 +9,46 @@
 #include "platform/x11_window.h"
 
 #include <QFileInfo>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
+
+namespace {
+// Runs `then` once, in the event loop, after `window` has first been painted.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_then();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+void afterFirstPaint(QWidget *window, std::function<void()> then) { new AfterFirstPaint(window, std::move(then)); }
+} // namespace
 
 Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
@@ -88,10 +123,11 @@ Form2 *Program::showIntro()
     m_intro->show();
     m_intro->raise();
     m_intro->activateWindow();
-    // Once the window is on screen, so that it never waits for the list, and
-    // a message about the list comes over it.
+    // Once the window has been drawn, so that it never waits for the list
+    // (a list of 29500 words with its record takes tens of milliseconds),
+    // and a message about the list comes over it.
     if (!m_quiz.startingListRead)
-        QTimer::singleShot(0, m_intro, [this] { ensureWordList(); });
+        afterFirstPaint(m_intro, [this] { ensureWordList(); });
     return m_intro;
 }
 

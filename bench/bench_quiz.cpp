@@ -147,6 +147,20 @@ void BM_RecordWrittenAfterAnAnswer(benchmark::State &state)
 }
 BENCHMARK(BM_RecordWrittenAfterAnAnswer)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// The list in use as the program reads it once its introduction screen is
+// up: the largest list, and the record of every one of its words found and
+// read. Goal: no wait a child would notice (well under 50 ms).
+void BM_ListInUseWithItsRecord(benchmark::State &state)
+{
+    ReviewBench bench;
+    for (auto _ : state) {
+        const WordListRead read = bench.quiz.readWordList(list().path());
+        if (read.count != Quiz::kMaxWords || bench.quiz.review.record().words.empty())
+            state.SkipWithError("the list or its record was not read whole");
+    }
+}
+BENCHMARK(BM_ListInUseWithItsRecord)->Unit(benchmark::kMillisecond);
+
 // The part of the write that is the program's own: the record made into text.
 void BM_RecordAsText(benchmark::State &state)
 {

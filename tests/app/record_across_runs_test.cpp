@@ -56,8 +56,16 @@ protected:
         settings.setWordList(listPath);
         reloadSettings();
         program = std::make_unique<Program>(services, false);
-        program->showIntro();
-        QCoreApplication::processEvents(); // the list is read once the screen is up
+        showIntroAndItsList();
+    }
+
+    // The list is read once the introduction screen has been drawn.
+    Form2 *showIntroAndItsList()
+    {
+        Form2 *f = program->showIntro();
+        for (int k = 0; k < 100 && !program->quiz().startingListRead; ++k)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return f;
     }
 
     // Plays `questions` questions: right the first time, then missed, in turn.
@@ -121,11 +129,16 @@ TEST_F(RecordAcrossRunsTest, ProgressAndHearASampleBeforeThePlayShowTheListInUse
     const Shown played = fromRecord(program->quiz().review.record());
     ASSERT_FALSE(played.empty());
 
-    newRun();
-    EXPECT_EQ(intro()->listLabel->text(), "Word list: spelling.txt, 8 words");
+    // A parent quicker than the first drawing of the screen: the list is
+    // read when Progress needs it, and only then.
+    reloadSettings();
+    program = std::make_unique<Program>(services, false);
+    program->showIntro();
     ProgressWindow *progress = openProgress();
     ASSERT_TRUE(progress);
     EXPECT_EQ(shown(progress), played);
+    showIntroAndItsList();
+    EXPECT_EQ(intro()->listLabel->text(), "Word list: spelling.txt, 8 words");
     EXPECT_TRUE(progress->summaryLabel()->text().contains(", 6 answers: 3 right the first time, 0 right after "
                                                           "the hint, 3 missed."))
         << progress->summaryLabel()->text().toStdString();
@@ -234,8 +247,7 @@ TEST_F(RecordAcrossRunsTest, RecordsNamedAfterTheListsWordsAreTakenOverByWordAnd
 TEST_F(RecordAcrossRunsTest, TheIntroductionScreenNamesTheProgramsOwnListOnceItIsUp)
 {
     program = std::make_unique<Program>(services, false);
-    Form2 *f = program->showIntro();
-    QCoreApplication::processEvents();
+    Form2 *f = showIntroAndItsList();
     const int words = program->quiz().numofwords;
     EXPECT_GT(words, 1000);
     EXPECT_EQ(f->listLabel->text(), QStringLiteral("Word list: wordlist.txt, %1 words").arg(words));
