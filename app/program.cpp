@@ -90,7 +90,7 @@ ProgressWindow *Program::showProgress(QWidget *parent)
 {
     ensureWordList();
     if (!m_progress) {
-        m_progress = new ProgressWindow(m_quiz.review, m_services.dialogs, parent);
+        m_progress = new ProgressWindow(m_quiz, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_progress->refresh();

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "quiz/progress.h"
+#include "quiz/quiz.h"
 #include "quiz/review.h"
 
 #include <QDialogButtonBox>
@@ -46,8 +47,8 @@ QTableWidget *table(const QStringList &headings, QWidget *parent)
 }
 } // namespace
 
-ProgressWindow::ProgressWindow(Review &review, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_review(review), m_dialogs(dialogs)
+ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_quiz(quiz), m_review(quiz.review), m_dialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("Progress"));
     m_list = new QLabel(this);
@@ -142,7 +143,9 @@ std::vector<ProgressRow> ProgressWindow::listRows(qsizetype *goneCount) const
     // when they come back, but are not the list's progress.
     std::vector<ProgressRow> rows = progressRows(m_review.record());
     const auto gone =
-        std::stable_partition(rows.begin(), rows.end(), [this](const ProgressRow &r) { return m_review.inList(r.word); });
+        std::stable_partition(rows.begin(), rows.end(), [this](const ProgressRow &r) {
+        return m_review.inList(r.word, m_quiz.words, m_quiz.numofwords);
+    });
     if (goneCount)
         *goneCount = rows.end() - gone;
     rows.erase(gone, rows.end());

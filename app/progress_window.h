@@ -5,6 +5,7 @@
 #include "quiz/progress.h"
 
 class Dialogs;
+class Quiz;
 class Review;
 class QLabel;
 class QPushButton;
@@ -18,7 +19,7 @@ class ProgressWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ProgressWindow(Review &review, Dialogs &dialogs, QWidget *parent = nullptr);
+    ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QLabel *summaryLabel() const { return m_summary; }
     QTableWidget *wordTable() const { return m_words; }
@@ -36,6 +37,7 @@ private:
     void exportCsv();
     void startAgain();
 
+    Quiz &m_quiz;
     Review &m_review;
     Dialogs &m_dialogs;
     QLabel *m_list;

@@ -33,8 +33,6 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
     m_index.clear();
     m_indexMade = false;
 
-    m_words = &words;
-    m_numofwords = n;
     bool takenOver = false;
     if (!folder.isEmpty()) {
         m_file = recordFileName(folder, fullPath);
@@ -75,11 +73,6 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
         m_firstBox.push_back(e.first);
     for (const auto &e : higher)
         m_dueHigher.push_back(e.first);
-}
-
-bool Review::inList(const QString &word)
-{
-    return m_words && indexOf(word, *m_words, m_numofwords) > 0;
 }
 
 int Review::indexOf(const QString &word, const std::vector<std::u32string> &words, int numofwords)

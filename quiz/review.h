@@ -41,8 +41,7 @@ public:
 
     // A list was read: finds its record by the list's full path (or starts
     // a new one, taking over what an earlier version recorded for the same
-    // file) and begins a session. `words` slots 1..numofwords are the list;
-    // it is kept (by reference) until the next openList.
+    // file) and begins a session. `words` slots 1..numofwords are the list.
     void openList(const QString &path, const std::vector<std::u32string> &words, int numofwords);
 
     // The entry of `words` the next question must be about, or 0 for the
@@ -67,9 +66,13 @@ public:
     const QString &recordFile() const { return m_file; }
     // Questions shown in this session.
     int questionsAsked() const { return m_questions; }
-    // Whether the list in use holds the word. The record keeps the answers
-    // of words taken out of the list, for when they come back.
-    bool inList(const QString &word);
+    // Whether the list (the one given to openList) holds the word. The
+    // record keeps the answers of words taken out of the list, for when
+    // they come back.
+    bool inList(const QString &word, const std::vector<std::u32string> &words, int numofwords)
+    {
+        return indexOf(word, words, numofwords) > 0;
+    }
 
 private:
     void save();
@@ -103,8 +106,6 @@ private:
     Source m_currentFrom = Source::Chance;
     void takeBackUnanswered();
 
-    const std::vector<std::u32string> *m_words = nullptr;
-    int m_numofwords = 0;
     // Word -> its first entry in the list, made when first needed.
     QHash<QString, int> m_index;
     bool m_indexMade = false;

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNumbers)
 {
-    ProgressWindow window(quiz.review, dialogs);
+    ProgressWindow window(quiz, dialogs);
     // Words and answers apart, so that the kinds add up to the answers.
     EXPECT_EQ(window.summaryLabel()->text(),
               "3 words, 5 answers: 2 right the first time, 1 right after the hint, 2 missed.");
@@ -121,7 +121,7 @@ TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNu
 
 TEST_F(ProgressWindowTest, ExportNeverReplacesAFileWithoutAskingFirst)
 {
-    ProgressWindow window(quiz.review, dialogs);
+    ProgressWindow window(quiz, dialogs);
     dialogs.savePath = QString::fromStdString(path("kept.csv"));
     QFile old(dialogs.savePath);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -140,7 +140,7 @@ TEST_F(ProgressWindowTest, ExportNeverReplacesAFileWithoutAskingFirst)
 
 TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersOnDiscToo)
 {
-    ProgressWindow window(quiz.review, dialogs);
+    ProgressWindow window(quiz, dialogs);
     dialogs.answers = {false};
     window.startAgainButton()->click();
     EXPECT_EQ(window.wordTable()->rowCount(), 3);
