@@ -8,10 +8,14 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 Program::Program(Services &services, bool fullScreen) : m_services(services)
@@ -34,6 +38,28 @@ Form2 *Program::intro() const { return m_intro; }
 
 OptionsWindow *Program::options() const { return m_options; }
 
+namespace {
+// Puts `window` beside `anchor` on the anchor's screen: to its right, or to
+// its left, or over it, whichever fits first, always inside the screen.
+// (Wayland's compositor places windows itself.)
+void placeBeside(QWidget *window, const QWidget *anchor)
+{
+    if (!anchor || !anchor->screen())
+        return;
+    const QRect screen = anchor->screen()->availableGeometry();
+    const QRect by = anchor->frameGeometry();
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    QPoint at(by.right() + 1, by.top());
+    if (at.x() + size.width() > screen.right() + 1)
+        at.setX(by.left() - size.width());
+    if (at.x() < screen.left())
+        at.setX(by.left() + (by.width() - size.width()) / 2);
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    window->move(at);
+}
+} // namespace
+
 OptionsWindow *Program::showOptions(QWidget *parent)
 {
     if (!m_options) {
@@ -41,7 +67,14 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
+        // Esc closes it, as it closes any dialog.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_options);
+        QObject::connect(escape, &QShortcut::activated, m_options, &QWidget::close);
+        // One size, whatever the voices found: buttons stay where a click expects them.
+        const QFontMetrics metrics(m_options->font());
+        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 12);
     }
+    placeBeside(m_options, parent);
     m_options->show();
     m_options->raise();
     m_options->activateWindow();
