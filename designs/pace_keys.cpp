@@ -55,7 +55,7 @@ void fasterPace(DesignContext &ctx)
     const double target = modelPassSeconds(ctx, work) / kPaceStep;
     // Below what the budget gives a design without a delay, the delay only
     // costs wake-ups: it ends, and the budget alone paces the design.
-    if (target <= work / ctx.drawingShare) {
+    if (target <= work / ctx.drawingShare || target - work < yieldUnit(s)) {
         setDelaySeconds(s, 0);
         return;
     }
