@@ -10,9 +10,8 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -39,6 +38,23 @@ Form2 *Program::intro() const { return m_intro; }
 OptionsWindow *Program::options() const { return m_options; }
 
 namespace {
+// Closes the window it watches on Esc, typed anywhere in it that does not take Esc itself.
+class EscapeCloses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        if (auto *window = qobject_cast<QWidget *>(watched))
+            window->close();
+        return true;
+    }
+};
+
 // Puts `window` beside `anchor` on the anchor's screen: to its right, or to
 // its left, or over it, whichever fits first, always inside the screen.
 // (Wayland's compositor places windows itself.)
@@ -68,8 +84,7 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
         // Esc closes it, as it closes any dialog.
-        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_options);
-        QObject::connect(escape, &QShortcut::activated, m_options, &QWidget::close);
+        m_options->installEventFilter(new EscapeCloses(m_options));
         // One size, whatever the voices found: buttons stay where a click expects them.
         const QFontMetrics metrics(m_options->font());
         m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 12);
