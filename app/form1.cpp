@@ -439,9 +439,9 @@ void Form1::Command1_Click()
         Label3->show();
         // The whole word, its letter in place, beside "Sorry!  The correct answer is:".
         Label4->setText(m_spokenWords.isEmpty() ? quiz().missingLetterText() : m_spokenWords.first());
-        Label4->resize(std::max(int(735 / twipsPerPixel()),
-                                Label4->fontMetrics().horizontalAdvance(Label4->text()) + Label4->fontMetrics().averageCharWidth()),
-                       Label4->height());
+        const QFontMetrics metrics = Label4->fontMetrics();
+        const int wordWidth = metrics.horizontalAdvance(Label4->text()) + metrics.averageCharWidth();
+        Label4->resize(std::max(int(735 / twipsPerPixel()), wordWidth), Label4->height());
         applyLayoutRule();
         Label4->show();
         Command3->show();

@@ -231,7 +231,7 @@ bool Form1::keyPreview(QKeyEvent *event)
     const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     const bool onButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
-    const bool spaceOrEnterInDesign = design.doingdesign && !processingkey &&
+    const bool spaceOrEnterDuringDesign = design.doingdesign && !processingkey &&
                                       (event->key() == Qt::Key_Space || characterCode(event) == kEnter);
     if (event->key() == Qt::Key_Left)
         Form1_KeyDown(kLeftArrow);
@@ -240,7 +240,7 @@ bool Form1::keyPreview(QKeyEvent *event)
         Form1_KeyPress(code);
     const bool nowOnButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
     // Nothing goes on once the program has ended.
-    return m_services.ender.ended() || (arrow && (onButton || nowOnButton)) || spaceOrEnterInDesign;
+    return m_services.ender.ended() || (arrow && (onButton || nowOnButton)) || spaceOrEnterDuringDesign;
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
