@@ -435,7 +435,7 @@ void Form1::Command1_Click()
         Label12->setText(QString::number(quiz().numcorrect));
         dographics();
         break;
-    case Answer::SecondWrong:
+    case Answer::SecondWrong: {
         Label3->show();
         // The whole word, its letter in place, beside "Sorry!  The correct answer is:".
         Label4->setText(m_spokenWords.isEmpty() ? quiz().missingLetterText() : m_spokenWords.first());
@@ -450,6 +450,7 @@ void Form1::Command1_Click()
         Text1->setEnabled(false);
         Label14->setText(QString::number(quiz().nummissed));
         break;
+    }
     case Answer::FirstWrong:
         Label9->show();
         Label8->setText(hintwords[3]);
