@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -130,6 +131,13 @@ void Form1::createControls()
                            controlFont(QString::fromLatin1(kArial), 14.25), kCentre, kWhite,
                            qColour(kWindowBackColour));
     pausedMark->hide();
+    noticeMark = makeLabel(this, "noticeMark", QString(), {0, 600, 4935, 375},
+                           controlFont(QString::fromLatin1(kArial), 14.25), kRight, kWhite,
+                           qColour(kWindowBackColour));
+    noticeMark->hide();
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(2000);
+    connect(&m_noticeTimer, &QTimer::timeout, noticeMark, &QWidget::hide);
     placePausedMark();
 
     hearButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
@@ -178,6 +186,15 @@ void Form1::placePausedMark()
 {
     // At the top right, clear of the buttons and the panel at the top left.
     moveTwips(pausedMark, std::floor(ScaleWidth()) - 1215 - 120, 120);
+    moveTwips(noticeMark, std::floor(ScaleWidth()) - 4935 - 120, 600);
+}
+
+void Form1::showNotice(const QString &text)
+{
+    noticeMark->setText(text);
+    noticeMark->show();
+    noticeMark->raise();
+    m_noticeTimer.start();
 }
 
 void Form1::Text2_Enter()
@@ -372,8 +389,25 @@ void Form1::ShowWordListError()
         s.waitForEvents();
 }
 
+bool Form1::canBeAnAnswer(const QString &typed) const
+{
+    const std::u32string entry = typed.toStdU32String();
+    if (entry.size() != 1 || QChar::isLetter(entry[0]))
+        return true;
+    // A digit, a space or a mark is a letter only when the list has words
+    // that hold it (an apostrophe, a hyphen), so it can be the one asked for.
+    const auto &words = m_quiz.words;
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::u32string &w) { return w.find(entry[0]) != std::u32string::npos; });
+}
+
 void Form1::Text1_Change()
 {
+    // Anything else typed is not a try: the box stays empty and "Go" hidden.
+    if (!canBeAnAnswer(Text1->text())) {
+        Text1->setText(QString());
+        return;
+    }
     const Text1Change change = quiz().text1Changed(Text1->text());
     if (change.changed) {
         // Runs this handler again with the converted letter.
@@ -401,9 +435,14 @@ void Form1::Command1_Click()
         Label12->setText(QString::number(quiz().numcorrect));
         dographics();
         break;
-    case Answer::SecondWrong:
+    case Answer::SecondWrong: {
         Label3->show();
-        Label4->setText(quiz().missingLetterText());
+        // The whole word, its letter in place, beside "Sorry!  The correct answer is:".
+        Label4->setText(m_spokenWords.isEmpty() ? quiz().missingLetterText() : m_spokenWords.first());
+        const QFontMetrics metrics = Label4->fontMetrics();
+        const int wordWidth = metrics.horizontalAdvance(Label4->text()) + metrics.averageCharWidth();
+        Label4->resize(std::max(int(735 / twipsPerPixel()), wordWidth), Label4->height());
+        applyLayoutRule();
         Label4->show();
         Command3->show();
         Command3->setFocus();
@@ -411,6 +450,7 @@ void Form1::Command1_Click()
         Text1->setEnabled(false);
         Label14->setText(QString::number(quiz().nummissed));
         break;
+    }
     case Answer::FirstWrong:
         Label9->show();
         Label8->setText(hintwords[3]);
@@ -451,7 +491,9 @@ void Form1::applyLayoutRule()
     moveTwips(hearButton, cx + 855, cy + 2100);
     moveTwips(Label3, cx - 4300, cy + 3300);
     moveTwips(Label4, cx + 1250, cy + 3300);
-    moveTwips(Command3, cx + 1900, cy + 3300);
+    // "Try another" makes way for a revealed word longer than the letter's place.
+    const double label4Right = (Label4->x() + Label4->width()) * twipsPerPixel();
+    moveTwips(Command3, Label4->width() > int(735 / twipsPerPixel()) ? label4Right + 120 : cx + 1900, cy + 3300);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -507,6 +549,7 @@ void Form1::hideForDesign()
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->hide();
     pausedMark->setVisible(design.paused);
+    noticeMark->setVisible(m_noticeTimer.isActive());
     // Keys now go to the window itself, not to a hidden control.
     setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 
 struct Services;
@@ -104,6 +105,11 @@ public:
     void setPaused(bool paused);
     QLabel *pausedMark; // over the design, never drawn into it
 
+    // A short line under the "Paused" mark that says what a key did (C, Q),
+    // for two seconds.
+    void showNotice(const QString &text);
+    QLabel *noticeMark;
+
     // 0 the default pointer, 99 the invisible one shown while a design draws.
     void setMousePointer(int pointer);
 
@@ -124,6 +130,9 @@ protected:
 private:
     // Handlers of the controls.
     void Text1_Change();
+    // A single character typed into Text1 that can be an answer: a letter, or
+    // another character that the words of the list hold.
+    bool canBeAnAnswer(const QString &typed) const;
     void Command1_Click(); // "Go"
     void Command3_Click(); // "Try another"
     void Timer1_Timer();
@@ -155,6 +164,11 @@ private:
     void openPanel();
     void openSavePanel();
     void openLoadPanel();
+    // Cancel, or a design saved: the screen as it was before the panel opened.
+    void closePanel();
+    ControlGroup m_beforePanel;
+    QPointer<QWidget> m_focusBeforePanel;
+    bool m_pausedBeforePanel = false;
     // The "*" key on a question: design-only mode from now on.
     void switchToDesignOnly();
     // The Space and Enter keys while a design is drawn.
@@ -178,6 +192,7 @@ private:
     Quiz &m_quiz;
     const StartUpFacts m_facts;
     QPointer<QScreen> m_homeScreen;
+    QTimer m_noticeTimer;
     QCursor m_invisibleCursor;
     // Where the pointer was at the last mouse event: an event that does not
     // move it (the window appearing under it) is not a movement of the mouse.

@@ -7,10 +7,11 @@
 
 #include "app/form1.h"
 
-#include "designs/preparation.h"
+#include "designs/pace_keys.h"
 #include "platform/core/clock.h"
 #include "platform/services.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,8 +60,10 @@ void Form1::Form1_KeyPress(int KeyAscii)
         return;
     }
     // 7. Designs follow one another.
-    if (isKey(KeyAscii, 'C') && inDesign() && noPanel())
+    if (isKey(KeyAscii, 'C') && inDesign() && noPanel()) {
         design.autocycle = true;
+        showNotice(tr("Designs follow one another"));
+    }
     // 8. The current design again from its start (only once there is one, and
     //    not while a question waits).
     if (isKey(KeyAscii, 'R') && noPanel() && design.P[3] != Variant(0.0) && !quiz().awaitinganswer) {
@@ -77,14 +80,12 @@ void Form1::Form1_KeyPress(int KeyAscii)
             spaceOrEnterInDesign();
         if (isKey(KeyAscii, 'K') && noPanel() && design.autocycle)
             design.autocycle = false;
+        // Slower and faster by a step that shows: a pass a quarter longer or
+        // shorter each press. Other keys leave the delay as it is.
         if (KeyAscii == '-')
-            design.delaytime = design.delaytime + Variant::integer(20);
+            slowerPace(renderer().context());
         if (KeyAscii == '+')
-            design.delaytime = Variant::integer(0);
-        // The delay of a ring design is counted per pair of drawn copies.
-        design.delaytimeadjusted = design.delaytime;
-        if (design.mirror == Variant(4.0))
-            design.delaytimeadjusted = Variant::dbl(ringCopiesDrawn(design) * design.delaytime.toDouble() / 2);
+            fasterPace(renderer().context());
     }
     // 10. On a question "*" switches to design-only mode.
     if (!design.doingdesign && KeyAscii == '*')
@@ -93,6 +94,7 @@ void Form1::Form1_KeyPress(int KeyAscii)
     if (isKey(KeyAscii, 'Q') && design.autocycle && noPanel()) {
         screensavermode = true;
         design.timeperdesign = 90;
+        showNotice(tr("Screen saver"));
     }
     // 12. The word-list error screen's way out.
     if (isKey(KeyAscii, 'X') && quiz().wordlisterror)
@@ -156,6 +158,13 @@ void Form1::GoBackOneDesign()
 
 void Form1::openPanel()
 {
+    // What Cancel (or a save) gives back: the controls shown, the focus, the pause.
+    m_beforePanel.clear();
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w != pausedMark && w != noticeMark)
+            m_beforePanel.push_back(w);
+    m_focusBeforePanel = focusWidget();
+    m_pausedBeforePanel = design.paused;
     setMousePointer(0);
     processingkey = true;
     setPaused(true);
@@ -179,7 +188,25 @@ void Form1::openLoadPanel()
     Label5->setText(QStringLiteral("Filename"));
     showControls({Command7, Command9, Label5, Command5});
     showControls(navigation);
-    bypassSpelling = true;
+}
+
+void Form1::closePanel()
+{
+    Label5->setText(QStringLiteral("Save As:"));
+    hideControls(panel);
+    hideControls(navigation);
+    for (QWidget *w : m_beforePanel)
+        w->show();
+    processingkey = false;
+    setPaused(m_pausedBeforePanel);
+    if (design.doingdesign) {
+        setMousePointer(99);
+        setFocus();
+    } else if (m_focusBeforePanel && m_focusBeforePanel->isVisible()) {
+        m_focusBeforePanel->setFocus();
+    } else {
+        setFocus();
+    }
 }
 
 void Form1::switchToDesignOnly()
@@ -197,13 +224,23 @@ void Form1::switchToDesignOnly()
 
 bool Form1::keyPreview(QKeyEvent *event)
 {
+    // Keys that command designs are theirs alone: the arrows never move the
+    // focus from button to button, and Space and Enter during a design never
+    // press a button that the design's end has shown meanwhile. Buttons are
+    // pressed by the mouse, or by Tab to them and Space or Enter.
+    const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                       event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    const bool onButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
+    const bool spaceOrEnterDuringDesign = design.doingdesign && !processingkey &&
+                                      (event->key() == Qt::Key_Space || characterCode(event) == kEnter);
     if (event->key() == Qt::Key_Left)
         Form1_KeyDown(kLeftArrow);
     const int code = characterCode(event);
     if (code != 0)
         Form1_KeyPress(code);
-    // Keys always go on to the focused control, except once the program has ended.
-    return m_services.ender.ended();
+    const bool nowOnButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
+    // Nothing goes on once the program has ended.
+    return m_services.ender.ended() || (arrow && (onButton || nowOnButton)) || spaceOrEnterDuringDesign;
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)

@@ -15,6 +15,30 @@
 #include <cstdlib>
 #include <malloc.h>
 
+namespace {
+
+const char *const kNoDisplay = "Quillmere needs a graphical desktop: no display was found.\n";
+
+bool named(const char *variable)
+{
+    const char *value = std::getenv(variable);
+    return value && *value;
+}
+
+// While the application connects to the display: a display that is named but
+// cannot be reached ends the program with the same words, not with an abort.
+// Other messages are written as Qt writes them.
+void noDisplayHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     const LaunchOptions options =
@@ -36,7 +60,14 @@ int main(int argc, char **argv)
     // display connection's reader) allocate little, and an arena of their
     // own each would cost resident memory for nothing.
     ::mallopt(M_ARENA_MAX, 1);
+    // A platform named outright (offscreen, for one) is Qt's to find.
+    if (!named("QT_QPA_PLATFORM") && !named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("WAYLAND_SOCKET")) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
     setDesktopIdentity(app, QStringLiteral(QUILLMERE_VERSION));

@@ -8,12 +8,15 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
-#include <QFileInfo>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -70,6 +73,45 @@ Form2 *Program::intro() const { return m_intro; }
 
 OptionsWindow *Program::options() const { return m_options; }
 
+namespace {
+// Closes the window it watches on Esc, typed anywhere in it that does not take Esc itself.
+class EscapeCloses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        if (auto *window = qobject_cast<QWidget *>(watched))
+            window->close();
+        return true;
+    }
+};
+
+// Puts `window` beside `anchor` on the anchor's screen: to its right, or to
+// its left, or over it, whichever fits first, always inside the screen.
+// (Wayland's compositor places windows itself.)
+void placeBeside(QWidget *window, const QWidget *anchor)
+{
+    if (!anchor || !anchor->screen())
+        return;
+    const QRect screen = anchor->screen()->availableGeometry();
+    const QRect by = anchor->frameGeometry();
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    QPoint at(by.right() + 1, by.top());
+    if (at.x() + size.width() > screen.right() + 1)
+        at.setX(by.left() - size.width());
+    if (at.x() < screen.left())
+        at.setX(by.left() + (by.width() - size.width()) / 2);
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    window->move(at);
+}
+} // namespace
+
 OptionsWindow *Program::showOptions(QWidget *parent)
 {
     if (!m_options) {
@@ -77,7 +119,13 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
+        // Esc closes it, as it closes any dialog.
+        m_options->installEventFilter(new EscapeCloses(m_options));
+        // One size, whatever the voices found: buttons stay where a click expects them.
+        const QFontMetrics metrics(m_options->font());
+        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 12);
     }
+    placeBeside(m_options, parent);
     m_options->show();
     m_options->raise();
     m_options->activateWindow();

@@ -30,17 +30,18 @@ void Form1::Command4_Click()
         return;
     }
     filebrowsed = false;
-    processingkey = false;
-    setPaused(false);
-    hideControls(panel);
-    hideControls(navigation);
-    setup();
+    // The design was saved to be kept: it goes on where it was.
+    closePanel();
 }
 
 void Form1::Command5_Click()
 {
     Services &services = m_services;
     clearForLoad(design);
+    // A design loaded (or a new one asked for) from the panel: designs only
+    // from now on. A panel cancelled leaves the spelling as it was.
+    if (!design.testingMachineSpeed)
+        bypassSpelling = true;
     if (design.testingMachineSpeed || !Text2->text().isEmpty()) {
         filename = QString::fromStdString(
             LoadName(design, services.programFolder.toStdString(), Text2->text().toStdString(), filebrowsed));
@@ -98,11 +99,7 @@ void Form1::Command7_Click()
 
 void Form1::Command9_Click()
 {
-    Label5->setText(QStringLiteral("Save As:"));
-    hideControls(panel);
-    showControls(navigation);
-    Command6->show();
-    processingkey = false;
-    // The paused design goes on.
-    setPaused(false);
+    // The screen as it was before S or L: the design goes on, or the
+    // design-only screen comes back with its button.
+    closePanel();
 }

@@ -40,9 +40,9 @@
 // per cent either way, and the seconds the guard held the drawing back) and
 // the distribution. Exits non-zero when a control is missed or a guarded
 // design exceeds 3 flashes a second. A machinedelay of 0 draws every design
-// with the delay at its fastest, as the "+" key leaves it: the design starts
-// at a fast machine's delay (2500 yields) and after its first pass the key
-// takes the delay away, so the design keeps the drawing share it started with.
+// with the delay at its fastest, as "+" pressed until it can go no faster
+// leaves it: the design starts at a fast machine's delay (2500 yields) and
+// after its first pass the delay is taken away, so the design keeps the drawing share it started with.
 #include "designs/design_state.h"
 #include "designs/generator.h"
 #include "designs/renderer.h"
@@ -356,7 +356,7 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
         clock.sleep(yieldSeconds);
         sampleIfDue();
         if (plus && passes && *passes >= 1 && state.delaytime != Variant(0.0)) {
-            // "+", as the key does it.
+            // "+" pressed until the delay is gone.
             state.delaytime = Variant::integer(0);
             state.delaytimeadjusted = Variant::integer(0);
         }

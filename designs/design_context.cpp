@@ -18,6 +18,7 @@ void DesignContext::pace()
 {
     holdBackFlashes();
     ++passesPaced;
+    measurePace();
     const double delay = options.skipPacing ? 0 : s.delaytimeadjusted.toDouble();
     if (!host.waitAtMost || options.skipPacing || !(s.yieldSeconds > 0)) {
         // A host that cannot sleep counts the delay out in yields.
@@ -40,8 +41,49 @@ void DesignContext::pace()
     yield();
 }
 
+void DesignContext::measurePace()
+{
+    // The speed test counts its steps on the clock: no extra readings.
+    if (s.testingMachineSpeed)
+        return;
+    const double now = clock.now();
+    const double elapsed = now - m_spanStart;
+    if (!(elapsed >= 0)) {
+        m_spanStart = now;
+        m_spanPasses = passesPaced;
+        m_spanWork = hostWork();
+        return;
+    }
+    if (elapsed < kPaceSpanSeconds)
+        return;
+    const double work = hostWork();
+    const double passes = passesPaced - m_spanPasses;
+    // Several spans' time in one: the design was paused or held up.
+    if (elapsed < 4 * kPaceSpanSeconds && passes > 0)
+        m_lastSpan = {elapsed / passes, std::max(work - m_spanWork, 0.0) / passes};
+    m_spanStart = now;
+    m_spanPasses = passesPaced;
+    m_spanWork = work;
+}
+
+DesignContext::KeptPace DesignContext::keptPace() const
+{
+    if (!std::isnan(m_lastSpan.passSeconds))
+        return m_lastSpan;
+    KeptPace soFar;
+    const double passes = passesPaced - m_spanPasses;
+    const double elapsed = clock.now() - m_spanStart;
+    if (passes > 0 && elapsed > 0 && elapsed < 4 * kPaceSpanSeconds) {
+        soFar.passSeconds = elapsed / passes;
+        soFar.workPerPass = std::max(hostWork() - m_spanWork, 0.0) / passes;
+    }
+    return soFar;
+}
+
 void DesignContext::startPace()
 {
+    m_spanStart = std::numeric_limits<double>::quiet_NaN();
+    m_lastSpan = KeptPace{};
     paceDebt = 0;
     frameSeconds = kFrameSeconds;
     frameStart = awakeSince = clock.now();

@@ -156,6 +156,19 @@ struct DesignContext
     // A design begins: nothing owed, nothing drawn, a fresh frame.
     void startPace();
 
+    // The pace the design keeps, measured over spans of about
+    // kPaceSpanSeconds: the seconds between passes, and the host's processor
+    // seconds per pass (0 for a host that cannot tell). The last whole span's,
+    // or the span so far before the first one ends; passSeconds NaN before two
+    // passes. A span with a pause in it says nothing of the pace and is dropped.
+    struct KeptPace
+    {
+        double passSeconds = std::numeric_limits<double>::quiet_NaN();
+        double workPerPass = 0;
+    };
+    KeptPace keptPace() const;
+    static constexpr double kPaceSpanSeconds = 0.5;
+
     // The pace frame: a design wakes, draws and is repainted at most this
     // often. Two display frames (30 a second) is smooth for a design that
     // grows stroke by stroke, and costs half the wake-ups and repaints of
@@ -208,6 +221,12 @@ struct DesignContext
     double awakeWork = 0;
 
 private:
+    // Passes and time of the span the pace is being measured over, and the last whole span's result.
+    double m_spanStart = std::numeric_limits<double>::quiet_NaN();
+    double m_spanPasses = 0;
+    double m_spanWork = 0;
+    KeptPace m_lastSpan;
+    void measurePace();
     // The host's processor seconds so far (0 for a host that cannot tell).
     double hostWork() const { return host.workSeconds ? host.workSeconds() : 0; }
     // Seconds drawn since the design last woke, up to `now` (the host's

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "designs/pace_keys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -206,13 +207,19 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
 
-TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycle)
+TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycleAndCAndQSayWhatTheyDid)
 {
-    at(0.3, [&] { key('q'); });
+    at(0.3, [&] {
+        key('q');
+        EXPECT_FALSE(f->noticeMark->isVisible());
+    });
     at(0.4, [&] {
         EXPECT_FALSE(f->screensavermode);
         key('c');
+        EXPECT_TRUE(f->noticeMark->isVisible());
+        EXPECT_EQ(f->noticeMark->text(), "Designs follow one another");
         key('q');
+        EXPECT_EQ(f->noticeMark->text(), "Screen saver");
         EXPECT_TRUE(f->screensavermode);
         EXPECT_EQ(f->design.timeperdesign, 90);
         EXPECT_EQ(ender.count, 0);
@@ -302,26 +309,59 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
     EXPECT_TRUE(f->history.PHistory[1][3].identical(f->history.PHistory[2][3]));
 }
 
-TEST_F(KeyCommandsTest, MinusAddsTwentyPlusClearsTheDelayAndRingDesignsCountItPerPairOfCopies)
+TEST_F(KeyCommandsTest, MinusSlowsTheDesignAVisibleStepAPressPlusSpeedsItUpAndOtherKeysLeaveThePace)
 {
-    at(0.5, [&] {
-        f->design.delaytime = Variant::integer(0);
-        f->design.mirror = Variant::integer(4);
-        f->design.numofimages = Variant::dbl(6);
+    // Passes a second on the test clock, over three seconds from `t`.
+    double from = 0, passesFrom = 0;
+    std::vector<double> rates;
+    const auto measureFrom = [&](double t) {
+        at(t, [&] {
+            from = clock.now();
+            passesFrom = f->renderer().context().passesPaced;
+        });
+        at(t + 3, [&] { rates.push_back((f->renderer().context().passesPaced - passesFrom) / (clock.now() - from)); });
+    };
+    // Yields that take little time, so that the design's passes are short.
+    yieldAdvance = 0.0002;
+    at(0.2, [&] { f->design.delaytimeadjusted = Variant::dbl(20e-3 / f->design.yieldSeconds); });
+    measureFrom(0.5);
+    at(3.6, [&] {
         for (int k = 0; k < 3; ++k)
             key('-');
-        EXPECT_EQ(f->design.delaytime.toDouble(), 60);
-        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 180);
-        // Only the copies really drawn count: at most 201 of them.
-        f->design.numofimages = Variant::dbl(1e9);
-        key('a');
-        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 201 * 60 / 2.0);
-        key('+');
-        EXPECT_EQ(f->design.delaytime.toDouble(), 0);
-        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 0);
-        f->design.mirror = Variant::integer(1);
+        const double delay = f->design.delaytimeadjusted.toDouble();
+        for (char other : {'a', 'k', '5'})
+            key(other);
+        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), delay) << "only - and + change the pace";
+    });
+    measureFrom(4.2);
+    at(7.3, [&] { key('+'); });
+    measureFrom(7.9);
+    at(11, [&] { endByMouse(); });
+    answerRight();
+    ASSERT_EQ(rates.size(), 3u);
+    // Three presses: each pass about twice as long (1.25 cubed).
+    EXPECT_LT(rates[1], rates[0] * 0.6) << rates[0] << " " << rates[1];
+    EXPECT_GT(rates[1], rates[0] * 0.3) << rates[0] << " " << rates[1];
+    EXPECT_GT(rates[2], rates[1] * 1.1) << rates[1] << " " << rates[2];
+}
+
+TEST_F(KeyCommandsTest, MinusStopsAtTheSlowestPaceAndPlusAtTheBudgetAndARingDesignCountsItsDelayPerCopy)
+{
+    yieldAdvance = 0.0002;
+    at(0.5, [&] {
+        DesignState &d = f->design;
+        d.mirror = Variant::integer(4);
+        d.numofimages = Variant::dbl(6);
+        d.delaytimeadjusted = Variant::dbl(10e-3 / d.yieldSeconds);
         key('-');
-        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), 20);
+        EXPECT_NEAR(d.delaytime.toDouble() * 6, d.delaytimeadjusted.toDouble(), 1e-6);
+        for (int k = 0; k < 40; ++k)
+            key('-');
+        EXPECT_NEAR(d.delaytimeadjusted.toDouble() * d.yieldSeconds, kSlowestPassSeconds, 0.02);
+        for (int k = 0; k < 40; ++k)
+            key('+');
+        EXPECT_EQ(d.delaytimeadjusted.toDouble(), 0) << "the budget alone paces the design";
+        EXPECT_EQ(d.delaytime.toDouble(), 0);
     });
     at(0.6, [&] { endByMouse(); });
     answerRight();
@@ -348,8 +388,9 @@ TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDurin
     EXPECT_TRUE(f->Command8->isVisible());
 }
 
-TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndLLeavesDesignOnlyModeOn)
+TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBackAsItWas)
 {
+    yieldAdvance = 0.0005; // short passes, so that "-" has a step to make
     at(0.5, [&] {
         key('s');
         EXPECT_TRUE(f->processingkey);
@@ -368,25 +409,29 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndLLeavesDesignOnly
         EXPECT_FALSE(f->design.autocycle);
         EXPECT_FALSE(f->Command5->isVisible());
         // ...and "-" still slows the drawing, while going into the name too.
+        const double delay = f->design.delaytimeadjusted.toDouble();
         key('-');
-        EXPECT_EQ(f->design.delaytime.toDouble() > 0, true);
+        EXPECT_GT(f->design.delaytimeadjusted.toDouble(), delay);
         EXPECT_TRUE(f->Text2->text().endsWith('-'));
         f->Command9->click();
         EXPECT_FALSE(f->design.paused);
-        EXPECT_TRUE(f->Command6->isVisible()) << "Cancel shows the next-design button over the design";
+        EXPECT_TRUE(f->design.doingdesign);
+        for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " over the design after Cancel";
     });
     at(0.6, [&] {
         key('L');
         EXPECT_EQ(f->Label5->text(), "Filename");
         EXPECT_TRUE(f->Command5->isVisible());
         EXPECT_FALSE(f->Command4->isVisible());
-        EXPECT_TRUE(f->bypassSpelling);
         f->Command9->click();
+        EXPECT_FALSE(f->bypassSpelling) << "a cancelled load leaves the spelling on";
     });
     at(0.7, [&] { endByMouse(); });
     answerRight();
-    EXPECT_TRUE(f->Command6->isVisible()) << "design-only mode from L on";
-    EXPECT_FALSE(f->Text1->isVisible());
+    EXPECT_FALSE(f->Command6->isVisible());
+    EXPECT_TRUE(f->Text1->isVisible()) << "the next question, as before S and L";
+    EXPECT_EQ(f->focusWidget(), f->Text1);
 }
 
 TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheAnswer)
@@ -445,6 +490,31 @@ TEST_F(KeyCommandsTest, WhileTheNextDesignButtonShowsAStepBackNeverRecallsADesig
     EXPECT_EQ(yields, entries) << "no design was drawn";
     EXPECT_EQ(f->history.designNumber.toDouble(), 2);
     EXPECT_TRUE(f->Command6->isVisible());
+}
+
+TEST_F(KeyCommandsTest, LeftAndSpaceInDesignOnlyModeNeverLeaveTheMainScreen)
+{
+    at(0.5, [&] { endByMouse(); });
+    justDoTheNextDesign();
+    ASSERT_TRUE(f->Command6->isVisible());
+    ASSERT_EQ(f->focusWidget(), f->Command6);
+    for (int round = 0; round < 4; ++round) {
+        // Left: back a design (or, with none to recall, the button again)...
+        typeKey(f, Qt::Key_Left);
+        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        // ...then Space: the next design, which Space ends again.
+        script.clear();
+        scriptStart = clock.now();
+        at(0.7, [&] { space(); });
+        space();
+        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            typeKey(f, arrow);
+        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+    }
+    EXPECT_GE(f->history.designNumber.toDouble(), 4) << "each Space drew a design";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(intro()->isVisible());
 }
 
 // Keys and mouse moves at random while designs run: whatever a child mashes,

@@ -49,6 +49,25 @@ TEST_F(OptionsWindowTest, OptionsOnTheIntroductionScreenOpensTheWindowWithSpeech
     EXPECT_EQ(program->options(), o);
 }
 
+TEST_F(OptionsWindowTest, TheWindowKeepsOneSizeBesideTheIntroductionScreenAndEscClosesIt)
+{
+    OptionsWindow *o = openOptions();
+    ASSERT_NE(o, nullptr);
+    const QSize first = o->size();
+    EXPECT_EQ(o->minimumSize(), o->maximumSize()) << "one fixed size";
+    EXPECT_TRUE(o->screen() == intro()->screen());
+    EXPECT_FALSE(o->frameGeometry().intersects(intro()->frameGeometry()) &&
+                 intro()->screen()->availableGeometry().width() >=
+                     intro()->frameGeometry().width() + o->frameGeometry().width())
+        << "beside the introduction screen where there is room";
+    typeKey(o, Qt::Key_Escape);
+    EXPECT_FALSE(program->options() && program->options()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Opened again, after the voices are known: the same size.
+    o = openOptions();
+    EXPECT_EQ(o->size(), first);
+}
+
 TEST_F(OptionsWindowTest, TheChoicesAreKeptForTheNextRun)
 {
     OptionsWindow *o = openOptions();

@@ -65,6 +65,22 @@ TEST_F(QuizScreenTest, TypingALetterShowsGoAndASpaceEmptiesTheBox)
     EXPECT_FALSE(f->Command1->isVisible());
 }
 
+TEST_F(QuizScreenTest, ADigitASpaceOrAMarkTypedIsNotATryButAMarkTheListHoldsIs)
+{
+    Form1 *f = startWith("banana\nband\ncab\ndog\ndon't\n");
+    for (QChar typed : {QChar('5'), QChar(' '), QChar('?')}) {
+        typeKey(f, Qt::Key_unknown, typed);
+        EXPECT_EQ(f->Text1->text(), "") << typed.unicode();
+        EXPECT_FALSE(f->Command1->isVisible()) << typed.unicode();
+        typeKey(f, Qt::Key_Return, "\r");
+        EXPECT_FALSE(f->Label9->isVisible()) << "no try: " << typed.unicode();
+    }
+    EXPECT_EQ(program->quiz().nummissed, 0);
+    // An apostrophe is in a word of the list: it can be the letter asked for.
+    f->Text1->setText("'");
+    EXPECT_TRUE(f->Command1->isVisible());
+}
+
 TEST_F(QuizScreenTest, TwoWrongAnswersBringTheSecondHintThenTheAnswer)
 {
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
@@ -77,7 +93,12 @@ TEST_F(QuizScreenTest, TwoWrongAnswersBringTheSecondHintThenTheAnswer)
 
     answer(f, wrongLetter());
     EXPECT_TRUE(f->Label3->isVisible());
-    EXPECT_EQ(f->Label4->text(), program->quiz().missingLetterText());
+    // The whole word, its letter in place, beside the line; "Try another" clear of it.
+    QString whole = f->Label2->text();
+    whole.replace('_', program->quiz().missingLetterText());
+    EXPECT_EQ(f->Label4->text(), whole);
+    EXPECT_GE(f->Label4->width(), f->Label4->fontMetrics().horizontalAdvance(whole));
+    EXPECT_GE(f->Command3->x(), f->Label4->x() + f->Label4->width());
     EXPECT_TRUE(f->Command3->isVisible());
     EXPECT_FALSE(f->Text1->isEnabled());
     EXPECT_TRUE(f->Text1->isVisible());

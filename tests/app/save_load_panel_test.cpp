@@ -323,3 +323,45 @@ TEST_F(SpeedTestAtStartUp, AMissingTestDesignIsReportedAndLeavesNoSpeedRule)
     EXPECT_TRUE(f->design.machinespeed.isEmpty());
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
+
+TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGoesOnWhereItWas)
+{
+    const auto shownControls = [&] {
+        QStringList shown;
+        for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                shown << w->objectName();
+        return shown;
+    };
+    // During a design: nothing over it before the panel, nothing after; the
+    // same design draws on.
+    double started = 0;
+    duringADesign([&] {
+        started = f->design.starttime;
+        ASSERT_TRUE(shownControls().isEmpty());
+        openToSave("kept");
+        f->Command9->click();
+        EXPECT_TRUE(shownControls().isEmpty()) << shownControls().join(' ').toStdString();
+        openToSave("kept");
+        f->Command4->click();
+        EXPECT_TRUE(shownControls().isEmpty()) << shownControls().join(' ').toStdString();
+        EXPECT_FALSE(f->processingkey);
+        EXPECT_FALSE(f->design.paused);
+        EXPECT_TRUE(f->design.doingdesign) << "the saved design goes on";
+    });
+    EXPECT_TRUE(QFile::exists(file("kept.fgr")));
+    EXPECT_EQ(f->design.starttime, started) << "no new design began";
+
+    // Between designs: the button, "Quit" and "Show Introduction screen"
+    // again, the focus on the button.
+    const QStringList between = shownControls();
+    ASSERT_TRUE(between.contains("Command6"));
+    for (bool save : {false, true}) {
+        openToSave(save ? "between" : "");
+        (save ? f->Command4 : f->Command9)->click();
+        EXPECT_EQ(shownControls(), between) << "save " << save;
+        EXPECT_EQ(f->focusWidget(), f->Command6) << "save " << save;
+        EXPECT_FALSE(f->processingkey);
+    }
+    EXPECT_TRUE(QFile::exists(file("between.fgr")));
+}

@@ -1,7 +1,9 @@
 #include "design_rig.h"
+#include "designs/pace_keys.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,9 +29,11 @@ struct SleepingHost : ::testing::Test
         rig.state.yieldSeconds = 0.0005;
         rig.state.doingdesign = true;
     }
+    double worked = 0; // the drawing's processor seconds, for a host that tells them
     void pace(double delay)
     {
-        rig.state.delaytimeadjusted = Variant::dbl(delay);
+        if (!std::isnan(delay))
+            rig.state.delaytimeadjusted = Variant::dbl(delay);
         rig.ctx().pace();
     }
 };
@@ -112,6 +116,7 @@ PacedRun drawFor(SleepingHost &h, double seconds, double drawSeconds, double del
     while (rig.clock.now() - start < seconds) {
         rig.clock.advance(drawSeconds);
         drawing += drawSeconds;
+        h.worked += drawSeconds;
         h.pace(delay);
         ++run.passes;
     }
@@ -249,16 +254,41 @@ TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStop
     EXPECT_EQ(waits.size(), 3u) << "the sleep ends with the event that stopped the design";
 }
 
-TEST_F(SleepingHost, MinusIsNeverFasterThanPlus)
+TEST_F(SleepingHost, EachMinusMakesAPassAQuarterLongerAndEachPlusAQuarterShorterUpToTheirLimits)
 {
-    // "+" (no delay) is the fastest the budget allows; each "-" adds 20 yields.
-    double previous = 1e18;
-    for (double delay : {0.0, 20.0, 40.0, 400.0, 4000.0}) {
-        waits.clear();
-        rig.state.doingdesign = true;
-        const PacedRun run = drawFor(*this, 1.0, 0.0001, delay);
-        EXPECT_LE(run.passes, previous) << delay;
-        EXPECT_LE(run.drawingShare, DesignContext::kDrawingShare * 1.2) << delay;
-        previous = run.passes;
+    // The delay as the keys leave it.
+    const double keep = std::numeric_limits<double>::quiet_NaN();
+    rig.renderer.host().workSeconds = [this] { return worked; };
+    // Yields of a microsecond, as a fast computer's, so that a delay is thousands of them.
+    rig.state.yieldSeconds = 1e-6;
+    // A light design with a delay (10 ms a pass), and one without a delay
+    // whose passes the drawing budget holds back.
+    for (double startDelay : {10000.0, 0.0}) {
+        const double draw = startDelay > 0 ? 0.0001 : 0.0003;
+        rig.state.delaytimeadjusted = Variant::dbl(startDelay);
+        rig.ctx().choosePaceShare();
+        double previous = drawFor(*this, 2.0, draw, keep).passes;
+        for (int press = 0; press < 3; ++press) {
+            slowerPace(rig.ctx());
+            const double passes = drawFor(*this, 2.0, draw, keep).passes;
+            EXPECT_NEAR(passes, previous / kPaceStep, previous * 0.05) << startDelay << " after - " << press;
+            previous = passes;
+        }
+        for (int press = 0; press < 3; ++press) {
+            fasterPace(rig.ctx());
+            const PacedRun run = drawFor(*this, 2.0, draw, keep);
+            EXPECT_NEAR(run.passes, previous * kPaceStep, previous * 0.08) << startDelay << " after + " << press;
+            EXPECT_LE(run.drawingShare, rig.ctx().drawingShare * 1.2) << startDelay;
+            previous = run.passes;
+        }
+        // Pressed on and on: "-" stops at the slowest pace, "+" where the budget holds the design.
+        for (int press = 0; press < 40; ++press)
+            slowerPace(rig.ctx());
+        EXPECT_NEAR(drawFor(*this, 2.0, draw, keep).passes / 2, 1 / kSlowestPassSeconds, 1) << startDelay;
+        for (int press = 0; press < 60; ++press)
+            fasterPace(rig.ctx());
+        EXPECT_EQ(rig.state.delaytimeadjusted.toDouble(), 0) << startDelay;
+        const PacedRun fastest = drawFor(*this, 2.0, draw, keep);
+        EXPECT_NEAR(fastest.drawingShare, rig.ctx().drawingShare, rig.ctx().drawingShare / 5) << startDelay;
     }
 }
