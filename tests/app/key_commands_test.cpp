@@ -368,8 +368,9 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndLLeavesDesignOnly
         EXPECT_FALSE(f->design.autocycle);
         EXPECT_FALSE(f->Command5->isVisible());
         // ...and "-" still slows the drawing, while going into the name too.
+        const double delayBefore = f->design.delaytime.toDouble();
         key('-');
-        EXPECT_EQ(f->design.delaytime.toDouble() > 0, true);
+        EXPECT_GT(f->design.delaytime.toDouble(), delayBefore);
         EXPECT_TRUE(f->Text2->text().endsWith('-'));
         f->Command9->click();
         EXPECT_FALSE(f->design.paused);
