@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -20,7 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir folder;
+    // In memory where the system has a place for it: the target writes a file a run.
+    static QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isDir()
+                                    ? QStringLiteral("/dev/shm/quillmere-fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/quillmere-fuzz-XXXXXX"));
     static int run = 0;
     // A new name each time: QSettings keeps what it read of a file by name.
     const QString path = folder.filePath(QStringLiteral("quillmere-%1.conf").arg(++run));
