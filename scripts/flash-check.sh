@@ -13,9 +13,9 @@ build="${1:-$here/build}"
 cmake --build "$build" -j"$(nproc)" --target bench_flashes
 export QT_QPA_PLATFORM=offscreen
 status=0
-# After "+", with the program's yields of 2 us: 126, 168 and 280 make 6 to 16
-# transitions a second unguarded.
-"$build/bin/bench_flashes" --designs=1,90,126,168,280 20 0 2 || status=1
+# After "+", with the program's yields of 2 us: 29, 44, 126, 168 and 280 make
+# 6 to 16 transitions a second unguarded.
+"$build/bin/bench_flashes" --designs=1,29,44,90,126,168,280 20 0 2 || status=1
 # The default pace.
 "$build/bin/bench_flashes" --designs=0,30,60,126,168,280 20 || status=1
 [ "$status" -eq 0 ] || { echo "flash-check: FAILED" >&2; exit 1; }
