@@ -26,9 +26,12 @@
 //
 //   bench_flashes [designs] [seconds] [machinedelay] [first] [yield us]
 //                                  (defaults 300 20 2500 0, the program's pace)
+//   bench_flashes --designs=N,N,... [seconds] [machinedelay] [yield us]
 //
 // `first` skips that many designs of the series, so that two runs can share
 // the set between them; 0 seconds lists the designs' kinds without drawing.
+// --designs draws only those designs of the series (numbered from 0), a
+// sample for a short run such as CI's.
 // At machinedelay 0 the yield is measured here, unless given: one measured on
 // a busy machine is long and slows every design; giving the program's own
 // figure (bench_pace prints it) keeps the cost of the program's yields.
@@ -60,6 +63,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -73,7 +77,11 @@ constexpr int kCols = kWidth / kBlock, kRows = kHeight / kBlock;
 constexpr int kFieldCols = kCols / 3, kFieldRows = kRows / 3;
 constexpr int kQuarterField = kFieldCols * kFieldRows / 4;
 constexpr double kFramesPerSecond = 60;
-constexpr int kMostTransitionsAllowed = 6; // three flashes
+// The safety limit (WCAG 2.3.1): no more than three flashes in any one
+// second, a flash being a pair of opposing transitions. This benchmark's own
+// number, never the flash guard's.
+constexpr int kMostFlashesASecond = 3;
+constexpr int kMostTransitionsAllowed = 2 * kMostFlashesASecond;
 
 double threadSeconds()
 {
@@ -416,13 +424,33 @@ int main(int argc, char **argv)
     if (!std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 300;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
-    const double machinedelay = argc > 3 ? std::atof(argv[3]) : 2500;
+    // The sample, or else the arguments of a stretch of the series.
+    std::vector<int> sample;
+    std::vector<const char *> args(argv, argv + argc);
+    if (argc > 1 && std::strncmp(argv[1], "--designs=", 10) == 0) {
+        for (const char *at = argv[1] + 10; *at;) {
+            char *end = nullptr;
+            const long n = std::strtol(at, &end, 10);
+            if (end == at || n < 0 || n > 100000) {
+                std::fprintf(stderr, "bench_flashes: --designs takes design numbers, as --designs=3,17,40\n");
+                return 2;
+            }
+            sample.push_back(int(n));
+            at = *end == ',' ? end + 1 : end;
+        }
+        // As a stretch of the series without its count and first.
+        args[1] = "0";
+        if (args.size() > 4)
+            args.insert(args.begin() + 4, "0");
+    }
+    const auto arg = [&args](std::size_t k) { return k < args.size() ? args[k] : nullptr; };
+    const int count = !sample.empty() ? int(sample.size()) : arg(1) ? std::atoi(arg(1)) : 300;
+    const double seconds = arg(2) ? std::atof(arg(2)) : 20;
+    const double machinedelay = arg(3) ? std::atof(arg(3)) : 2500;
     const bool plus = machinedelay == 0;
-    const int first = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
+    const int first = arg(4) ? std::max(0, std::atoi(arg(4))) : 0;
     // The program's pace: `machinedelay` yields last the default delay.
-    const double yieldSeconds = argc > 5 ? std::atof(argv[5]) * 1e-6
+    const double yieldSeconds = arg(5) ? std::atof(arg(5)) * 1e-6
                                 : machinedelay > 0 ? DesignState::kDefaultDelaySeconds / machinedelay
                                                    : measureYield();
     int status = 0;
@@ -448,18 +476,26 @@ int main(int argc, char **argv)
         state.machinedelay = Variant::dbl(plus ? 2500 : machinedelay);
         DesignContext ctx(state, surface, random, clock, host);
         ctx.options.randomizeFromClock = false;
-        for (int k = 0; k < first + count; ++k) {
+        const int last = sample.empty() ? first + count - 1 : *std::max_element(sample.begin(), sample.end());
+        std::vector<DesignState> series;
+        for (int k = 0; k <= last; ++k) {
             chooseRandomDesign(ctx);
             state.AssignPArray();
-            if (k >= first)
-                set.push_back(state);
+            series.push_back(state);
         }
+        if (sample.empty()) {
+            for (int k = first; k <= last; ++k)
+                sample.push_back(k);
+        }
+        for (int k : sample)
+            set.push_back(series[std::size_t(k)]);
     }
     std::printf("%d designs, %.0f s each, machinedelay %.0f, one yield %.2f us\n", count, seconds, machinedelay,
                 yieldSeconds * 1e6);
     std::printf("%5s %6s %5s %5s %5s %6s %5s %7s %6s %6s %9s %7s %8s %6s\n", "no.", "family", "style", "tile",
                 "mirr", "lines", "off:L", "off:red", "on:L", "on:red", "off:pass", "on:pass", "pace", "held");
     std::map<int, int> before, after, beforeRed, afterRed;
+    int overLimit = 0;
     int slowed = 0, worstIndex = -1, worstBefore = -1, worstIndexAfter = -1, worstAfter = -1;
     double mostHeld = 0;
     int mostHeldIndex = -1;
@@ -469,14 +505,14 @@ int main(int argc, char **argv)
         const char *family = d.spirfunchoice >= Variant(6.0) ? "spiral" : d.designtype == Variant(0.0) ? "curve" : "scatt";
         if (!(seconds > 0)) {
             // Only the kinds, to find a kind of design in a long series.
-            std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f\n", first + k, family, d.colorstyle.toDouble(),
+            std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f\n", sample[std::size_t(k)], family, d.colorstyle.toDouble(),
                         d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble());
             continue;
         }
         const Result off = measureDesign(d, seconds, yieldSeconds, false, plus);
         const Result on = measureDesign(d, seconds, yieldSeconds, true, plus);
         const double pace = off.passes > 0 ? on.passes / off.passes : 1;
-        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f %6.2f\n", first + k, family,
+        std::printf("%5d %6s %5.0f %5.0f %5.0f %6.0f %5d %7d %6d %6d %9.0f %7.0f %8.3f %6.2f\n", sample[std::size_t(k)], family,
                     d.colorstyle.toDouble(), d.tilestyle.toDouble(), d.mirror.toDouble(), d.usinglines.toDouble(),
                     off.light, off.red, on.light, on.red, off.passes, on.passes, pace, on.held);
         std::fflush(stdout);
@@ -486,11 +522,11 @@ int main(int argc, char **argv)
         ++afterRed[on.red];
         if (std::max(off.light, off.red) > worstBefore) {
             worstBefore = std::max(off.light, off.red);
-            worstIndex = first + k;
+            worstIndex = sample[std::size_t(k)];
         }
         if (std::max(on.light, on.red) > worstAfter) {
             worstAfter = std::max(on.light, on.red);
-            worstIndexAfter = first + k;
+            worstIndexAfter = sample[std::size_t(k)];
         }
         if (on.held > 0) {
             ++slowed;
@@ -498,11 +534,13 @@ int main(int argc, char **argv)
             ++heldShares[share < 0.01 ? 0 : share < 0.1 ? 1 : share < 0.5 ? 10 : 50];
             if (share > mostHeld) {
                 mostHeld = share;
-                mostHeldIndex = first + k;
+                mostHeldIndex = sample[std::size_t(k)];
             }
         }
-        if (on.light > kMostTransitionsAllowed || on.red > kMostTransitionsAllowed)
+        if (on.light > kMostTransitionsAllowed || on.red > kMostTransitionsAllowed) {
+            ++overLimit;
             status = 1;
+        }
     }
     auto show = [](const char *what, const std::map<int, int> &m) {
         std::printf("%s:", what);
@@ -531,5 +569,8 @@ int main(int argc, char **argv)
         std::printf("), the most no. %d, %.0f %% of its time", mostHeldIndex, 100 * mostHeld);
     }
     std::printf("\n");
+    std::printf("%s: controls %s, %d of %d designs over %d flashes a second with the guard\n",
+                status == 0 ? "passed" : "FAILED", bw.light >= 12 && red.red >= 6 ? "caught" : "MISSED", overLimit,
+                count, kMostFlashesASecond);
     return status;
 }

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 // The drawing surface's primitives on a full-HD backing image (1920 x 1080
 // pixels, 28800 x 16200 twips), and the time the program takes to put up its
@@ -83,6 +84,34 @@ void BM_LineFarOutside(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LineFarOutside);
+
+// Zero, negative, huge, infinite and NaN values, each with each, through
+// every primitive, as a damaged design file could give them: clipped before
+// they reach the painter, a round takes milliseconds, never seconds.
+void BM_AbsurdValues(benchmark::State &state)
+{
+    ImageSurface &s = fullHd();
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0, -1, -1e6, 1e7, 1e12, 1e300, -1e300, nan, inf, -inf};
+    s.fillStyle = 0;
+    for (auto _ : state) {
+        for (double a : values) {
+            for (double b : values) {
+                const double width = std::fmod(std::fabs(b), 40000);
+                s.drawWidth = std::isfinite(width) ? int(width) : 0;
+                s.line(a, b, -b, a);
+                s.box(a, b, b, a, true);
+                s.box(a, 0, 0, b, false);
+                s.circle(a, b, a, b);
+                s.circle(14400, 8100, b, a);
+                s.circle(-1e12 + 14400, 8100, 1e12);
+            }
+        }
+    }
+    s.drawWidth = 1;
+    s.fillStyle = 1;
+}
+BENCHMARK(BM_AbsurdValues)->Unit(benchmark::kMillisecond);
 
 // A cleared surface holds only its colour; the image is made again (and
 // filled) by the first drawing after it, so that is counted here too.

@@ -148,7 +148,10 @@ public:
             byte('-');
             return;
         }
-        number(d.year()); // four digits for every year a record is made in
+        // Four digits, as the reader wants them, for a year before 1000 too
+        // (a record edited by hand).
+        for (int unit : {1000, 100, 10, 1})
+            byte(char('0' + d.year() / unit % 10));
         for (int part : {d.month(), d.day()}) {
             byte('-');
             byte(char('0' + part / 10));
@@ -276,7 +279,7 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
             record.listPath = *path;
             haveList = true;
         } else if (f[0] == QLatin1String("content") && f.size() == 2) {
-            record.listHash = f[1].toLatin1();
+            record.listHash = f[1].toUtf8(); // written back as it was read
             haveContent = true;
         } else if (f[0] == QLatin1String("session") && f.size() == 2) {
             const auto s = count(f[1].toString());

@@ -6,7 +6,7 @@
 # fuzz-findings/ of the build folder (or $FUZZ_FINDINGS) for a regression case.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: word_list design_file
-#                                              help_document value_text
+#                                              help_document value_text answer_record settings
 # The targets must be built first (scripts/ci-guard-rails.sh does it, or
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUILLMERE_FUZZ=ON \
 #     -DQUILLMERE_TESTS=OFF -DQUILLMERE_BENCH=OFF
@@ -17,7 +17,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(word_list design_file help_document value_text)
+[ ${#targets[@]} -eq 0 ] && targets=(word_list design_file help_document value_text answer_record settings)
 build="${FUZZ_BUILD:-$here/build-fuzz}"
 findings="${FUZZ_FINDINGS:-$build/fuzz-findings}"
 jobs="${FUZZ_JOBS:-1}"

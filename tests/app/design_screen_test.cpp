@@ -39,11 +39,14 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
     int visibleWhileDrawing = -1;
     bool pointerHidden = false;
     QImage drawn;
+    QRgb back = 0; // the design's background
     eachYield = [&] {
         if (designSeconds() > 2.76 && f->design.doingdesign) {
             visibleWhileDrawing = visibleControls();
             pointerHidden = f->cursor().shape() == Qt::BitmapCursor;
             drawn = f->image().copy();
+            back = qRgb(int(f->design.backred.toDouble()), int(f->design.backgreen.toDouble()),
+                        int(f->design.backblue.toDouble()));
             moveMouse(f);
         }
     };
@@ -51,8 +54,12 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
     EXPECT_EQ(visibleWhileDrawing, 0);
     EXPECT_TRUE(pointerHidden);
     EXPECT_FALSE(drawn.isNull());
-    // The design drew on the window: more than the background is there.
-    EXPECT_GT(drawn.pixelColor(0, 0) != QColor(128, 128, 255) || drawn != f->image(), false);
+    // The design drew on the window: strokes, not only its clear.
+    int drawnPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawnPixels += (drawn.pixel(x, y) & 0xffffff) != (back & 0xffffff);
+    EXPECT_GT(drawnPixels, 100) << "a clear alone leaves none";
     // The mouse ended it and the next question is on screen.
     EXPECT_FALSE(f->design.doingdesign);
     EXPECT_TRUE(program->quiz().awaitinganswer);
@@ -64,7 +71,7 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
 
 TEST_F(DesignScreenTest, MouseBeforeTheMinimumTimeAndWhilePausedDoesNotEndTheDesign)
 {
-    bool ended = false;
+    double endedAt = -1;
     eachYield = [&] {
         if (!f->design.doingdesign)
             return;
@@ -76,14 +83,15 @@ TEST_F(DesignScreenTest, MouseBeforeTheMinimumTimeAndWhilePausedDoesNotEndTheDes
             moveMouse(f);
         } else {
             f->design.paused = false;
-            ended = true;
             moveMouse(f);
         }
-        ASSERT_TRUE(f->design.doingdesign || ended);
+        if (!f->design.doingdesign)
+            endedAt = t;
     };
     answerRight();
-    EXPECT_TRUE(ended);
-    EXPECT_GE(designSeconds(), 0);
+    // The first move after the pause ended it, not one before.
+    EXPECT_GE(endedAt, 3.5);
+    EXPECT_LT(endedAt, 3.52);
 }
 
 TEST_F(DesignScreenTest, SpaceEndsTheDesignOnlyAfterAFifthOfTheMinimumTime)

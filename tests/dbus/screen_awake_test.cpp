@@ -96,10 +96,12 @@ TEST(ScreenAwake, WithoutABusOrAScreenSaverNothingHappens)
     EXPECT_FALSE(noBus.holdsInhibition());
 
     // A bus with nobody answering for the screen saver: the error answer is
-    // taken quietly.
+    // taken quietly. Only on a bus of the test's own, where nobody does.
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ScreenSaver")))
-        return;
+    if (!bus.isConnected())
+        GTEST_SKIP() << "no session bus: run under dbus-run-session";
+    if (bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ScreenSaver")))
+        GTEST_SKIP() << "the bus has a screen saver already: not a private bus";
     DbusScreenAwake nobody(bus);
     nobody.watchingStarted();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nobody.asking(); }, 30000));

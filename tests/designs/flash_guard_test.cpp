@@ -36,6 +36,13 @@ struct SleepingRig
     double yieldSeconds = 0;
 };
 
+// The safety limit for people with photosensitive epilepsy (WCAG 2.3.1): no
+// more than three flashes in any one second, a flash being a pair of opposing
+// changes. Written here, not taken from the guard, so that a guard made more
+// lenient fails these tests.
+constexpr int kMostFlashesASecond = 3;
+constexpr int kMostChangesASecond = 2 * kMostFlashesASecond;
+
 // The most of `times` that fall within any one second.
 int mostWithinASecond(const std::vector<double> &times)
 {
@@ -101,8 +108,8 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
             rig.ctx().pace();
         }
         if (c.held) {
-            // Two and a half flashes at most: the sixth transition waits.
-            EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
+            // Under three flashes: the guard keeps a margin below the limit.
+            EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
             EXPECT_GE(changes.size(), 30u) << c.what << ": held back, never stopped";
             // Once held, the design is drawn a display frame at a time, each
             // frame seen by the guard before the next is drawn.
@@ -194,7 +201,7 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
             rig.ctx().pace();
         }
         if (c.held) {
-            EXPECT_LE(mostWithinASecond(changes), FlashGuard::kMostTransitions) << c.what;
+            EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
             EXPECT_GE(changes.size(), 9u) << c.what << ": held back, never stopped";
         } else {
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;

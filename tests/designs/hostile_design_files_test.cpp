@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,21 @@ namespace fs = std::filesystem;
 namespace {
 
 using Status = DesignFileStatus;
+
+// The bytes this process has read so far, all files together (Linux's
+// /proc/self/io), and what reading that count itself adds to it.
+long long bytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+constexpr long long kReadingTheCount = 1024;
 using Problem = DesignFileProblem;
 
 std::string readWindmill()
@@ -219,15 +233,19 @@ TEST_F(HostileDesignFiles, AreRefusedWithTheirReasonOrDrawnWithoutFault)
 
         DesignState s;
         clearForLoad(s);
-        const auto start = std::chrono::steady_clock::now();
+        const long long readBefore = bytesReadByThisProcess();
         const DesignFileResult r = loadDesign(s, file);
+        const long long read = bytesReadByThisProcess() - readBefore;
         ASSERT_EQ(r.status, row.status) << r.message();
         EXPECT_EQ(r.problem, row.problem) << r.message();
         EXPECT_EQ(r.path, file);
         EXPECT_EQ(s.fileloaded, r.ok());
-        // Refused by what it is, not by reading it: well under the time a
-        // sparse 64 GB file or a pipe would take to read (or wait for).
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        // Refused by what it is, not by reading it: a folder, a pipe, a
+        // device or a file longer than a design file may be is never read,
+        // and no file is read past that length.
+        const bool refusedUnread = row.problem == Problem::Folder || row.problem == Problem::NotRegularFile ||
+                                   row.problem == Problem::TooLong;
+        EXPECT_LE(read, (refusedUnread ? 0 : (long long)kDesignFileMaxBytes + 1) + kReadingTheCount);
         if (r.status == Status::Failed) {
             // One message for the user that names the file.
             EXPECT_NE(r.message().find("\"" + file + "\""), std::string::npos) << r.message();

@@ -8,6 +8,14 @@
 
 namespace {
 
+// What a person is promised, in the numbers written here (not the engine's
+// constants, so that a change to those fails these tests): a pace frame is
+// 1/30 s; a design without a delay draws for at most 3 % of each frame, one
+// with a delay for at most 8 %.
+constexpr double kPaceFrame = 1.0 / 30;
+constexpr double kFlatOutShare = 0.03;
+constexpr double kPacedShare = 0.08;
+
 // A host that can sleep: each wait moves the manual clock by what it was
 // asked (or by `eventAfter`, when an event comes first) and is recorded.
 struct SleepingHost : ::testing::Test
@@ -65,8 +73,7 @@ TEST_F(SleepingHost, ShortSleepsAreSavedUpSoThePaceHolds)
     // Each pass owes 0.5 ms, under the shortest sleep (a pace frame, two
     // display frames): only every 67th pass sleeps, for all that the passes
     // before it owe.
-    const int passesPerSleep = int(std::ceil(DesignContext::kFrameSeconds / 0.0005));
-    ASSERT_EQ(passesPerSleep, 67);
+    const int passesPerSleep = 67; // 1/30 s in passes of 0.5 ms
     for (int pass = 0; pass < 4 * passesPerSleep; ++pass)
         pace(2);
     EXPECT_EQ(waits.size(), 4u);
@@ -133,8 +140,8 @@ TEST_F(SleepingHost, AFlatOutDesignDrawsForItsShareOfEachFrameAndSleepsTheRest)
     for (double pass : {0.0001, 0.005}) {
         waits.clear();
         const PacedRun run = drawFor(*this, 1.0, pass, 0);
-        EXPECT_NEAR(run.drawingShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5) << pass;
-        if (pass < DesignContext::kDrawingBudget)
+        EXPECT_NEAR(run.drawingShare, kFlatOutShare, kFlatOutShare / 5) << pass;
+        if (pass < kFlatOutShare * kPaceFrame)
             EXPECT_GT(waits.size(), 20u) << "it sleeps in every frame";
         else
             EXPECT_GE(waits.size() + 1, size_t(run.passes)) << "it sleeps after every pass";
@@ -172,9 +179,8 @@ TEST_F(SleepingHost, TheWindowsRepaintsCountAgainstTheBudgetWhetherBeforeOrDurin
         const double start = rig.clock.now();
         const PacedRun run = drawFor(*this, 1.0, 0.0001, 0);
         const double repaintShare = work / (rig.clock.now() - start);
-        EXPECT_GT(repaintShare, DesignContext::kDrawingShare / 4) << beforeTheSleep;
-        EXPECT_NEAR(run.drawingShare + repaintShare, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5)
-            << beforeTheSleep;
+        EXPECT_GT(repaintShare, kFlatOutShare / 4) << beforeTheSleep;
+        EXPECT_NEAR(run.drawingShare + repaintShare, kFlatOutShare, kFlatOutShare / 5) << beforeTheSleep;
         EXPECT_EQ(size_t(presents), waits.size()) << "the window is offered a repaint before every sleep";
     }
 }
@@ -194,7 +200,7 @@ TEST_F(SleepingHost, OnABusyComputerTheBudgetCountsTheProcessorTimeTheDesignGot)
         pace(0);
     }
     const double elapsed = rig.clock.now() - start;
-    EXPECT_NEAR(work / elapsed, DesignContext::kDrawingShare, DesignContext::kDrawingShare / 5);
+    EXPECT_NEAR(work / elapsed, kFlatOutShare, kFlatOutShare / 5);
 }
 
 TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSlowsIt)
@@ -205,9 +211,9 @@ TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSl
     {
         double delayAtStart, delay, share;
     } cases[] = {
-        {20, 20, DesignContext::kPacedShare},   // a design with a delay
-        {0, 0, DesignContext::kDrawingShare},   // a design without one
-        {20, 0, DesignContext::kPacedShare},    // "+" on a design with a delay
+        {20, 20, kPacedShare},  // a design with a delay
+        {0, 0, kFlatOutShare},  // a design without one
+        {20, 0, kPacedShare},   // "+" on a design with a delay
     };
     for (const Case &c : cases) {
         waits.clear();
@@ -216,12 +222,14 @@ TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSl
         const PacedRun run = drawFor(*this, 2.0, 0.002, c.delay);
         EXPECT_NEAR(run.drawingShare, c.share, c.share / 5) << c.delayAtStart << " " << c.delay;
     }
-    // A light design with that delay draws at the delay's pace, as before.
+    // A light design with that delay draws at the delay's pace, as before:
+    // a pass every 9.6 ms (0.1 ms of drawing and a sleep of 19 yields, the
+    // pass's own yield being the twentieth), 104 passes a second. (Up to a
+    // frame's delay may be owed when the run ends.)
     rig.state.delaytimeadjusted = Variant::dbl(20);
     rig.ctx().choosePaceShare();
-    // (Up to a frame's delay may be owed when the run ends.)
     const PacedRun light = drawFor(*this, 2.0, 0.0001, 20);
-    EXPECT_NEAR(light.passes / 2, 1.0 / (0.0001 + 19 * 0.0005), 3);
+    EXPECT_NEAR(light.passes / 2, 104, 3);
 }
 
 TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
@@ -248,9 +256,9 @@ TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStop
     }
     // The last pass of a frame may end past the budget; the frame is then
     // longer by that pass's share of the time.
-    const double overshoot = 0.0001 / DesignContext::kDrawingShare;
+    const double overshoot = 0.0001 / kFlatOutShare;
     for (double w : waits)
-        EXPECT_LE(w, DesignContext::kFrameSeconds + overshoot + 1e-9) << "no wait is longer than a frame";
+        EXPECT_LE(w, kPaceFrame + overshoot + 1e-9) << "no wait is longer than a frame";
     EXPECT_EQ(waits.size(), 3u) << "the sleep ends with the event that stopped the design";
 }
 

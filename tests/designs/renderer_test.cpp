@@ -155,9 +155,15 @@ TEST(Renderer, PauseWaitsAtTheHeadOfAStepAndTheTimeLimitKeepsCounting)
     scatterDesign(rig);
     rig.state.autocycle = true;
     int pausedYields = 0;
+    std::size_t shapesAtPause = 0;
+    const auto shapes = [&rig] {
+        return rig.surface.count(Kind::Ellipse) + rig.surface.count(Kind::FilledBox) + rig.surface.count(Kind::Line);
+    };
     rig.onYield = [&] {
-        if (rig.state.IterationCounter == 5 && !rig.state.paused && pausedYields == 0)
+        if (rig.state.IterationCounter == 5 && !rig.state.paused && pausedYields == 0) {
             rig.state.paused = true;
+            shapesAtPause = shapes();
+        }
         else if (rig.state.paused) {
             ++pausedYields;
             rig.clock.advance(100); // the pause outlasts the design's time
@@ -170,7 +176,7 @@ TEST(Renderer, PauseWaitsAtTheHeadOfAStepAndTheTimeLimitKeepsCounting)
     // Step 6 waited, then drew its shape, and its tail found the time over.
     EXPECT_EQ(pausedYields, 3);
     EXPECT_EQ(rig.state.IterationCounter, 6);
-    EXPECT_EQ(rig.surface.count(Kind::Ellipse) + rig.surface.count(Kind::FilledBox) + rig.surface.count(Kind::Line) > 0, true);
+    EXPECT_GT(shapes(), shapesAtPause);
     EXPECT_FALSE(rig.state.doingdesign);
 }
 

@@ -12,14 +12,12 @@ protected:
     FakeAudioOutput output;
     std::unique_ptr<EspeakSpeaker> speaker;
 
-    // A speaker on the installed voices, ready to speak (or the test skipped).
-    void makeReadySpeaker(const QString &locale = QStringLiteral("en_GB"))
+    // A speaker on the installed voices, once it has tried to get ready.
+    void makeSpeaker(const QString &locale = QStringLiteral("en_GB"))
     {
         speaker = std::make_unique<EspeakSpeaker>(output, QString(), locale);
         speaker->available();
         ASSERT_TRUE(runEventsUntil([&] { return speaker->reason() != "The voice is getting ready."; }));
-        if (!speaker->available())
-            GTEST_SKIP() << "espeak-ng cannot speak here: " << speaker->reason().toStdString();
     }
     size_t samplesPlayed() const
     {
@@ -29,11 +27,24 @@ protected:
         return n;
     }
 };
+
+// The tests that need the installed voices: skipped, saying why, where
+// espeak-ng cannot speak (in SetUp, so that the test itself does not run).
+class ReadySpeakerTest : public EspeakSpeakerTest
+{
+protected:
+    void SetUp() override
+    {
+        EspeakSpeakerTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(makeSpeaker());
+        if (!speaker->available())
+            GTEST_SKIP() << "espeak-ng cannot speak here: " << speaker->reason().toStdString();
+    }
+};
 } // namespace
 
-TEST_F(EspeakSpeakerTest, SpeaksTheWordsInOrderWithAPauseBetweenThem)
+TEST_F(ReadySpeakerTest, SpeaksTheWordsInOrderWithAPauseBetweenThem)
 {
-    makeReadySpeaker();
     speaker->speak({"pancake", "", "cat"});
     ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() >= 3; }));
     ASSERT_EQ(output.chunks.size(), 3u); // word, pause, word: the empty one is skipped
@@ -46,9 +57,8 @@ TEST_F(EspeakSpeakerTest, SpeaksTheWordsInOrderWithAPauseBetweenThem)
     EXPECT_EQ(speaker->cachedWords(), 2);
 }
 
-TEST_F(EspeakSpeakerTest, AWordHeardBeforePlaysAtOnceFromWhatWasKept)
+TEST_F(ReadySpeakerTest, AWordHeardBeforePlaysAtOnceFromWhatWasKept)
 {
-    makeReadySpeaker();
     speaker->speak({"window"});
     ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() == 1; }));
     const std::vector<int16_t> first = output.chunks[0];
@@ -62,9 +72,8 @@ TEST_F(EspeakSpeakerTest, AWordHeardBeforePlaysAtOnceFromWhatWasKept)
     EXPECT_LE(speaker->cachedBytes(), first.size() * 2 / 4 + 1);
 }
 
-TEST_F(EspeakSpeakerTest, SpeakingAgainStopsWhatWasBeingSaid)
+TEST_F(ReadySpeakerTest, SpeakingAgainStopsWhatWasBeingSaid)
 {
-    makeReadySpeaker();
     speaker->speak({"apple", "banana"});
     const int stopsBefore = output.stops;
     speaker->speak({"cherry"});
@@ -74,9 +83,10 @@ TEST_F(EspeakSpeakerTest, SpeakingAgainStopsWhatWasBeingSaid)
     EXPECT_EQ(speaker->cachedWords(), 2);
 }
 
-TEST_F(EspeakSpeakerTest, AnUnknownLanguageFallsBackToEnglish)
+TEST_F(ReadySpeakerTest, AnUnknownLanguageFallsBackToEnglish)
 {
-    makeReadySpeaker(QStringLiteral("zz_ZZ"));
+    ASSERT_NO_FATAL_FAILURE(makeSpeaker(QStringLiteral("zz_ZZ")));
+    ASSERT_TRUE(speaker->available()) << speaker->reason().toStdString();
     EXPECT_TRUE(speaker->language().startsWith("en")) << speaker->language().toStdString();
     speaker->setLanguage("de");
     ASSERT_TRUE(runEventsUntil([&] { return speaker->language() == "de"; }));
@@ -88,9 +98,8 @@ TEST_F(EspeakSpeakerTest, AnUnknownLanguageFallsBackToEnglish)
     EXPECT_TRUE(hasGerman);
 }
 
-TEST_F(EspeakSpeakerTest, TheSameWordInAnotherLanguageIsMadeAfresh)
+TEST_F(ReadySpeakerTest, TheSameWordInAnotherLanguageIsMadeAfresh)
 {
-    makeReadySpeaker();
     speaker->speak({"Hand"});
     ASSERT_TRUE(runEventsUntil([&] { return output.chunks.size() == 1; }));
     speaker->setLanguage("de");

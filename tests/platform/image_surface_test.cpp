@@ -1,6 +1,5 @@
 #include "platform/image_surface.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -105,12 +104,12 @@ TEST_F(ImageSurfaceTest, ClsFillsWithBackColorAndGoesHome)
     EXPECT_EQ(s.currentY, 0);
 }
 
-TEST_F(ImageSurfaceTest, ZeroNegativeHugeAndNaNValuesDrawWithoutErrorAndQuickly)
+// How long these take is bench_surface's BM_AbsurdValues: huge shapes are
+// clipped before they are drawn.
+TEST_F(ImageSurfaceTest, ZeroNegativeHugeAndNaNValuesDrawWithoutErrorAndLeaveTheSurfaceAsItWas)
 {
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
     const double values[] = {0, -1, -1e6, 1e7, 1e12, 1e300, -1e300, nan, inf, -inf};
-    QElapsedTimer timer;
-    timer.start();
     s.fillStyle = 0;
     for (double a : values) {
         for (double b : values) {
@@ -125,8 +124,13 @@ TEST_F(ImageSurfaceTest, ZeroNegativeHugeAndNaNValuesDrawWithoutErrorAndQuickly)
             s.circle(-1e12 + 1500, 750, 1e12);
         }
     }
-    // Nothing here may take long: huge shapes are clipped before they are drawn.
-    EXPECT_LT(timer.elapsed(), 5000);
+    // The surface is as big as before and draws an ordinary box where it belongs.
+    EXPECT_EQ(s.image().size(), QSize(200, 100));
+    s.backColor = {0, 0, 0};
+    s.cls();
+    s.drawWidth = 1;
+    s.box(150, 300, 450, 600, true);
+    EXPECT_EQ(inked(), QRect(QPoint(10, 20), QPoint(30, 40)));
 }
 
 TEST_F(ImageSurfaceTest, AHugeCircleThroughTheImageStillShowsItsEdge)

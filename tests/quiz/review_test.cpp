@@ -97,6 +97,28 @@ TEST(AnswerRecord, ReadsBackWhatItWritesWordsWithTabsAndBackslashesIncluded)
     EXPECT_EQ(back->days.at(QDate(2026, 12, 2)).afterHint, 1);
 }
 
+TEST(AnswerRecord, ARecordEditedByHandIsWrittenBackAsItWasRead)
+{
+    const QByteArray heading("Quillmere answer record 1\nlist\t/l.txt\ncontent\tab\nsession\t1\n");
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"a letter beyond Latin-1 in the digest", QByteArray(heading).replace("\tab", "\ta\xc3\xbc\xc8\x9d")},
+        {"a year before 1000", heading + "word\tcat\t1\t0\t0\t1\t0999-01-05\t1\nday\t0999-01-05\t0\t0\t1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = AnswerRecord::fromText(c.text);
+        ASSERT_TRUE(read);
+        const auto again = AnswerRecord::fromText(read->toText());
+        ASSERT_TRUE(again) << read->toText().toStdString();
+        EXPECT_EQ(again->toText(), read->toText());
+        EXPECT_EQ(again->listHash, read->listHash);
+    }
+}
+
 TEST(AnswerRecord, MovesAWordUpOneBoxForARightFirstAnswerAndBackToOneForAnyOther)
 {
     AnswerRecord record;

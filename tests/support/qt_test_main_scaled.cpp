@@ -1,3 +1,5 @@
+#include "support/run_tests.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,5 @@ int main(int argc, char **argv)
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runTests();
 }

@@ -2,22 +2,27 @@
 # The program in a Wayland session: a headless sway (no XWayland), with
 # grim for pictures and wtype for keys. Checks that the introduction screen
 # maps at its own size as a floating window, that Enter starts the quiz, that
-# the main screen is full screen on the output, that a design draws (two
-# pictures in a row differ) and that Esc ends the program with status 0.
+# the main screen is full screen on the output, that a design draws (the
+# output goes on changing, by more than a blinking caret, after the design's
+# clear) and that Esc ends the program with status 0.
 #
 #   tests/wayland/smoke.sh BIN_DIR [TREE_OUT]
 #
 # BIN_DIR holds quillmere and its data files. TREE_OUT, when given, receives
 # sway's window tree with the main screen up. Exit 77 (skipped) when sway,
-# swaymsg, grim, wtype, python3 or Qt's Wayland plugin is missing. sway
+# swaymsg, grim, wtype, python3 or Qt's Wayland plugin is missing; exit 1
+# then instead where QUILLMERE_CI_NO_SKIPS=1 (CI installs them all). sway
 # refuses to run as root: as root, sway and the program run as the user
 # nobody, from copies in a scratch folder that user can read.
 set -euo pipefail
 
 bin="$(cd "${1:?usage: smoke.sh BIN_DIR [TREE_OUT]}" && pwd)"
 tree_out="${2:-}"
-skip() { echo "wayland smoke test skipped: $*"; exit 77; }
 fail() { echo "wayland smoke test FAILED: $*" >&2; exit 1; }
+skip() {
+  [ "${QUILLMERE_CI_NO_SKIPS:-}" = 1 ] && fail "$* (and every test must run here: QUILLMERE_CI_NO_SKIPS=1)"
+  echo "wayland smoke test skipped: $*"; exit 77
+}
 for tool in sway swaymsg grim wtype python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -116,17 +121,51 @@ echo "main screen: $(window)"
 [ -n "$tree_out" ] && in_session swaymsg -t get_tree > "$tree_out"
 
 # "*" on the question, then Space on "Just do the next design!": a design.
-# While it draws, each picture of the output differs from the one before.
+# A design's clear changes the picture once; a design that draws changes it
+# again and again. So three pictures must each differ from the one before by
+# at least 500 pixels (a blinking caret is some 20): the clear and two more.
 in_session wtype '*'
 in_session wtype -k space
-shot=0
-differs() {
-  shot=$((shot + 1))
-  in_session grim "$scratch/runtime/shot-$shot.png" 2>/dev/null || return 1
-  [ "$shot" -gt 1 ] && ! cmp -s "$scratch/runtime/shot-$((shot - 1)).png" "$scratch/runtime/shot-$shot.png"
+shot=0 changes=0
+# The pixels in which two PPM pictures of the same size differ.
+pixels_changed() {
+  python3 - "$1" "$2" <<'COMPARE'
+import sys
+def picture(name):
+    data = open(name, "rb").read()
+    fields, at = [], 0
+    while len(fields) < 4:  # P6, width, height, maximum
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    return int(fields[1]), data[at + 1:]
+width, a = picture(sys.argv[1])
+_, b = picture(sys.argv[2])
+row, changed = 3 * width, 0
+for y in range(0, min(len(a), len(b)), row):
+    if a[y:y + row] != b[y:y + row]:
+        changed += sum(a[x:x + 3] != b[x:x + 3] for x in range(y, y + row, 3))
+print(changed)
+COMPARE
 }
-within 30 differs || fail "no design is drawn: the pictures of the output stay the same"
-echo "a design draws: picture $shot differs from picture $((shot - 1))"
+draws_on() {
+  shot=$((shot + 1))
+  in_session grim -t ppm "$scratch/runtime/shot-$shot.ppm" 2>/dev/null || return 1
+  [ "$shot" -gt 1 ] || return 1
+  local changed
+  changed="$(pixels_changed "$scratch/runtime/shot-$((shot - 1)).ppm" "$scratch/runtime/shot-$shot.ppm")"
+  rm -f "$scratch/runtime/shot-$((shot - 1)).ppm"
+  if [ "$changed" -ge 500 ]; then
+    changes=$((changes + 1))
+    echo "picture $shot: $changed pixels changed"
+  fi
+  [ "$changes" -ge 3 ]
+}
+within 30 draws_on || fail "no design is drawn: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
+echo "a design draws: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
 
 # Esc ends the program, with status 0.
 in_session wtype -k Escape
