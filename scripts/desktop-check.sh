@@ -15,7 +15,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
 "$here/scripts/install-missing.sh" xvfb x11-xserver-utils dbus sway grim wtype qt6-wayland python3 \
-  pulseaudio pulseaudio-utils xdotool
+  pulseaudio pulseaudio-utils xdotool x11-apps
 
 [ -d "$build" ] || { echo "desktop-check: no build in $build: run ./test first" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target quillmere x11_tests dbus_tests speech_match

@@ -19,7 +19,7 @@
 #   tests/sound/speech_session.sh BIN_DIR
 #
 # BIN_DIR holds quillmere, speech_match and the data files. Exit 77 (skipped)
-# when pulseaudio, pactl, parec, Xvfb, xdotool or python3 is missing. As root,
+# when pulseaudio, pactl, parec, Xvfb, xdotool, xwd or python3 is missing. As root,
 # everything runs as the user nobody, from copies in a scratch folder.
 set -euo pipefail
 
@@ -27,7 +27,7 @@ bin="$(cd "${1:?usage: speech_session.sh BIN_DIR}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 skip() { echo "sound session test skipped: $*"; exit 77; }
 fail() { echo "sound session test FAILED: $*" >&2; exit 1; }
-for tool in pulseaudio pactl parec Xvfb xdotool python3; do
+for tool in pulseaudio pactl parec Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -113,6 +113,18 @@ sleep 1
 # a pixel: 855 twips right of the centre and 2100 below it, 615 wide).
 press_speaker() { in_session xdotool mousemove 717 520 click 1; }
 key() { in_session xdotool key --delay 20 "$@"; }
+# A fingerprint of the speaker button's pixels (a dump of the screen by xwd).
+button_look() {
+  in_session xwd -root -silent | python3 -c '
+import hashlib, struct, sys
+data = sys.stdin.buffer.read()
+header = struct.unpack(">25I", data[:100])
+size, width, bpp, line, colours = header[0], header[4], header[11], header[12], header[19]
+pixels = data[size + colours * 12:]
+crop = b"".join(pixels[y * line + 697 * bpp // 8:y * line + 738 * bpp // 8] for y in range(500, 541))
+print(hashlib.sha1(crop).hexdigest())'
+}
+
 # The program's stream plays while it is not corked: it is corked once
 # what it was given has been heard. Waits (at most 10 s each) until it has
 # played and stopped again.
@@ -141,15 +153,23 @@ for q in 1 2 3 4 5; do
   [ "$q" -lt 5 ] && key Return     # the next question
 done
 
-# The sound server goes away and comes back: the next question's word is
-# heard without anything done about it.
+# The sound server goes away and comes back: the speaker button is greyed
+# while it is away and comes back by itself, and the next question's word
+# is heard without anything done about it.
 kill "$recorder"
+enabled_look="$(button_look)"
 in_session pulseaudio -k 2>/dev/null || kill "$server"
 wait "$server" 2>/dev/null || true
-sleep 1
+greyed() { [ "$(button_look)" != "$enabled_look" ]; }
+away_at=$SECONDS
+within 10 greyed || fail "the speaker button was not greyed while the sound server was away"
+echo "the speaker button greyed $((SECONDS - away_at)) s (at most) after the server went away"
 start_server
 start_recording part2
-sleep 1
+back() { [ "$(button_look)" = "$enabled_look" ]; }
+back_at=$SECONDS
+within 15 back || fail "the speaker button did not come back with the sound server"
+echo "the speaker button came back $((SECONDS - back_at)) s (at most) after the server"
 key Return
 for q in 6 7 8 9 10; do
   question "$q"
