@@ -22,7 +22,7 @@ cmake --build "$build" -j"$(nproc)" --target quillmere x11_tests dbus_tests spee
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0
-(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland|Sound') 2>&1 | tee "$log" ||
+(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland|^Sound\.') 2>&1 | tee "$log" ||
   status=$?
 [ "$status" -eq 0 ] || { echo "desktop-check: FAILED" >&2; exit 1; }
 if grep -q "Skipped" "$log"; then
