@@ -34,6 +34,7 @@ void EspeakSpeaker::start()
         return;
     // The voices are read whether or not sound can be played now: the
     // languages can be chosen ahead, and the sound server may come later.
+    // Asking the output about it starts looking for the server meanwhile.
     m_output.problem();
     m_state = State::Starting;
     m_worker = new QObject;
