@@ -15,6 +15,7 @@
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -288,15 +289,23 @@ void Form1::setup()
         setPaused(true);
     if (!bypassSpelling) {
         Text1->setFocus();
-        // A new question, now on screen: its word, once, when asked for.
-        if (m_services.settings && m_services.settings->readAloud() && !m_spokenWords.isEmpty())
-            speaker().speak({m_spokenWords.first()});
+        // A new question, now on screen: its word, once, when asked for. It is
+        // said once the program is back in its event loop, and only if no
+        // other question has taken its place by then: the quiz's start asks
+        // twice in a row, and the first question's word is never to be heard.
+        if (m_services.settings && m_services.settings->readAloud() && !m_spokenWords.isEmpty()) {
+            QTimer::singleShot(0, this, [this, asked = m_questionsAsked] {
+                if (asked == m_questionsAsked && quiz().awaitinganswer && !m_spokenWords.isEmpty())
+                    speaker().speak({m_spokenWords.first()});
+            });
+        }
     }
 }
 
 bool Form1::askQuestion()
 {
     Services &s = m_services;
+    ++m_questionsAsked;
     Text1->setEnabled(true);
     quiz().awaitinganswer = true;
     Timer1.start(s.clock);

@@ -200,6 +200,9 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     // The question's word and its two hint words, whole (for the speaker).
     QStringList m_spokenWords;
+    // Counts the questions asked, so that a question's word read aloud
+    // later is said only while that question is still the one asked.
+    int m_questionsAsked = 0;
     // The services' speaker, or one that says why there is no speech.
     Speaker &speaker();
     SilentSpeaker m_noSpeech{QStringLiteral("Speech is not available in this program.")};

@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     // Speech: nothing starts here; the voice and the sound device are looked
     // for when the first question or the Options window needs them.
     Settings settings(Settings::defaultPath());
-    const std::unique_ptr<AudioOutput> audio = makeQtAudioOutput();
+    const std::unique_ptr<AudioOutput> audio = makeSoundServerOutput();
     EspeakSpeaker speaker(*audio);
     services.settings = &settings;
     services.speaker = &speaker;

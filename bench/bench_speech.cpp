@@ -5,21 +5,37 @@
 //   bench_speech --wav FILE WORD [LANG] writes the program's own synthesis of
 //                                       WORD as a 16-bit mono WAV file (to be
 //                                       measured with sox --i and sox FILE -n stat)
+//   bench_speech --server [WORDS]       through the sound server in
+//                                       PULSE_SERVER / the session (see
+//                                       bench_speech_server.sh, which starts one)
 //
 // Goals: from speak() (what the speaker button does) to the first sample
 // handed to the sound output under 150 ms for a word never heard before and
 // under 10 ms for one heard before; resident memory after 500 different words
 // under 5 MiB above what it was before them. The sound output is a stand-in
 // that only notes the time: nothing is played.
+//
+// With --server the words are played through the real sound output, and the
+// server's monitor of its default sink is recorded: the time from speak() to
+// the first sound recorded (under 150 ms; the recording's own delay is in
+// it), each word stopped as soon as it is heard, and then the streams of
+// this process the server holds (at most one).
 #include "platform/audio_output.h"
 #include "platform/espeak_speaker.h"
 #include "platform/speech_synth.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -100,6 +116,112 @@ int writeWav(const char *path, const char *word, const char *language)
                 pcm.size(), rate, double(pcm.size()) / rate);
     return out ? 0 : 1;
 }
+using Clock = std::chrono::steady_clock;
+
+// Records the server's monitor in 5 ms pieces and notes when sound is heard.
+class MonitorEar
+{
+public:
+    bool open()
+    {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, 22050, 1};
+        pa_buffer_attr attr{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), kPiece * 2};
+        int error = 0;
+        m_in = pa_simple_new(nullptr, "bench_speech", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "monitor", &spec,
+                             nullptr, &attr, &error);
+        if (!m_in) {
+            std::fprintf(stderr, "cannot record the sound server: %s\n", pa_strerror(error));
+            return false;
+        }
+        m_thread = std::thread([this] { listen(); });
+        return true;
+    }
+    ~MonitorEar()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_in)
+            pa_simple_free(m_in);
+    }
+    // The time sound was last heard.
+    Clock::time_point lastSound() const { return Clock::time_point(Clock::duration(m_lastSound.load())); }
+
+private:
+    static constexpr uint32_t kPiece = 110; // 5 ms at 22050 Hz
+    void listen()
+    {
+        int16_t piece[kPiece];
+        while (!m_stop) {
+            if (pa_simple_read(m_in, piece, sizeof piece, nullptr) < 0)
+                return;
+            if (std::any_of(piece, piece + kPiece, [](int16_t s) { return std::abs(int(s)) > 300; }))
+                m_lastSound = Clock::now().time_since_epoch().count();
+        }
+    }
+    pa_simple *m_in = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<Clock::rep> m_lastSound{0};
+};
+
+int throughServer(const QStringList &words)
+{
+    MonitorEar ear;
+    if (!ear.open())
+        return 1;
+    const std::unique_ptr<AudioOutput> output = makeSoundServerOutput();
+    EspeakSpeaker speaker(*output, QString(), QStringLiteral("en_GB"));
+    const auto runFor = [](double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    // The monitor's recording takes a moment to get going.
+    runFor(2.0);
+    std::vector<double> delays;
+    int unheard = 0;
+    for (const QString &word : words) {
+        const auto pressed = Clock::now();
+        speaker.speak({word});
+        const auto give_up = pressed + std::chrono::seconds(2);
+        while (ear.lastSound() < pressed && Clock::now() < give_up)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+        if (ear.lastSound() < pressed) {
+            ++unheard;
+            std::fprintf(stderr, "not heard: %s (%s)\n", qPrintable(word), qPrintable(speaker.reason()));
+            continue;
+        }
+        delays.push_back(std::chrono::duration<double, std::milli>(ear.lastSound() - pressed).count());
+        // Heard: stopped at once, as a new press or a design would.
+        runFor(0.1);
+        speaker.stop();
+        runFor(0.1);
+    }
+    runFor(0.5);
+    int streams = -1;
+    if (FILE *list = popen("pactl list sink-inputs", "r")) {
+        const std::string mine = "application.process.id = \"" + std::to_string(getpid()) + "\"";
+        streams = 0;
+        char line[512];
+        while (std::fgets(line, sizeof line, list))
+            if (std::strstr(line, mine.c_str()))
+                ++streams;
+        pclose(list);
+    }
+    if (delays.size() < 2) {
+        std::fprintf(stderr, "no word was heard\n");
+        return 1;
+    }
+    std::printf("words spoken and stopped:               %7d (%d not heard)\n", int(words.size()), unheard);
+    const double first = delays.front();
+    delays.erase(delays.begin());
+    std::printf("the first word, the voice and the stream starting: %.1f ms\n", first);
+    std::printf("speak() to the first sound at the server: %5.1f ms median, %.1f ms max  goal < 150\n",
+                median(delays), *std::max_element(delays.begin(), delays.end()));
+    std::printf("streams of this program at the server:  %7d  goal <= 1\n", streams);
+    return unheard == 0 && streams <= 1 && median(delays) < 150 ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -118,6 +240,8 @@ int main(int argc, char **argv)
             if (const QString w = in.readLine().trimmed(); !w.isEmpty())
                 words << w;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--server") == 0)
+        return throughServer(words.mid(0, argc >= 3 ? std::atoi(argv[2]) : 100));
     if (words.size() < 520) {
         std::fprintf(stderr, "the word list has too few words\n");
         return 1;

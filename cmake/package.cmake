@@ -25,9 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quillmere developers <quillmere@users.n
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-# Speech: libespeak-ng1 and libqt6multimedia6 come from the binary; the voices
-# are data (espeak-ng-data), and Qt Multimedia plays through a PulseAudio
-# server (PipeWire's stands in for it). Without them the program runs silent.
+# Speech: libespeak-ng1 and libpulse0 come from the binary; the voices are
+# data (espeak-ng-data), and the sound plays through a PulseAudio server
+# (PipeWire's stands in for it). Without them the program runs silent.
 # Wayland sessions: without the toolkit's Wayland plugin the program runs
 # through XWayland, where there is one.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng-data, pipewire-pulse | pulseaudio, qt6-wayland")

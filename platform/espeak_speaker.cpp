@@ -12,6 +12,8 @@ EspeakSpeaker::EspeakSpeaker(AudioOutput &output, const QString &dataPath, const
       m_systemLocale(systemLocale.isEmpty() ? QLocale::system().name() : systemLocale)
 {
     m_thread.setObjectName(QStringLiteral("speech"));
+    // The sound server going and coming back greys and brings back the buttons.
+    connect(&m_output, &AudioOutput::changed, this, &Speaker::availabilityChanged);
 }
 
 EspeakSpeaker::~EspeakSpeaker()
@@ -30,13 +32,10 @@ void EspeakSpeaker::start()
 {
     if (m_state != State::NotStarted)
         return;
-    const QString noSound = m_output.problem();
-    if (!noSound.isEmpty()) {
-        // Without a sound device there is nothing to make words for.
-        m_problem = noSound;
-        m_state = State::Failed;
-        return;
-    }
+    // The voices are read whether or not sound can be played now: the
+    // languages can be chosen ahead, and the sound server may come later.
+    // Asking the output about it starts looking for the server meanwhile.
+    m_output.problem();
     m_state = State::Starting;
     m_worker = new QObject;
     m_worker->moveToThread(&m_thread);
@@ -74,20 +73,19 @@ void EspeakSpeaker::start()
 bool EspeakSpeaker::available()
 {
     start();
-    return m_state == State::Ready;
+    return m_state == State::Ready && m_output.problem().isEmpty();
 }
 
 QString EspeakSpeaker::reason()
 {
     start();
-    switch (m_state) {
-    case State::Ready:
-        return QString();
-    case State::Failed:
+    if (m_state == State::Failed)
         return m_problem;
-    default:
-        return QStringLiteral("The voice is getting ready.");
-    }
+    if (const QString noSound = m_output.problem(); !noSound.isEmpty())
+        return noSound;
+    if (m_state == State::Ready)
+        return QString();
+    return tr("The voice is getting ready.");
 }
 
 QList<SpeakerLanguage> EspeakSpeaker::languages()

@@ -15,7 +15,9 @@ class SpeechSynth;
 // The synthesiser starts at the first question asked of the speaker and
 // runs on a thread of its own, so nothing on screen waits for a word to be
 // made. Each word's sound, once made, is kept (compact, see adpcm.h) for the
-// rest of the session: a word heard again plays at once.
+// rest of the session: a word heard again plays at once. It is available
+// while the voice is ready and the output can play; the output going and
+// coming back (the sound server restarted) is told as availabilityChanged().
 class EspeakSpeaker final : public Speaker
 {
     Q_OBJECT

@@ -21,7 +21,7 @@ public:
 
     // Says the words in order, a short pause between them, after stopping
     // whatever was being said. Returns at once: the speaking goes on while
-    // the event loop runs. Does nothing while unavailable.
+    // the event loop runs. Only the words of the latest speak() are heard.
     virtual void speak(const QStringList &words) = 0;
     virtual void stop() = 0;
 

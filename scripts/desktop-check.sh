@@ -7,19 +7,21 @@
 #     --screensaver covers two monitors made with xrandr --setmonitor;
 #   - keeping the screen awake, against a fake screen saver on a private
 #     session bus (dbus-run-session);
-#   - the program under a headless sway (grim, wtype).
+#   - the program under a headless sway (grim, wtype);
+#   - spoken words through a PulseAudio of the test's own (null sink, parec),
+#     the program on Xvfb pressed with xdotool, the server restarted midway.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
-"$here/scripts/install-missing.sh" xvfb x11-xserver-utils dbus sway grim wtype qt6-wayland python3
+"$here/scripts/install-desktop-tools.sh"
 
 [ -d "$build" ] || { echo "desktop-check: no build in $build: run ./test first" >&2; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target quillmere x11_tests dbus_tests
+cmake --build "$build" -j"$(nproc)" --target quillmere x11_tests dbus_tests speech_match
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0
-(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland') 2>&1 | tee "$log" ||
+(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland|^Sound\.') 2>&1 | tee "$log" ||
   status=$?
 [ "$status" -eq 0 ] || { echo "desktop-check: FAILED" >&2; exit 1; }
 if grep -q "Skipped" "$log"; then

@@ -14,7 +14,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 "$here/scripts/install-missing.sh" build-essential cmake qt6-base-dev libgl-dev fonts-liberation \
-  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev desktop-file-utils appstream dpkg-dev file lintian groff-base
+  libespeak-ng-dev espeak-ng-data libpulse-dev pkg-config desktop-file-utils appstream dpkg-dev file lintian groff-base
 
 fail() { echo "package-check: FAILED: $*" >&2; exit 1; }
 scratch="$(mktemp -d)"

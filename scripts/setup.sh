@@ -8,7 +8,7 @@ set -euo pipefail
 # tests' private session bus (dbus-run-session).
 PACKAGES=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-          libespeak-ng-dev espeak-ng-data qt6-multimedia-dev qt6-wayland dbus)
+          libespeak-ng-dev espeak-ng-data libpulse-dev pkg-config qt6-wayland dbus)
 
 "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh" "${PACKAGES[@]}"
 

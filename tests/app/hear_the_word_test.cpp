@@ -94,12 +94,16 @@ TEST_F(HearTheWordTest, ReadEachNewWordAloudSaysEachNewQuestionsWordOnce)
     settings.setReadAloud(true);
     useSpeaker(speaker);
     Form1 *f = startWith(kList);
-    ASSERT_FALSE(speaker.spoken.empty());
+    // The quiz's start asks a question and at once another: only the word
+    // shown is heard.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(speaker.spoken.size(), 1u);
     EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
 
     // A right answer: a design, then the next question, said once.
     size_t before = speaker.spoken.size();
     answer(f, program->quiz().missingLetterText());
+    QCoreApplication::processEvents();
     ASSERT_EQ(speaker.spoken.size(), before + 1);
     EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
 
@@ -107,8 +111,10 @@ TEST_F(HearTheWordTest, ReadEachNewWordAloudSaysEachNewQuestionsWordOnce)
     before = speaker.spoken.size();
     answer(f, wrongLetter());
     answer(f, wrongLetter());
+    QCoreApplication::processEvents();
     EXPECT_EQ(speaker.spoken.size(), before);
     f->Command3->click();
+    QCoreApplication::processEvents();
     ASSERT_EQ(speaker.spoken.size(), before + 1);
     EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
 }
@@ -144,7 +150,6 @@ TEST_F(HearTheWordTest, WithoutASoundDeviceTheButtonIsDisabledAndTheQuizGoesOnAs
     f->Command3->click();
     EXPECT_TRUE(f->Text1->isEnabled());
     EXPECT_FALSE(f->hearButton->isEnabled());
-    EXPECT_TRUE(noSound.chunks.empty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(ender.ended());
 }

@@ -2,6 +2,7 @@
 #include "support/fake_speech.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -110,16 +111,35 @@ TEST_F(ReadySpeakerTest, TheSameWordInAnotherLanguageIsMadeAfresh)
     EXPECT_NE(output.chunks[0], output.chunks[1]);
 }
 
-TEST_F(EspeakSpeakerTest, WithoutASoundDeviceItIsUnavailableAtOnceAndSaysWhy)
+TEST_F(EspeakSpeakerTest, WithoutASoundDeviceItIsUnavailableAndSaysWhyButListsItsLanguages)
 {
-    output.noDevice = QStringLiteral("No sound device was found.");
-    EspeakSpeaker s(output);
+    output.noDevice = QStringLiteral("No sound server is running.");
+    EspeakSpeaker s(output, QString(), QStringLiteral("en_GB"));
     EXPECT_FALSE(s.available());
     EXPECT_EQ(s.reason(), output.noDevice);
-    s.speak({"cat"});
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(output.chunks.empty());
-    EXPECT_TRUE(s.languages().isEmpty());
+    ASSERT_TRUE(runEventsUntil([&] { return !s.languages().isEmpty() || !s.language().isEmpty(); }));
+    const QList<SpeakerLanguage> languages = s.languages();
+    if (languages.isEmpty())
+        GTEST_SKIP() << "espeak-ng has no voices here";
+    EXPECT_TRUE(std::any_of(languages.begin(), languages.end(), [](const SpeakerLanguage &l) { return l.code == "de"; }));
+    EXPECT_FALSE(s.available());
+}
+
+TEST_F(ReadySpeakerTest, TheSoundServerComingBackMakesItAvailableAgain)
+{
+    int changes = 0;
+    QObject::connect(speaker.get(), &Speaker::availabilityChanged, [&] { ++changes; });
+    output.noDevice = QStringLiteral("No sound server is running.");
+    emit output.changed();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(speaker->available());
+    EXPECT_EQ(speaker->reason(), output.noDevice);
+    output.noDevice.clear();
+    emit output.changed();
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(speaker->available());
+    speaker->speak({"cat"});
+    ASSERT_TRUE(runEventsUntil([&] { return !output.chunks.empty(); }));
 }
 
 TEST_F(EspeakSpeakerTest, WithoutVoicesItBecomesUnavailableAndSaysWhy)
