@@ -124,8 +124,6 @@ echo "main screen: $(window)"
 # A design's clear changes the picture once; a design that draws changes it
 # again and again. So three pictures must each differ from the one before by
 # at least 500 pixels (a blinking caret is some 20): the clear and two more.
-in_session wtype '*'
-in_session wtype -k space
 shot=0 changes=0
 # The pixels in which two PPM pictures of the same size differ.
 pixels_changed() {
@@ -151,19 +149,37 @@ for y in range(0, min(len(a), len(b)), row):
 print(changed)
 COMPARE
 }
-draws_on() {
+# Takes the next picture and sets `changed` to the pixels it differs from
+# the one before in (fails for the first picture, or when grim does).
+changed=0
+next_picture() {
   shot=$((shot + 1))
   in_session grim -t ppm "$scratch/runtime/shot-$shot.ppm" 2>/dev/null || return 1
   [ "$shot" -gt 1 ] || return 1
-  local changed
   changed="$(pixels_changed "$scratch/runtime/shot-$((shot - 1)).ppm" "$scratch/runtime/shot-$shot.ppm")"
   rm -f "$scratch/runtime/shot-$((shot - 1)).ppm"
+}
+draws_on() {
+  next_picture || return 1
   if [ "$changed" -ge 500 ]; then
     changes=$((changes + 1))
     echo "picture $shot: $changed pixels changed"
   fi
   [ "$changes" -ge 3 ]
 }
+# The main screen first draws the speed test's design and then shows the
+# question; a key sent before the question is up is taken by the speed test
+# and lost. So wait until the picture has held still for three pictures in a
+# row (the question: only the caret blinks), then type.
+still=0
+settled() {
+  next_picture || return 1
+  if [ "$changed" -lt 500 ]; then still=$((still + 1)); else still=0; fi
+  [ "$still" -ge 3 ]
+}
+within 30 settled || fail "the main screen never held still for the question"
+in_session wtype '*'
+in_session wtype -k space
 within 30 draws_on || fail "no design is drawn: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
 echo "a design draws: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
 
