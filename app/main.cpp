@@ -1,3 +1,4 @@
+#include "app/interface_language.h"
 #include "app/launch_options.h"
 #include "app/program.h"
 #include "platform/core/clock.h"
@@ -94,6 +95,9 @@ int main(int argc, char **argv)
     // Speech: nothing starts here; the voice and the sound device are looked
     // for when the first question or the Options window needs them.
     Settings settings(Settings::defaultPath());
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    installTranslators(app, settings.interfaceLanguage(),
+                       translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
     const std::unique_ptr<AudioOutput> audio = makeSoundServerOutput();
     EspeakSpeaker speaker(*audio);
     services.settings = &settings;
