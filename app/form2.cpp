@@ -7,8 +7,10 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -64,8 +66,8 @@ Form2::Form2(Services &services, Quiz &quiz)
             {&F::Label2, "Label2", QT_TR_NOOP("To stop a design and go to the next word, simply move the mouse.   "),
              {360, 3480, 6975, 375}, kTnr, 12, kCentre},
             {&F::Label8, "Label8",
-             "Please Note:  to get the best color effects, your screen should be set to MORE than 256 colors.  "
-             "(24-bit or more is best).  ",
+             QT_TR_NOOP("Please Note:  to get the best color effects, your screen should be set to MORE than 256 "
+                        "colors.  (24-bit or more is best).  "),
              {360, 3960, 6975, 495}, kDefault, 0, kCentre},
             {&F::Command1, "Command1", QT_TR_NOOP("Let's get on with it..."), {120, 4560, 3015, 495}, kTnr, 14.25},
             {&F::Command4, "Command4", QT_TR_NOOP("Help and  information"), {3600, 4560, 2655, 495}, kDefault, 0},
@@ -157,7 +159,9 @@ void Form2::loadHelp()
     // Read again at every showing, so an edited help file shows at once.
     const Services &s = m_services;
     const QString &folder = s.helpFolder.isEmpty() ? s.programFolder : s.helpFolder;
-    loadRtfFile(folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
+    // The help in the language the program speaks (readme.de.rtf), else the English one.
+    const QString own = folder + QStringLiteral("/readme.%1.rtf").arg(QLocale().name().section(u'_', 0, 0));
+    loadRtfFile(QFileInfo(own).isFile() ? own : folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
 }
 

@@ -49,7 +49,13 @@ int main(int argc, char **argv)
         return 2;
     }
     if (options.help) {
-        std::fputs(launchUsage().c_str(), stdout);
+        // In the language the windows would speak; no display is needed for it.
+        QCoreApplication text(argc, argv);
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        installTranslators(text, Settings(Settings::defaultPath()).interfaceLanguage(),
+                           translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
+        std::fputs(QCoreApplication::translate("LaunchOptions", launchUsage().c_str()).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     }
     if (options.version) {

@@ -12,7 +12,7 @@
     <name>Form1</name>
     <message>
         <source>Type the missing letter.</source>
-        <translation>Tippe den fehlenden Buchstaben.</translation>
+        <translation>Welcher Buchstabe fehlt?</translation>
     </message>
     <message>
         <source>Here is one more hint.</source>
@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>Missed</source>
-        <translation>Daneben</translation>
+        <translation>Falsch</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -197,6 +197,43 @@
         <source>Back to intro. screen</source>
         <translation>Zurück zum Anfang</translation>
     </message>
+    <message>
+        <source>Please Note:  to get the best color effects, your screen should be set to MORE than 256 colors.  (24-bit or more is best).  </source>
+        <translation>Hinweis:  Die Farben sehen am schönsten aus, wenn dein Bildschirm MEHR als 256 Farben zeigt.  (24 Bit oder mehr ist am besten.)  </translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Einstellungen ...</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchOptions</name>
+    <message>
+        <source>Usage: quillmere [--screensaver [--window-id ID]] | --help | --version
+
+Without options Quillmere opens its introduction screen.
+  --screensaver      draw designs one after another, full screen, until a key
+                     or a movement of the mouse ends it
+  --window-id ID     draw them inside the X window ID instead (as a module of
+                     a screen-saver daemon, which also names it in the
+                     XSCREENSAVER_WINDOW variable); ends on SIGTERM or when
+                     that window is destroyed
+  --help             show this text
+  --version          show the version
+</source>
+        <translation>Aufruf: quillmere [--screensaver [--window-id ID]] | --help | --version
+
+Ohne Optionen zeigt Quillmere seinen Startbildschirm.
+  --screensaver      malt ein Bild nach dem anderen, über den ganzen Bildschirm,
+                     bis eine Taste oder die Maus es beendet
+  --window-id ID     malt die Bilder stattdessen im X-Fenster ID (als Teil eines
+                     Bildschirmschoners, der es auch in der Variablen
+                     XSCREENSAVER_WINDOW nennt); endet mit SIGTERM oder wenn
+                     das Fenster geschlossen wird
+  --help             zeigt diesen Text
+  --version          zeigt die Version
+</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -256,11 +293,11 @@
     <name>Progress</name>
     <message>
         <source>word,box,right the first time,right after the hint,missed,last asked</source>
-        <translation>Wort,Fach,gleich richtig,richtig mit Tipp,daneben,zuletzt geübt</translation>
+        <translation>Wort,Fach,gleich richtig,richtig mit Tipp,falsch,zuletzt geübt</translation>
     </message>
     <message>
         <source>day,right the first time,right after the hint,missed</source>
-        <translation>Tag,gleich richtig,richtig mit Tipp,daneben</translation>
+        <translation>Tag,gleich richtig,richtig mit Tipp,falsch</translation>
     </message>
 </context>
 <context>
@@ -287,7 +324,7 @@
     </message>
     <message>
         <source>Missed</source>
-        <translation>Daneben</translation>
+        <translation>Falsch</translation>
     </message>
     <message>
         <source>Last asked</source>
@@ -327,7 +364,7 @@
     </message>
     <message>
         <source>%1, %2: %3 right the first time, %4 right after the hint, %5 missed.</source>
-        <translation>%1, %2: %3 gleich richtig, %4 richtig mit Tipp, %5 daneben.</translation>
+        <translation>%1, %2: %3 gleich richtig, %4 richtig mit Tipp, %5 falsch.</translation>
     </message>
     <message>
         <source>1 word</source>
@@ -442,6 +479,13 @@
     <message>
         <source>The help file %1 is too long to show all of it.</source>
         <translation>Die Hilfedatei %1 ist zu lang. Nicht alles wird gezeigt.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenAwake</name>
+    <message>
+        <source>Designs are being watched</source>
+        <translation>Bilder werden angeschaut</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -27,6 +29,32 @@ public:
         return source && *source ? QStringLiteral("[") + QString::fromUtf8(source) + QStringLiteral("]") : QString();
     }
     bool isEmpty() const override { return false; }
+};
+
+// The German translation, each text it gives marked: a text shown in
+// German without marks was never translated (a text the .ts lacks, or one
+// that does not pass through tr()).
+class MarkedGerman : public QTranslator
+{
+public:
+    MarkedGerman()
+    {
+        m_ok = m_german.load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")) &&
+               m_qt.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        QString t = m_german.translate(context, source, disambiguation, n);
+        if (t.isEmpty()) // Qt's own texts (the buttons of a button box)
+            t = m_qt.translate(context, source, disambiguation, n);
+        return t.isEmpty() ? QString() : QStringLiteral("[") + t + QStringLiteral("]");
+    }
+    bool isEmpty() const override { return false; }
+    bool m_ok = false;
+
+private:
+    QTranslator m_german;
+    QTranslator m_qt;
 };
 
 // Texts that are the same in every language: the program's name, numbers,
@@ -102,6 +130,15 @@ TEST_F(TranslationTest, NoVisibleTextOfAnyWindowEscapesTheTranslation)
         EXPECT_EQ(unmarkedTexts(window), QStringList()) << window->objectName().toStdString();
 }
 
+TEST_F(TranslationTest, InGermanEveryVisibleTextComesFromTheGermanTranslation)
+{
+    auto german = std::make_unique<MarkedGerman>();
+    ASSERT_TRUE(german->m_ok);
+    use(std::move(german));
+    for (QWidget *window : everyWindow())
+        EXPECT_EQ(unmarkedTexts(window), QStringList()) << window->objectName().toStdString();
+}
+
 TEST_F(TranslationTest, EveryShippedTranslationIsCompleteAndCompiledBesideTheProgram)
 {
     const QStringList files = QDir(kTranslations).entryList({QStringLiteral("*.ts")}, QDir::Files);
@@ -145,7 +182,7 @@ TEST_F(TranslationTest, InGermanTheWindowsSpeakGermanAndTheLanguageChoiceIsKept)
     auto *introScreen = static_cast<Form2 *>(windows[0]);
     auto *quiz = static_cast<Form1 *>(windows[1]);
     EXPECT_EQ(introScreen->Command1->text(), QStringLiteral("Los geht's ..."));
-    EXPECT_EQ(quiz->Label1->text(), QStringLiteral("Tippe den fehlenden Buchstaben."));
+    EXPECT_EQ(quiz->Label1->text(), QStringLiteral("Welcher Buchstabe fehlt?"));
     EXPECT_EQ(program->options()->windowTitle(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(program->progress()->windowTitle(), QStringLiteral("Fortschritt"));
 
@@ -176,14 +213,21 @@ TEST_F(TranslationTest, TheTranslatorFollowsTheChoiceOrTheSystemAndEnglishNeedsN
     QLocale::setDefault(QLocale::system());
 }
 
-TEST_F(TranslationTest, AGermanChildStartsWithTheGermanListAndOthersWithTheEnglishOne)
+TEST_F(TranslationTest, AGermanChildStartsWithTheGermanListAndReadsTheGermanHelp)
 {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    Form2 *introScreen = program->showIntro();
+    introScreen->Command4->click();
+    EXPECT_TRUE(introScreen->RichTextBox1->toPlainText().contains(QStringLiteral("Wofür ist Quillmere?")));
     EXPECT_TRUE(defaultWordList(services).endsWith(QStringLiteral("/wordlist.de.txt")));
     readStartingWordList(services, program->quiz(), nullptr);
     const std::vector<std::u32string> &words = program->quiz().words;
     EXPECT_NE(std::find(words.begin(), words.end(), U"Straße"), words.end());
+    // A language with neither: the English list and help.
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
     EXPECT_EQ(defaultWordList(services), services.programFolder + QStringLiteral("/wordlist.txt"));
+    introScreen->Command4->click();
+    introScreen->Command4->click();
+    EXPECT_TRUE(introScreen->RichTextBox1->toPlainText().contains(QStringLiteral("What Quillmere is for")));
     QLocale::setDefault(QLocale::system());
 }
