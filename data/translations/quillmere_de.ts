@@ -12,7 +12,7 @@
     <name>Form1</name>
     <message>
         <source>Type the missing letter.</source>
-        <translation>Welcher Buchstabe fehlt?</translation>
+        <translation>Was fehlt hier?</translation>
     </message>
     <message>
         <source>Here is one more hint.</source>
@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>Options...</source>
-        <translation>Einstellungen ...</translation>
+        <translation>Optionen ...</translation>
     </message>
 </context>
 <context>
@@ -239,7 +239,7 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <name>OptionsWindow</name>
     <message>
         <source>Options</source>
-        <translation>Einstellungen</translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>Read each new word aloud</source>

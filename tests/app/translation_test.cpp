@@ -182,8 +182,8 @@ TEST_F(TranslationTest, InGermanTheWindowsSpeakGermanAndTheLanguageChoiceIsKept)
     auto *introScreen = static_cast<Form2 *>(windows[0]);
     auto *quiz = static_cast<Form1 *>(windows[1]);
     EXPECT_EQ(introScreen->Command1->text(), QStringLiteral("Los geht's ..."));
-    EXPECT_EQ(quiz->Label1->text(), QStringLiteral("Welcher Buchstabe fehlt?"));
-    EXPECT_EQ(program->options()->windowTitle(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(quiz->Label1->text(), QStringLiteral("Was fehlt hier?"));
+    EXPECT_EQ(program->options()->windowTitle(), QStringLiteral("Optionen"));
     EXPECT_EQ(program->progress()->windowTitle(), QStringLiteral("Fortschritt"));
 
     OptionsWindow *options = program->options();
