@@ -80,7 +80,8 @@ void makeControls(Window *window, std::initializer_list<ControlRow<Window>> rows
 {
     for (const ControlRow<Window> &row : rows) {
         const QFont font = controlFont(QString::fromLatin1(row.fontFamily), row.pointSize);
-        const QString caption = QString::fromUtf8(row.caption);
+        // Captions are the English source texts: the window's translation of them.
+        const QString caption = *row.caption ? Window::tr(row.caption) : QString();
         QWidget *made = nullptr;
         if (auto label = std::get_if<QLabel *Window::*>(&row.control))
             made = window->**label = makeLabel(window, row.name, caption, row.place, font, row.align, labelText,

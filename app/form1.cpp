@@ -91,34 +91,34 @@ void Form1::createControls()
     makeControls<Form1>(
         this,
         {
-            {&F::Label1, "Label1", "Type the missing letter.", {1800, 120, 5895, 615}, kArial, 27.75, kCentre},
+            {&F::Label1, "Label1", QT_TR_NOOP("Type the missing letter."), {1800, 120, 5895, 615}, kArial, 27.75, kCentre},
             {&F::Label2, "Label2", "", {2520, 4920, 7575, 855}, kArial, 36, kCentre},
             {&F::Label6, "Label6", "", {2520, 6000, 7575, 855}, kArial, 36, kCentre},
-            {&F::Label9, "Label9", "Here is one more hint.", {240, 2760, 4095, 495}, kArial, 20.25, kLeft, kHidden},
+            {&F::Label9, "Label9", QT_TR_NOOP("Here is one more hint."), {240, 2760, 4095, 495}, kArial, 20.25, kLeft, kHidden},
             {&F::Label8, "Label8", "", {2640, 7080, 7575, 855}, kArial, 36, kCentre, kHidden},
-            {&F::Label3, "Label3", "Sorry!  The correct answer is:", {2640, 3960, 5535, 495}, kArial, 20.25, kLeft,
+            {&F::Label3, "Label3", QT_TR_NOOP("Sorry!  The correct answer is:"), {2640, 3960, 5535, 495}, kArial, 20.25, kLeft,
              kHidden},
             {&F::Label4, "Label4", "", {8640, 3960, 735, 495}, kArial, 20.25, kLeft, kHidden},
             {&F::Text1, "Text1", "", {1560, 4680, 615, 615}, kArial, 24},
-            {&F::Command1, "Command1", "Go", {2280, 4680, 735, 615}, kTnr, 18, kCentre, kHidden},
+            {&F::Command1, "Command1", QT_TR_NOOP("Go"), {2280, 4680, 735, 615}, kTnr, 18, kCentre, kHidden},
             {&F::hearButton, "hearButton", "", {3120, 4680, 615, 615}, kTnr, 18, kCentre, kHidden},
-            {&F::Command3, "Command3", "Try another", {360, 3960, 2055, 495}, kTnr, 14.25, kCentre, kHidden},
-            {&F::Label7, "Label7", "Correct", {960, 6840, 1455, 375}, kArial, 15.75, kLeft},
-            {&F::Label10, "Label10", "Hints needed", {960, 7320, 2415, 375}, kArial, 15.75, kLeft},
-            {&F::Label11, "Label11", "Missed", {960, 7800, 1095, 375}, kArial, 15.75, kLeft},
+            {&F::Command3, "Command3", QT_TR_NOOP("Try another"), {360, 3960, 2055, 495}, kTnr, 14.25, kCentre, kHidden},
+            {&F::Label7, "Label7", QT_TR_NOOP("Correct"), {960, 6840, 1455, 375}, kArial, 15.75, kLeft},
+            {&F::Label10, "Label10", QT_TR_NOOP("Hints needed"), {960, 7320, 2415, 375}, kArial, 15.75, kLeft},
+            {&F::Label11, "Label11", QT_TR_NOOP("Missed"), {960, 7800, 1095, 375}, kArial, 15.75, kLeft},
             {&F::Label12, "Label12", "0", {0, 6840, 735, 375}, kArial, 15.75, kRight},
             {&F::Label13, "Label13", "0", {0, 7320, 735, 375}, kArial, 15.75, kRight},
             {&F::Label14, "Label14", "0", {0, 7800, 735, 375}, kArial, 15.75, kRight},
-            {&F::Command2, "Command2", "Quit", {120, 120, 1215, 495}, kTnr, 14.25},
-            {&F::Command8, "Command8", "Show Introduction screen", {120, 720, 1215, 735}, kSans, 8.25},
-            {&F::Command6, "Command6", "Just do the next design!", {1800, 3120, 4935, 855}, kTnr, 15.75, kCentre,
+            {&F::Command2, "Command2", QT_TR_NOOP("Quit"), {120, 120, 1215, 495}, kTnr, 14.25},
+            {&F::Command8, "Command8", QT_TR_NOOP("Show Introduction screen"), {120, 720, 1215, 735}, kSans, 8.25},
+            {&F::Command6, "Command6", QT_TR_NOOP("Just do the next design!"), {1800, 3120, 4935, 855}, kTnr, 15.75, kCentre,
              kHidden},
-            {&F::Label5, "Label5", "Save as:", {240, 1800, 1455, 375}, kTnr, 14.25, kLeft, kHidden},
+            {&F::Label5, "Label5", QT_TR_NOOP("Save as:"), {240, 1800, 1455, 375}, kTnr, 14.25, kLeft, kHidden},
             {&F::Text2, "Text2", "", {1800, 1800, 1695, 375}, kSans, 8.25, kLeft, kHidden},
-            {&F::Command4, "Command4", "Save", {3600, 1800, 855, 375}, kSans, 8.25, kCentre, kHidden},
-            {&F::Command5, "Command5", "Load", {3600, 1800, 735, 375}, kSans, 8.25, kCentre, kHidden},
-            {&F::Command7, "Command7", "Browse", {1800, 2280, 735, 375}, kSans, 8.25, kCentre, kHidden},
-            {&F::Command9, "Command9", "Cancel", {2880, 2280, 1455, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command4, "Command4", QT_TR_NOOP("Save"), {3600, 1800, 855, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command5, "Command5", QT_TR_NOOP("Load"), {3600, 1800, 735, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command7, "Command7", QT_TR_NOOP("Browse"), {1800, 2280, 735, 375}, kSans, 8.25, kCentre, kHidden},
+            {&F::Command9, "Command9", QT_TR_NOOP("Cancel"), {2880, 2280, 1455, 375}, kSans, 8.25, kCentre, kHidden},
         },
         kWhite);
     Text1->setMaxLength(1);
@@ -128,7 +128,7 @@ void Form1::createControls()
     go.setColor(QPalette::Button, QColor(192, 255, 192));
     Command1->setPalette(go);
 
-    pausedMark = makeLabel(this, "pausedMark", QStringLiteral("Paused"), {0, 120, 1215, 375},
+    pausedMark = makeLabel(this, "pausedMark", tr("Paused"), {0, 120, 1215, 375},
                            controlFont(QString::fromLatin1(kArial), 14.25), kCentre, kWhite,
                            qColour(kWindowBackColour));
     pausedMark->hide();
@@ -143,7 +143,7 @@ void Form1::createControls()
 
     hearButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     hearButton->setIconSize(hearButton->size() * 2 / 3);
-    hearButton->setAccessibleName(QStringLiteral("Hear the word"));
+    hearButton->setAccessibleName(tr("Hear the word"));
     hearButton->setFocusPolicy(Qt::NoFocus);
 
     questionControls = {Label1, Label2, Label6, Text1, hearButton};
@@ -313,7 +313,7 @@ bool Form1::askQuestion()
     design.starttime = s.clock.now();
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
-        s.dialogs.msgBox(this, QStringLiteral("Letters do not occur in enough words in this text file."));
+        s.dialogs.msgBox(this, tr("Letters do not occur in enough words in this text file."));
         end();
         return false;
     }
@@ -362,7 +362,7 @@ void Form1::updateHearButton()
 {
     const bool available = speaker().available();
     hearButton->setEnabled(available);
-    hearButton->setToolTip(available ? QStringLiteral("Hear the word") : speaker().reason());
+    hearButton->setToolTip(available ? tr("Hear the word") : speaker().reason());
 }
 
 void Form1::Timer1_Timer()
@@ -388,11 +388,13 @@ void Form1::ShowWordListError()
     out.cls();
     out.currentY = 3000;
     out.setFont("Arial", 20);
-    for (const char *line : {"   An error has occurred.", "   The computer was unable to find another",
-                             "   word with a particular letter.", "   Make sure that the text file:  wordlist.txt",
-                             "   has plenty of words, and that all the letters", "   of the alphabet are well represented.",
-                             "", "   Press 'x' to exit the program"})
-        out.print(line);
+    for (const char *line : {QT_TR_NOOP("   An error has occurred."), QT_TR_NOOP("   The computer was unable to find another"),
+                             QT_TR_NOOP("   word with a particular letter."),
+                             QT_TR_NOOP("   Make sure that the text file:  wordlist.txt"),
+                             QT_TR_NOOP("   has plenty of words, and that all the letters"),
+                             QT_TR_NOOP("   of the alphabet are well represented."), "",
+                             QT_TR_NOOP("   Press 'x' to exit the program")})
+        out.print(*line ? tr(line).toStdString() : std::string());
     quiz().wordlisterror = true;
     while (!s.ender.ended())
         s.waitForEvents();

@@ -7,8 +7,10 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -19,13 +21,14 @@ const char *const kDefault = ""; // the window's default font
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
 
-const char *const kDescription =
+const char *const kDescription = QT_TRANSLATE_NOOP(
+    "Form2",
     "Supply the missing letter in the words shown, and then watch the computer make random designs.  "
     "This program was designed to give students some practice in spelling, and word recognition, as well as "
     "rewarding them with some artistic amusement.  The 'designs' are based on many random trigonometric "
     "parameters, so some may be boring, slow, or minimalist.  But this randomness makes variety possible.  "
     "If you wish, you can just look at pretty designs without the spelling activity.  To learn how to do "
-    "this, or for any other information, click on the help button below.";
+    "this, or for any other information, click on the help button below.");
 } // namespace
 
 Form2::Form2(Services &services, Quiz &quiz)
@@ -56,26 +59,26 @@ Form2::Form2(Services &services, Quiz &quiz)
         {
             {&F::Label4, "Label4", "Quillmere", {2280, 0, 2535, 615}, kTnr, 24, kCentre},
             {&F::Label9, "Label9", "2.7", {5040, 120, 735, 375}, kTnr, 15.75, kCentre},
-            {&F::Command3, "Command3", "Change Word List", {6120, 120, 1695, 375}, kDefault, 0},
-            {&F::Label1, "Label1", "Quillmere 2.7: spelling practice rewarded with computer-drawn art.",
+            {&F::Command3, "Command3", QT_TR_NOOP("Change Word List"), {6120, 120, 1695, 375}, kDefault, 0},
+            {&F::Label1, "Label1", QT_TR_NOOP("Quillmere 2.7: spelling practice rewarded with computer-drawn art."),
              {360, 600, 7335, 255}, kTnr, 12, kLeft},
             {&F::Label3, "Label3", kDescription, {360, 1080, 7215, 2295}, kTnr, 12, kLeft},
-            {&F::Label2, "Label2", "To stop a design and go to the next word, simply move the mouse.   ",
+            {&F::Label2, "Label2", QT_TR_NOOP("To stop a design and go to the next word, simply move the mouse.   "),
              {360, 3480, 6975, 375}, kTnr, 12, kCentre},
             {&F::Label8, "Label8",
-             "Please Note:  to get the best color effects, your screen should be set to MORE than 256 colors.  "
-             "(24-bit or more is best).  ",
+             QT_TR_NOOP("Please Note:  to get the best color effects, your screen should be set to MORE than 256 "
+                        "colors.  (24-bit or more is best).  "),
              {360, 3960, 6975, 495}, kDefault, 0, kCentre},
-            {&F::Command1, "Command1", "Let's get on with it...", {120, 4560, 3015, 495}, kTnr, 14.25},
-            {&F::Command4, "Command4", "Help and  information", {3600, 4560, 2655, 495}, kDefault, 0},
-            {&F::Command2, "Command2", "Exit", {6720, 4560, 975, 495}, kDefault, 0},
+            {&F::Command1, "Command1", QT_TR_NOOP("Let's get on with it..."), {120, 4560, 3015, 495}, kTnr, 14.25},
+            {&F::Command4, "Command4", QT_TR_NOOP("Help and  information"), {3600, 4560, 2655, 495}, kDefault, 0},
+            {&F::Command2, "Command2", QT_TR_NOOP("Exit"), {6720, 4560, 975, 495}, kDefault, 0},
         },
         kLabelText);
     // Enter starts the quiz: "Let's get on with it..." is the default button.
     Command1->setDefault(true);
     // In the top left corner, free beside the title: no other control moves
     // for it. Made last, so the order the Tab key follows is as it was.
-    optionsButton = makeButton(this, "optionsButton", QStringLiteral("Options..."), {120, 120, 1335, 375},
+    optionsButton = makeButton(this, "optionsButton", tr("Options..."), {120, 120, 1335, 375},
                                defaultControlFont());
     // Below the buttons, in the small print of the note above them, so that
     // no control of the screen moves for it. Filled in once the list is read.
@@ -143,11 +146,11 @@ void Form2::Command4_Click()
         makeHelpBox();
     if (RichTextBox1->isVisible()) {
         RichTextBox1->hide();
-        Command4->setText(QStringLiteral("View 'Read-Me information"));
+        Command4->setText(tr("View 'Read-Me information"));
     } else {
         RichTextBox1->show();
         loadHelp();
-        Command4->setText(QStringLiteral("Back to intro. screen"));
+        Command4->setText(tr("Back to intro. screen"));
     }
 }
 
@@ -156,7 +159,9 @@ void Form2::loadHelp()
     // Read again at every showing, so an edited help file shows at once.
     const Services &s = m_services;
     const QString &folder = s.helpFolder.isEmpty() ? s.programFolder : s.helpFolder;
-    loadRtfFile(folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
+    // The help in the language the program speaks (readme.de.rtf), else the English one.
+    const QString own = folder + QStringLiteral("/readme.%1.rtf").arg(QLocale().name().section(u'_', 0, 0));
+    loadRtfFile(QFileInfo(own).isFile() ? own : folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
 }
 

@@ -175,7 +175,7 @@ void Form1::openPanel()
 
 void Form1::openSavePanel()
 {
-    Label5->setText(QStringLiteral("Save as:"));
+    Label5->setText(tr("Save as:"));
     openPanel();
     showControls({Label5, Command4});
     showControls(navigation);
@@ -185,14 +185,14 @@ void Form1::openSavePanel()
 void Form1::openLoadPanel()
 {
     openPanel();
-    Label5->setText(QStringLiteral("Filename"));
+    Label5->setText(tr("Filename"));
     showControls({Command7, Command9, Label5, Command5});
     showControls(navigation);
 }
 
 void Form1::closePanel()
 {
-    Label5->setText(QStringLiteral("Save As:"));
+    Label5->setText(tr("Save As:"));
     hideControls(panel);
     hideControls(navigation);
     for (QWidget *w : m_beforePanel)

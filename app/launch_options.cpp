@@ -1,5 +1,6 @@
 #include "app/launch_options.h"
 
+#include <QtGlobal>
 #include <cerrno>
 #include <cstdlib>
 
@@ -71,17 +72,19 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string> &args, const cha
 
 std::string launchUsage()
 {
-    return "Usage: quillmere [--screensaver [--window-id ID]] | --help | --version\n"
-           "\n"
-           "Without options Quillmere opens its introduction screen.\n"
-           "  --screensaver      draw designs one after another, full screen, until a key\n"
-           "                     or a movement of the mouse ends it\n"
-           "  --window-id ID     draw them inside the X window ID instead (as a module of\n"
-           "                     a screen-saver daemon, which also names it in the\n"
-           "                     XSCREENSAVER_WINDOW variable); ends on SIGTERM or when\n"
-           "                     that window is destroyed\n"
-           "  --help             show this text\n"
-           "  --version          show the version\n";
+    // The English source text; main() shows its translation.
+    return QT_TRANSLATE_NOOP("LaunchOptions",
+                             "Usage: quillmere [--screensaver [--window-id ID]] | --help | --version\n"
+                             "\n"
+                             "Without options Quillmere opens its introduction screen.\n"
+                             "  --screensaver      draw designs one after another, full screen, until a key\n"
+                             "                     or a movement of the mouse ends it\n"
+                             "  --window-id ID     draw them inside the X window ID instead (as a module of\n"
+                             "                     a screen-saver daemon, which also names it in the\n"
+                             "                     XSCREENSAVER_WINDOW variable); ends on SIGTERM or when\n"
+                             "                     that window is destroyed\n"
+                             "  --help             show this text\n"
+                             "  --version          show the version\n");
 }
 
 std::string launchVersion()

@@ -1,3 +1,4 @@
+#include "app/interface_language.h"
 #include "app/launch_options.h"
 #include "app/program.h"
 #include "platform/core/clock.h"
@@ -48,7 +49,13 @@ int main(int argc, char **argv)
         return 2;
     }
     if (options.help) {
-        std::fputs(launchUsage().c_str(), stdout);
+        // In the language the windows would speak; no display is needed for it.
+        QCoreApplication text(argc, argv);
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        installTranslators(text, Settings(Settings::defaultPath()).interfaceLanguage(),
+                           translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
+        std::fputs(QCoreApplication::translate("LaunchOptions", launchUsage().c_str()).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     }
     if (options.version) {
@@ -94,6 +101,9 @@ int main(int argc, char **argv)
     // Speech: nothing starts here; the voice and the sound device are looked
     // for when the first question or the Options window needs them.
     Settings settings(Settings::defaultPath());
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    installTranslators(app, settings.interfaceLanguage(),
+                       translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
     const std::unique_ptr<AudioOutput> audio = makeSoundServerOutput();
     EspeakSpeaker speaker(*audio);
     services.settings = &settings;

@@ -1,6 +1,7 @@
 #include "app/options_window.h"
 
 #include "app/controls.h"
+#include "app/interface_language.h"
 #include "platform/settings.h"
 #include "platform/speaker.h"
 
@@ -21,23 +22,31 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     : QWidget(parent, Qt::Dialog), m_settings(settings), m_speaker(speaker), m_sampleWords(std::move(sampleWords))
 {
     setObjectName(QStringLiteral("OptionsWindow"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     setColours(this, kLabelText, kBack);
     setAutoFillBackground(true);
     setFont(defaultControlFont());
 
-    readAloudBox = new QCheckBox(QStringLiteral("Read each new word aloud"), this);
+    readAloudBox = new QCheckBox(tr("Read each new word aloud"), this);
     readAloudBox->setChecked(m_settings.readAloud());
-    m_languageLabel = new QLabel(QStringLiteral("The voice's language:"), this);
+    m_languageLabel = new QLabel(tr("The voice's language:"), this);
     languageBox = new QComboBox(this);
     m_languageLabel->setBuddy(languageBox);
-    sampleButton = new QPushButton(QStringLiteral("Hear a sample"), this);
+    sampleButton = new QPushButton(tr("Hear a sample"), this);
     m_noSpeech = new QLabel(this);
     m_noSpeech->setWordWrap(true);
-    bringBackBox = new QCheckBox(QStringLiteral("Bring back the words I miss"), this);
+    bringBackBox = new QCheckBox(tr("Bring back the words I miss"), this);
     bringBackBox->setChecked(m_settings.bringBackMissed());
-    progressButton = new QPushButton(QStringLiteral("Progress..."), this);
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    auto *interfaceLabel = new QLabel(tr("The program's language (from the next start):"), this);
+    interfaceBox = new QComboBox(this);
+    interfaceLabel->setBuddy(interfaceBox);
+    interfaceBox->addItem(tr("The system's language"), QString());
+    interfaceBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    for (const InterfaceLanguage &l : interfaceLanguages())
+        interfaceBox->addItem(l.name, l.code);
+    interfaceBox->setCurrentIndex(qMax(0, interfaceBox->findData(m_settings.interfaceLanguage())));
+    progressButton = new QPushButton(tr("Progress..."), this);
+    closeButton = new QPushButton(tr("Close"), this);
 
     auto *language = new QHBoxLayout;
     language->addWidget(m_languageLabel);
@@ -52,6 +61,10 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     all->addLayout(language);
     all->addWidget(m_noSpeech);
     all->addWidget(bringBackBox);
+    auto *interface = new QHBoxLayout;
+    interface->addWidget(interfaceLabel);
+    interface->addWidget(interfaceBox, 1);
+    all->addLayout(interface);
     all->addStretch(1);
     all->addLayout(footButtons);
 
@@ -62,6 +75,8 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
         m_settings.setBringBackMissed(on);
         emit bringBackChanged(on);
     });
+    connect(interfaceBox, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { m_settings.setInterfaceLanguage(interfaceBox->itemData(index).toString()); });
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });
@@ -73,7 +88,7 @@ void OptionsWindow::refresh()
     const bool available = m_speaker.available();
     const QString reason = m_speaker.reason();
     languageBox->clear();
-    languageBox->addItem(QStringLiteral("The system's language"), QString());
+    languageBox->addItem(tr("The system's language"), QString());
     for (const SpeakerLanguage &l : m_speaker.languages())
         languageBox->addItem(QStringLiteral("%1 (%2)").arg(l.name, l.code), l.code);
     // A language set in an earlier run but not installed now stays chosen:
@@ -81,7 +96,7 @@ void OptionsWindow::refresh()
     const QString chosen = m_settings.voiceLanguage();
     int index = languageBox->findData(chosen);
     if (index < 0) {
-        languageBox->addItem(QStringLiteral("%1 (not installed)").arg(chosen), chosen);
+        languageBox->addItem(tr("%1 (not installed)").arg(chosen), chosen);
         index = languageBox->count() - 1;
     }
     languageBox->setCurrentIndex(index);

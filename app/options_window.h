@@ -25,6 +25,7 @@ public:
 
     QCheckBox *readAloudBox;
     QComboBox *languageBox;  // first "The system's language", then each installed voice
+    QComboBox *interfaceBox; // the language of the program's texts: the system's, English or a translation
     QPushButton *sampleButton;
     QCheckBox *bringBackBox; // "Bring back the words I miss"
     QPushButton *progressButton; // "Progress..."

@@ -8,6 +8,7 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -285,8 +286,8 @@ void Program::changeWordList()
     ensureWordList();
     Form2 *intro = m_intro;
     FileDialogRequest request;
-    request.title = QStringLiteral("Choose a word list");
-    request.filter = QStringLiteral("Text files (*.txt)|*.txt");
+    request.title = QCoreApplication::translate("Program", "Choose a word list");
+    request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
     request.initDir = m_services.programFolder + QLatin1Char('/');
     const QString path = m_services.dialogs.showOpen(intro, request);
     // The quiz starts only from "Let's get on with it...": whatever became of

@@ -50,20 +50,20 @@ QTableWidget *table(const QStringList &headings, QWidget *parent)
 ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_quiz(quiz), m_review(quiz.review), m_dialogs(dialogs)
 {
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(tr("Progress"));
     m_list = new QLabel(this);
     m_list->setWordWrap(true);
     m_list->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_summary = new QLabel(this);
     m_summary->setWordWrap(true);
-    m_words = table({QStringLiteral("Word"), QStringLiteral("Box (1 to 5)"), QStringLiteral("Right the first time"),
-                     QStringLiteral("Right after the hint"), QStringLiteral("Missed"), QStringLiteral("Last asked")},
+    m_words = table({tr("Word"), tr("Box (1 to 5)"), tr("Right the first time"),
+                     tr("Right after the hint"), tr("Missed"), tr("Last asked")},
                     this);
-    m_days = table({QStringLiteral("Day"), QStringLiteral("Right the first time"),
-                    QStringLiteral("Right after the hint"), QStringLiteral("Missed")},
+    m_days = table({tr("Day"), tr("Right the first time"),
+                    tr("Right after the hint"), tr("Missed")},
                    this);
-    m_export = new QPushButton(QStringLiteral("Export as CSV"), this);
-    m_startAgain = new QPushButton(QStringLiteral("Start again"), this);
+    m_export = new QPushButton(tr("Export as CSV"), this);
+    m_startAgain = new QPushButton(tr("Start again"), this);
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_export, &QPushButton::clicked, this, &ProgressWindow::exportCsv);
@@ -77,9 +77,9 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_summary);
-    layout->addWidget(new QLabel(QStringLiteral("The words answered so far, the hardest first:"), this));
+    layout->addWidget(new QLabel(tr("The words answered so far, the hardest first:"), this));
     layout->addWidget(m_words, 3);
-    layout->addWidget(new QLabel(QStringLiteral("The last 14 days:"), this));
+    layout->addWidget(new QLabel(tr("The last 14 days:"), this));
     layout->addWidget(m_days, 2);
     layout->addLayout(buttons);
     resize(720, 600);
@@ -91,8 +91,8 @@ void ProgressWindow::refresh()
     const AnswerRecord &record = m_review.record();
     const QLocale locale;
     m_list->setText(record.listPath.isEmpty()
-                        ? QStringLiteral("No word list has been read yet.")
-                        : QStringLiteral("Word list: %1").arg(QDir::toNativeSeparators(record.listPath)));
+                        ? tr("No word list has been read yet.")
+                        : tr("Word list: %1").arg(QDir::toNativeSeparators(record.listPath)));
 
     qsizetype goneCount = 0;
     const std::vector<ProgressRow> rows = listRows(&goneCount);
@@ -156,10 +156,10 @@ void ProgressWindow::exportCsv()
 {
     const QString base = QFileInfo(m_review.record().listPath).completeBaseName();
     FileDialogRequest request;
-    request.title = QStringLiteral("Export the progress");
+    request.title = tr("Export the progress");
     request.fileName = (base.isEmpty() ? QStringLiteral("progress") : base + QStringLiteral(" progress")) +
                        QStringLiteral(".csv");
-    request.filter = QStringLiteral("CSV files (*.csv)|*.csv");
+    request.filter = tr("CSV files (*.csv)|*.csv");
     request.initDir = QDir::homePath();
     QString path = m_dialogs.showSave(this, request);
     if (path.isEmpty())
@@ -167,19 +167,19 @@ void ProgressWindow::exportCsv()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (QFileInfo::exists(path) &&
-        !m_dialogs.ask(this, QStringLiteral("\"%1\" already exists. Replace it?").arg(QDir::toNativeSeparators(path))))
+        !m_dialogs.ask(this, tr("\"%1\" already exists. Replace it?").arg(QDir::toNativeSeparators(path))))
         return;
     QSaveFile out(path);
     const QByteArray csv = progressCsv(listRows(), recentDays(m_review.record(), m_review.now().date()));
     if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
-        m_dialogs.msgBox(this, QStringLiteral("The progress could not be saved as \"%1\": %2")
+        m_dialogs.msgBox(this, tr("The progress could not be saved as \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), out.errorString()));
     }
 }
 
 void ProgressWindow::startAgain()
 {
-    if (!m_dialogs.ask(this, QStringLiteral("Forget every answer recorded for this word list and start again?")))
+    if (!m_dialogs.ask(this, tr("Forget every answer recorded for this word list and start again?")))
         return;
     m_review.startAgain();
     refresh();

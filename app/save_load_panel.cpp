@@ -13,10 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-const QString kFilter = QStringLiteral("Quillmere files (*.fgr)|*.fgr");
-} // namespace
-
 void Form1::Command4_Click()
 {
     Services &services = m_services;
@@ -53,7 +49,7 @@ void Form1::Command5_Click()
             return;
         }
         filebrowsed = false;
-        Label5->setText(QStringLiteral("Save As"));
+        Label5->setText(tr("Save As"));
         hideControls({Label5, Command5});
         hideControls(navigation);
         design.fileloaded = true;
@@ -70,15 +66,15 @@ void Form1::Command7_Click()
     Services &services = m_services;
     FileDialogRequest request;
     request.fileName = QString();
-    request.filter = kFilter;
+    request.filter = tr("Quillmere files (*.fgr)|*.fgr");
     if (browsed) {
         request.initDir = lastpath;
     } else {
         request.initDir = services.programFolder + QLatin1Char('/');
         browsed = true;
     }
-    const bool loading = Label5->text() == QStringLiteral("Filename");
-    request.title = loading ? QStringLiteral("Load a design") : QStringLiteral("Save the design");
+    const bool loading = Label5->text() == tr("Filename");
+    request.title = loading ? tr("Load a design") : tr("Save the design");
     const QString chosen =
         loading ? services.dialogs.showOpen(this, request) : services.dialogs.showSave(this, request);
     // A cancelled save dialog saves nothing; the panel stays as it was.

@@ -4,6 +4,8 @@
 #include "platform/settings.h"
 #include "quiz/quiz.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <QObject>
 
 namespace {
@@ -28,16 +30,16 @@ QString whyUnusable(const WordListRead &read, const Quiz &trial)
         return whyNotText(read.notText);
     switch (read.status) {
     case FileStatus::Missing:
-        return QStringLiteral("it could not be found");
+        return QObject::tr("it could not be found");
     case FileStatus::Failed:
-        return QStringLiteral("it could not be read");
+        return QObject::tr("it could not be read");
     case FileStatus::Ok:
         break;
     }
     if (trial.numofwords == 0)
-        return QStringLiteral("it holds no words");
+        return QObject::tr("it holds no words");
     if (!trial.canMakeQuestions())
-        return QStringLiteral("no letter occurs in three of its words, so no question can be made from it");
+        return QObject::tr("no letter occurs in three of its words, so no question can be made from it");
     return QString();
 }
 
@@ -60,9 +62,9 @@ void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *
         services.dialogs.msgBox(
             parent, QObject::tr("The word list \"%1\" cannot be used: %2.").arg(path, whyNotText(read.notText)));
     else if (read.status == FileStatus::Missing)
-        services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be found.").arg(path));
+        services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" could not be found.").arg(path));
     else if (read.status == FileStatus::Failed)
-        services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" could not be read.").arg(path));
+        services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" could not be read.").arg(path));
     tellRecordMessages(services, quiz, parent);
 }
 
@@ -77,7 +79,7 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
     const QString why = takeIfUsable(quiz, path);
     if (!why.isEmpty()) {
         services.dialogs.msgBox(
-            parent, QStringLiteral("The word list \"%1\" cannot be used: %2. The list in use is kept.").arg(path, why));
+            parent, QObject::tr("The word list \"%1\" cannot be used: %2. The list in use is kept.").arg(path, why));
         return false;
     }
     if (services.settings)
@@ -97,10 +99,21 @@ void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
         const QString why = takeIfUsable(quiz, chosen);
         if (why.isEmpty())
             return;
-        services.dialogs.msgBox(parent, QStringLiteral("The word list \"%1\" chosen before cannot be used now: %2. "
+        services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" chosen before cannot be used now: %2. "
                                                        "Quillmere's own list is used instead.")
                                             .arg(chosen, why));
         services.settings->setWordList(QString());
     }
-    readWordList(services, quiz, services.programFolder + QStringLiteral("/wordlist.txt"), parent);
+    readWordList(services, quiz, defaultWordList(services), parent);
+}
+
+QString defaultWordList(const Services &services)
+{
+    // A list in the language the program speaks ("wordlist.de.txt"), when
+    // there is one, beside the program or among the shipped data.
+    const QString ownLanguage = QStringLiteral("/wordlist.%1.txt").arg(QLocale().name().section(u'_', 0, 0));
+    for (const QString &folder : {services.programFolder, services.helpFolder})
+        if (!folder.isEmpty() && QFileInfo(folder + ownLanguage).isFile())
+            return folder + ownLanguage;
+    return services.programFolder + QStringLiteral("/wordlist.txt");
 }

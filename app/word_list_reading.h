@@ -16,9 +16,13 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
 
 // The list to start with, read once (later calls do nothing): the one
 // chosen last time, or, when none was chosen or it can no longer be used
-// (with one message, and the choice forgotten), wordlist.txt in the
-// program folder.
+// (with one message, and the choice forgotten), defaultWordList().
 void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent);
+
+// The list used when none was chosen: the one in the language of the
+// program's texts (wordlist.de.txt when they are German) if there is one,
+// else wordlist.txt in the program folder.
+QString defaultWordList(const Services &services);
 
 // Tells the user what the record of answers has to say (a damaged record set
 // aside, a record that could not be saved), each message once.

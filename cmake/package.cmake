@@ -30,5 +30,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # (PipeWire's stands in for it). Without them the program runs silent.
 # Wayland sessions: without the toolkit's Wayland plugin the program runs
 # through XWayland, where there is one.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng-data, pipewire-pulse | pulseaudio, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng-data, pipewire-pulse | pulseaudio, qt6-wayland, qt6-translations-l10n")
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include "platform/rtf_parser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCharFormat>
@@ -63,7 +64,7 @@ bool readRtf(const QByteArray &rtf, QTextDocument *doc)
     if (!doc)
         return false;
     if (replaceWith(rtf, doc))
-        appendNote(doc, QStringLiteral("The help document is too long to show all of it."));
+        appendNote(doc, QCoreApplication::translate("RtfReader", "The help document is too long to show all of it."));
     return looksLikeRtf(rtf);
 }
 
@@ -74,22 +75,22 @@ void loadRtfFile(const QString &path, QTextDocument *doc)
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (!info.exists()) {
-        showNote(doc, QStringLiteral("The help file %1 could not be found beside the program.").arg(name));
+        showNote(doc, QCoreApplication::translate("RtfReader", "The help file %1 could not be found beside the program.").arg(name));
         return;
     }
     // A folder, a FIFO or a device (or a link to one) is no help file: a FIFO
     // would block the open, a device never end.
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        showNote(doc, QStringLiteral("The help file %1 could not be read.").arg(name));
+        showNote(doc, QCoreApplication::translate("RtfReader", "The help file %1 could not be read.").arg(name));
         return;
     }
     const QByteArray data = file.read(kMaxHelpFileBytes);
     if (data.isEmpty() && file.error() != QFileDevice::NoError) {
-        showNote(doc, QStringLiteral("The help file %1 could not be read.").arg(name));
+        showNote(doc, QCoreApplication::translate("RtfReader", "The help file %1 could not be read.").arg(name));
         return;
     }
     const bool tooLong = !file.atEnd();
     if (replaceWith(data, doc) || tooLong)
-        appendNote(doc, QStringLiteral("The help file %1 is too long to show all of it.").arg(name));
+        appendNote(doc, QCoreApplication::translate("RtfReader", "The help file %1 is too long to show all of it.").arg(name));
 }

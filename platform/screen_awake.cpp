@@ -1,5 +1,6 @@
 #include "platform/screen_awake.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -32,7 +33,7 @@ void DbusScreenAwake::catchUp()
         return;
     if (m_wanted && !m_cookie) {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
-        call << QStringLiteral("Quillmere") << QStringLiteral("Designs are being watched");
+        call << QStringLiteral("Quillmere") << QCoreApplication::translate("ScreenAwake", "Designs are being watched");
         m_asking = true;
         auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {

@@ -13,6 +13,7 @@ namespace {
 const QString kReadAloud = QStringLiteral("speech/readAloud");
 const QString kVoiceLanguage = QStringLiteral("speech/voiceLanguage");
 const QString kWordList = QStringLiteral("wordList");
+const QString kInterfaceLanguage = QStringLiteral("interfaceLanguage");
 const QString kBringBackMissed = QStringLiteral("review/bringBackMissed");
 
 // Whether QSettings may read the file: absent, or a regular file of a
@@ -58,6 +59,9 @@ Settings::Settings(const QString &path)
     if (plausibleLanguage(language))
         m_voiceLanguage = language;
     m_wordList = file.value(kWordList).toString();
+    const QString interface = file.value(kInterfaceLanguage).toString();
+    if (plausibleLanguage(interface))
+        m_interfaceLanguage = interface;
     m_bringBackMissed = file.value(kBringBackMissed).toString() == QLatin1String("true");
 }
 
@@ -76,6 +80,12 @@ void Settings::setVoiceLanguage(const QString &code)
 void Settings::setBringBackMissed(bool on)
 {
     m_bringBackMissed = on;
+    write();
+}
+
+void Settings::setInterfaceLanguage(const QString &code)
+{
+    m_interfaceLanguage = plausibleLanguage(code) ? code : QString();
     write();
 }
 
@@ -101,6 +111,10 @@ void Settings::write()
     file.setValue(kReadAloud, m_readAloud);
     file.setValue(kVoiceLanguage, m_voiceLanguage);
     file.setValue(kBringBackMissed, m_bringBackMissed);
+    if (m_interfaceLanguage.isEmpty())
+        file.remove(kInterfaceLanguage);
+    else
+        file.setValue(kInterfaceLanguage, m_interfaceLanguage);
     if (m_wordList.isEmpty())
         file.remove(kWordList);
     else

@@ -27,6 +27,11 @@ public:
     QString voiceLanguage() const { return m_voiceLanguage; }
     void setVoiceLanguage(const QString &code);
 
+    // The language of the program's own texts ("de"); "" for the system's
+    // language. Read at the start: a change shows at the next start.
+    QString interfaceLanguage() const { return m_interfaceLanguage; }
+    void setInterfaceLanguage(const QString &code);
+
     // Bring back the words the child misses (the review of missed words). Off by default.
     bool bringBackMissed() const { return m_bringBackMissed; }
     void setBringBackMissed(bool on);
@@ -49,5 +54,6 @@ private:
     bool m_readAloud = false;
     QString m_voiceLanguage;
     QString m_wordList;
+    QString m_interfaceLanguage;
     bool m_bringBackMissed = false;
 };

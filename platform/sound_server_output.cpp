@@ -6,6 +6,7 @@
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
@@ -134,7 +135,7 @@ private:
                 pa_threaded_mainloop_free(m_loop);
             m_loop = nullptr;
             m_loopFailed = true;
-            m_problem = tr("The sound output could not start.");
+            m_problem = QCoreApplication::translate("SoundServerOutput", "The sound output could not start.");
             return;
         }
         Locked lock(m_loop);
@@ -187,7 +188,7 @@ private:
         m_link = Link::Away;
         m_waiting.clear();
         dropStream();
-        tell(tr("No sound server is running (PipeWire or PulseAudio)."));
+        tell(QCoreApplication::translate("SoundServerOutput", "No sound server is running (PipeWire or PulseAudio)."));
     }
 
     void openStream()

@@ -1,5 +1,7 @@
 #include "quiz/progress.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -69,7 +71,9 @@ ProgressTotals progressTotals(const std::vector<ProgressRow> &rows)
 
 QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days)
 {
-    QString out = QStringLiteral("word,box,right the first time,right after the hint,missed,last asked\r\n");
+    // The header is in the language of the program's texts, like the window it comes from.
+    QString out = QCoreApplication::translate("Progress", "word,box,right the first time,right after the hint,missed,last asked") +
+                  QStringLiteral("\r\n");
     for (const ProgressRow &r : rows) {
         out += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
                    .arg(csvField(r.word))
@@ -79,7 +83,8 @@ QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<D
                    .arg(r.answers.missed)
                    .arg(r.answers.lastAsked.isValid() ? r.answers.lastAsked.toString(Qt::ISODate) : QString());
     }
-    out += QStringLiteral("\r\nday,right the first time,right after the hint,missed\r\n");
+    out += QStringLiteral("\r\n") + QCoreApplication::translate("Progress", "day,right the first time,right after the hint,missed") +
+           QStringLiteral("\r\n");
     for (const DayRow &d : days) {
         out += QStringLiteral("%1,%2,%3,%4\r\n")
                    .arg(d.day.toString(Qt::ISODate))

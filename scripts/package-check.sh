@@ -13,7 +13,7 @@ app_id=io.github.quillmere.Quillmere
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
-"$here/scripts/install-missing.sh" build-essential cmake qt6-base-dev libgl-dev fonts-liberation \
+"$here/scripts/install-missing.sh" build-essential cmake qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev fonts-liberation \
   libespeak-ng-dev espeak-ng-data libpulse-dev pkg-config desktop-file-utils appstream dpkg-dev file lintian groff-base
 
 fail() { echo "package-check: FAILED: $*" >&2; exit 1; }

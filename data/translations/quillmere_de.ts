@@ -1,0 +1,502 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>EspeakSpeaker</name>
+    <message>
+        <source>The voice is getting ready.</source>
+        <translation>Die Stimme ist gleich bereit.</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Type the missing letter.</source>
+        <translation>Was fehlt hier?</translation>
+    </message>
+    <message>
+        <source>Here is one more hint.</source>
+        <translation>Hier ist noch ein Tipp.</translation>
+    </message>
+    <message>
+        <source>Sorry!  The correct answer is:</source>
+        <translation>Schade!  Richtig ist:</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>Try another</source>
+        <translation>Nächstes Wort</translation>
+    </message>
+    <message>
+        <source>Correct</source>
+        <translation>Richtig</translation>
+    </message>
+    <message>
+        <source>Hints needed</source>
+        <translation>Mit Tipp</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Aufhören</translation>
+    </message>
+    <message>
+        <source>Show Introduction screen</source>
+        <translation>Zum Anfang</translation>
+    </message>
+    <message>
+        <source>Just do the next design!</source>
+        <translation>Zeig einfach das nächste Bild!</translation>
+    </message>
+    <message>
+        <source>Save as:</source>
+        <translation>Speichern als:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Hear the word</source>
+        <translation>Hör dir das Wort an</translation>
+    </message>
+    <message>
+        <source>Letters do not occur in enough words in this text file.</source>
+        <translation>In dieser Wortliste kommen die Buchstaben in zu wenigen Wörtern vor.</translation>
+    </message>
+    <message>
+        <source>   An error has occurred.</source>
+        <translation>   Hier ist etwas schiefgegangen.</translation>
+    </message>
+    <message>
+        <source>   The computer was unable to find another</source>
+        <translation>   Der Computer findet kein weiteres Wort</translation>
+    </message>
+    <message>
+        <source>   word with a particular letter.</source>
+        <translation>   mit einem bestimmten Buchstaben.</translation>
+    </message>
+    <message>
+        <source>   Make sure that the text file:  wordlist.txt</source>
+        <translation>   Sieh nach, ob die Textdatei:  wordlist.txt</translation>
+    </message>
+    <message>
+        <source>   has plenty of words, and that all the letters</source>
+        <translation>   viele Wörter hat und ob alle Buchstaben</translation>
+    </message>
+    <message>
+        <source>   of the alphabet are well represented.</source>
+        <translation>   des Alphabets oft genug darin vorkommen.</translation>
+    </message>
+    <message>
+        <source>   Press &apos;x&apos; to exit the program</source>
+        <translation>   Drücke &apos;x&apos;, dann hört das Programm auf</translation>
+    </message>
+    <message>
+        <source>Designs follow one another</source>
+        <translation>Jetzt kommt ein Bild nach dem anderen</translation>
+    </message>
+    <message>
+        <source>Screen saver</source>
+        <translation>Bildschirmschoner</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Save As:</source>
+        <translation>Speichern als:</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern als</translation>
+    </message>
+    <message>
+        <source>Quillmere files (*.fgr)|*.fgr</source>
+        <translation>Quillmere-Dateien (*.fgr)|*.fgr</translation>
+    </message>
+    <message>
+        <source>Load a design</source>
+        <translation>Ein Bild laden</translation>
+    </message>
+    <message>
+        <source>Save the design</source>
+        <translation>Das Bild speichern</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Supply the missing letter in the words shown, and then watch the computer make random designs.  This program was designed to give students some practice in spelling, and word recognition, as well as rewarding them with some artistic amusement.  The &apos;designs&apos; are based on many random trigonometric parameters, so some may be boring, slow, or minimalist.  But this randomness makes variety possible.  If you wish, you can just look at pretty designs without the spelling activity.  To learn how to do this, or for any other information, click on the help button below.</source>
+        <translation>Setze den fehlenden Buchstaben in die Wörter ein. Danach malt der Computer ein Bild für dich.  Mit diesem Programm übst du, Wörter richtig zu schreiben und zu lesen. Zur Belohnung gibt es Kunst.  Die Bilder entstehen aus vielen Zufallszahlen. Manche sind langweilig, langsam oder ganz schlicht. Aber so wird jedes Bild anders.  Du kannst auch nur Bilder anschauen, ohne Wörter zu üben.  Wie das geht, steht in der Hilfe. Klicke dafür unten auf den Knopf „Hilfe und Infos“.</translation>
+    </message>
+    <message>
+        <source>Change Word List</source>
+        <translation>Andere Wortliste</translation>
+    </message>
+    <message>
+        <source>Quillmere 2.7: spelling practice rewarded with computer-drawn art.</source>
+        <translation>Quillmere 2.7: Du übst Wörter, und der Computer malt dir Bilder.</translation>
+    </message>
+    <message>
+        <source>To stop a design and go to the next word, simply move the mouse.   </source>
+        <translation>Willst du zum nächsten Wort? Dann bewege einfach die Maus.   </translation>
+    </message>
+    <message>
+        <source>Let&apos;s get on with it...</source>
+        <translation>Los geht&apos;s ...</translation>
+    </message>
+    <message>
+        <source>Help and  information</source>
+        <translation>Hilfe und  Infos</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>No word list could be read: choose one with &quot;Change Word List&quot;.</source>
+        <translation>Es gibt keine Wortliste. Wähle eine mit „Andere Wortliste“.</translation>
+    </message>
+    <message>
+        <source>Word list: %1, 1 word</source>
+        <translation>Wortliste: %1, 1 Wort</translation>
+    </message>
+    <message>
+        <source>Word list: %1, %2 words</source>
+        <translation>Wortliste: %1, %2 Wörter</translation>
+    </message>
+    <message>
+        <source>View &apos;Read-Me information</source>
+        <translation>Hilfe lesen</translation>
+    </message>
+    <message>
+        <source>Back to intro. screen</source>
+        <translation>Zurück zum Anfang</translation>
+    </message>
+    <message>
+        <source>Please Note:  to get the best color effects, your screen should be set to MORE than 256 colors.  (24-bit or more is best).  </source>
+        <translation>Hinweis:  Die Farben sehen am schönsten aus, wenn dein Bildschirm MEHR als 256 Farben zeigt.  (24 Bit oder mehr ist am besten.)  </translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Optionen ...</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchOptions</name>
+    <message>
+        <source>Usage: quillmere [--screensaver [--window-id ID]] | --help | --version
+
+Without options Quillmere opens its introduction screen.
+  --screensaver      draw designs one after another, full screen, until a key
+                     or a movement of the mouse ends it
+  --window-id ID     draw them inside the X window ID instead (as a module of
+                     a screen-saver daemon, which also names it in the
+                     XSCREENSAVER_WINDOW variable); ends on SIGTERM or when
+                     that window is destroyed
+  --help             show this text
+  --version          show the version
+</source>
+        <translation>Aufruf: quillmere [--screensaver [--window-id ID]] | --help | --version
+
+Ohne Optionen zeigt Quillmere seinen Startbildschirm.
+  --screensaver      malt ein Bild nach dem anderen, über den ganzen Bildschirm,
+                     bis eine Taste oder die Maus es beendet
+  --window-id ID     malt die Bilder stattdessen im X-Fenster ID (als Teil eines
+                     Bildschirmschoners, der es auch in der Variablen
+                     XSCREENSAVER_WINDOW nennt); endet mit SIGTERM oder wenn
+                     das Fenster geschlossen wird
+  --help             zeigt diesen Text
+  --version          zeigt die Version
+</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsWindow</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Read each new word aloud</source>
+        <translation>Jedes neue Wort vorlesen</translation>
+    </message>
+    <message>
+        <source>The voice&apos;s language:</source>
+        <translation>Sprache der Stimme:</translation>
+    </message>
+    <message>
+        <source>Hear a sample</source>
+        <translation>Probe anhören</translation>
+    </message>
+    <message>
+        <source>Bring back the words I miss</source>
+        <translation>Falsche Wörter noch einmal üben</translation>
+    </message>
+    <message>
+        <source>The program&apos;s language (from the next start):</source>
+        <translation>Sprache des Programms (ab dem nächsten Start):</translation>
+    </message>
+    <message>
+        <source>The system&apos;s language</source>
+        <translation>Die Sprache des Computers</translation>
+    </message>
+    <message>
+        <source>Progress...</source>
+        <translation>Fortschritt ...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1 (not installed)</source>
+        <translation>%1 (nicht installiert)</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Choose a word list</source>
+        <translation>Wähle eine Wortliste</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)|*.txt</source>
+        <translation>Textdateien (*.txt)|*.txt</translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>word,box,right the first time,right after the hint,missed,last asked</source>
+        <translation>Wort,Fach,gleich richtig,richtig mit Tipp,falsch,zuletzt geübt</translation>
+    </message>
+    <message>
+        <source>day,right the first time,right after the hint,missed</source>
+        <translation>Tag,gleich richtig,richtig mit Tipp,falsch</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Wort</translation>
+    </message>
+    <message>
+        <source>Box (1 to 5)</source>
+        <translation>Fach (1 bis 5)</translation>
+    </message>
+    <message>
+        <source>Right the first time</source>
+        <translation>Gleich richtig</translation>
+    </message>
+    <message>
+        <source>Right after the hint</source>
+        <translation>Richtig mit Tipp</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>Last asked</source>
+        <translation>Zuletzt geübt</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Export as CSV</source>
+        <translation>Als CSV speichern</translation>
+    </message>
+    <message>
+        <source>Start again</source>
+        <translation>Neu anfangen</translation>
+    </message>
+    <message>
+        <source>The words answered so far, the hardest first:</source>
+        <translation>Deine Wörter bis jetzt, die schwersten zuerst:</translation>
+    </message>
+    <message>
+        <source>The last 14 days:</source>
+        <translation>Die letzten 14 Tage:</translation>
+    </message>
+    <message>
+        <source>No word list has been read yet.</source>
+        <translation>Es ist noch keine Wortliste geladen.</translation>
+    </message>
+    <message>
+        <source>Word list: %1</source>
+        <translation>Wortliste: %1</translation>
+    </message>
+    <message>
+        <source>No answers have been recorded for this list yet.</source>
+        <translation>Zu dieser Liste gibt es noch keine Antworten.</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 right the first time, %4 right after the hint, %5 missed.</source>
+        <translation>%1, %2: %3 gleich richtig, %4 richtig mit Tipp, %5 falsch.</translation>
+    </message>
+    <message>
+        <source>1 word</source>
+        <translation>1 Wort</translation>
+    </message>
+    <message>
+        <source>%1 words</source>
+        <translation>%1 Wörter</translation>
+    </message>
+    <message>
+        <source>1 answer</source>
+        <translation>1 Antwort</translation>
+    </message>
+    <message>
+        <source>%1 answers</source>
+        <translation>%1 Antworten</translation>
+    </message>
+    <message>
+        <source>1 word answered before is no longer in the list</source>
+        <translation>1 geübtes Wort ist nicht mehr in der Liste</translation>
+    </message>
+    <message>
+        <source>%1 words answered before are no longer in the list</source>
+        <translation>%1 geübte Wörter sind nicht mehr in der Liste</translation>
+    </message>
+    <message>
+        <source>; the record keeps their answers for when they come back.</source>
+        <translation>; ihre Antworten bleiben aufgehoben, falls sie wiederkommen.</translation>
+    </message>
+    <message>
+        <source>Export the progress</source>
+        <translation>Den Fortschritt speichern</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)|*.csv</source>
+        <translation>CSV-Dateien (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Replace it?</source>
+        <translation>„%1“ gibt es schon. Willst du es ersetzen?</translation>
+    </message>
+    <message>
+        <source>The progress could not be saved as &quot;%1&quot;: %2</source>
+        <translation>Der Fortschritt konnte nicht als „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Forget every answer recorded for this word list and start again?</source>
+        <translation>Alle Antworten zu dieser Wortliste vergessen und neu anfangen?</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>it is not a text file</source>
+        <translation>das ist keine Textdatei</translation>
+    </message>
+    <message>
+        <source>it is not a text file Quillmere can read (it is UTF-16 text: save it as UTF-8)</source>
+        <translation>Quillmere kann diese Textdatei nicht lesen (sie ist in UTF-16: speichere sie als UTF-8)</translation>
+    </message>
+    <message>
+        <source>it could not be found</source>
+        <translation>sie wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>it could not be read</source>
+        <translation>sie konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it holds no words</source>
+        <translation>es stehen keine Wörter darin</translation>
+    </message>
+    <message>
+        <source>no letter occurs in three of its words, so no question can be made from it</source>
+        <translation>kein Buchstabe kommt in drei ihrer Wörter vor, darum gibt es daraus keine Aufgabe</translation>
+    </message>
+    <message>
+        <source>The word list &quot;%1&quot; cannot be used: %2.</source>
+        <translation>Die Wortliste „%1“ geht nicht: %2.</translation>
+    </message>
+    <message>
+        <source>The word list &quot;%1&quot; could not be found.</source>
+        <translation>Die Wortliste „%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The word list &quot;%1&quot; could not be read.</source>
+        <translation>Die Wortliste „%1“ konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The word list &quot;%1&quot; cannot be used: %2. The list in use is kept.</source>
+        <translation>Die Wortliste „%1“ geht nicht: %2. Du übst mit der alten Liste weiter.</translation>
+    </message>
+    <message>
+        <source>The word list &quot;%1&quot; chosen before cannot be used now: %2. Quillmere&apos;s own list is used instead.</source>
+        <translation>Die Wortliste „%1“ vom letzten Mal geht jetzt nicht: %2. Du übst mit der Liste von Quillmere.</translation>
+    </message>
+</context>
+<context>
+    <name>RtfReader</name>
+    <message>
+        <source>The help document is too long to show all of it.</source>
+        <translation>Die Hilfe ist zu lang. Nicht alles wird gezeigt.</translation>
+    </message>
+    <message>
+        <source>The help file %1 could not be found beside the program.</source>
+        <translation>Die Hilfedatei %1 liegt nicht beim Programm.</translation>
+    </message>
+    <message>
+        <source>The help file %1 could not be read.</source>
+        <translation>Die Hilfedatei %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The help file %1 is too long to show all of it.</source>
+        <translation>Die Hilfedatei %1 ist zu lang. Nicht alles wird gezeigt.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenAwake</name>
+    <message>
+        <source>Designs are being watched</source>
+        <translation>Bilder werden angeschaut</translation>
+    </message>
+</context>
+<context>
+    <name>SoundServerOutput</name>
+    <message>
+        <source>The sound output could not start.</source>
+        <translation>Der Ton konnte nicht starten.</translation>
+    </message>
+    <message>
+        <source>No sound server is running (PipeWire or PulseAudio).</source>
+        <translation>Es läuft kein Tonserver (PipeWire oder PulseAudio).</translation>
+    </message>
+</context>
+</TS>

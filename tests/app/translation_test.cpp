@@ -1,0 +1,233 @@
+#include "app/interface_language.h"
+#include "app/options_window.h"
+#include "app/progress_window.h"
+#include "app/word_list_reading.h"
+#include "app_fixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QTextEdit>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+// Failures name the texts, not their bytes.
+void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// Marks every text it is asked for, so that a text shown without passing
+// through the translation system stands out by having no marks.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return source && *source ? QStringLiteral("[") + QString::fromUtf8(source) + QStringLiteral("]") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// The German translation, each text it gives marked: a text shown in
+// German without marks was never translated (a text the .ts lacks, or one
+// that does not pass through tr()).
+class MarkedGerman : public QTranslator
+{
+public:
+    MarkedGerman()
+    {
+        m_ok = m_german.load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")) &&
+               m_qt.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        QString t = m_german.translate(context, source, disambiguation, n);
+        if (t.isEmpty()) // Qt's own texts (the buttons of a button box)
+            t = m_qt.translate(context, source, disambiguation, n);
+        return t.isEmpty() ? QString() : QStringLiteral("[") + t + QStringLiteral("]");
+    }
+    bool isEmpty() const override { return false; }
+    bool m_ok = false;
+
+private:
+    QTranslator m_german;
+    QTranslator m_qt;
+};
+
+// Texts that are the same in every language: the program's name, numbers,
+// the languages' own names, the list's words, paths.
+bool needsNoTranslation(const QString &text)
+{
+    static const QRegularExpression same(QStringLiteral("^(Quillmere|English|Deutsch|[0-9., ]*|[a-z_ ]+|/.*)$"));
+    return same.match(text).hasMatch();
+}
+
+// The visible texts of a window and its controls that escaped the translator.
+QStringList unmarkedTexts(QWidget *window)
+{
+    QStringList found;
+    auto check = [&found](const QString &what, const QString &text) {
+        const QString t = text.trimmed();
+        if (!t.isEmpty() && !needsNoTranslation(t) && !t.startsWith(u'[') && !t.contains(QStringLiteral("[")))
+            found << what + QStringLiteral(": ") + t;
+    };
+    check(window->objectName() + QStringLiteral(" title"), window->windowTitle());
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (auto *label = qobject_cast<QLabel *>(w))
+            check(label->objectName(), label->text());
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            check(button->objectName(), button->text());
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < box->count(); ++i)
+                check(box->objectName(), box->itemText(i));
+        check(w->objectName() + QStringLiteral(" tip"), w->toolTip());
+        check(w->objectName() + QStringLiteral(" name"), w->accessibleName());
+    }
+    return found;
+}
+
+class TranslationTest : public AppTest
+{
+protected:
+    // The speaker's reason is the speaker's text: here one already marked.
+    SilentSpeaker markedSpeaker{QStringLiteral("[No sound in tests.]")};
+    TranslationTest() { services.speaker = &markedSpeaker; }
+    void TearDown() override
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(m_installed.get());
+    }
+    void use(std::unique_ptr<QTranslator> translator)
+    {
+        QCoreApplication::installTranslator(translator.get());
+        m_installed = std::move(translator);
+    }
+    // Every window the program has, each shown as a child first meets it.
+    QList<QWidget *> everyWindow()
+    {
+        Form2 *introScreen = program->showIntro();
+        introScreen->optionsButton->click();
+        program->options()->progressButton->click();
+        Form1 *quiz = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
+        return {introScreen, quiz, program->options(), program->progress()};
+    }
+
+private:
+    std::unique_ptr<QTranslator> m_installed;
+};
+
+const QString kTranslations = QStringLiteral(QUILLMERE_DATA_DIR "/translations");
+
+} // namespace
+
+TEST_F(TranslationTest, NoVisibleTextOfAnyWindowEscapesTheTranslation)
+{
+    use(std::make_unique<MarkingTranslator>());
+    for (QWidget *window : everyWindow())
+        EXPECT_EQ(unmarkedTexts(window), QStringList()) << window->objectName().toStdString();
+}
+
+TEST_F(TranslationTest, InGermanEveryVisibleTextComesFromTheGermanTranslation)
+{
+    auto german = std::make_unique<MarkedGerman>();
+    ASSERT_TRUE(german->m_ok);
+    use(std::move(german));
+    for (QWidget *window : everyWindow())
+        EXPECT_EQ(unmarkedTexts(window), QStringList()) << window->objectName().toStdString();
+}
+
+TEST_F(TranslationTest, EveryShippedTranslationIsCompleteAndCompiledBesideTheProgram)
+{
+    const QStringList files = QDir(kTranslations).entryList({QStringLiteral("*.ts")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QFile f(kTranslations + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        QXmlStreamReader xml(&f);
+        int messages = 0;
+        QStringList incomplete;
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                ++messages;
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
+                // Numerus forms are <numerusform> children; read them all.
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (!type.isEmpty() || text.trimmed().isEmpty())
+                    incomplete << source + QStringLiteral(" (") + (type.isEmpty() ? QStringLiteral("empty") : type) +
+                                      u')';
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << name.toStdString() << ": " << xml.errorString().toStdString();
+        EXPECT_GT(messages, 0) << name.toStdString();
+        EXPECT_EQ(incomplete, QStringList()) << name.toStdString();
+        const QString qm = QString(name).replace(QStringLiteral(".ts"), QStringLiteral(".qm"));
+        EXPECT_TRUE(QFile::exists(QStringLiteral(QUILLMERE_BIN_DIR "/translations/") + qm)) << qm.toStdString();
+    }
+}
+
+TEST_F(TranslationTest, InGermanTheWindowsSpeakGermanAndTheLanguageChoiceIsKept)
+{
+    auto german = std::make_unique<QTranslator>();
+    ASSERT_TRUE(german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
+    use(std::move(german));
+    const QList<QWidget *> windows = everyWindow();
+    auto *introScreen = static_cast<Form2 *>(windows[0]);
+    auto *quiz = static_cast<Form1 *>(windows[1]);
+    EXPECT_EQ(introScreen->Command1->text(), QStringLiteral("Los geht's ..."));
+    EXPECT_EQ(quiz->Label1->text(), QStringLiteral("Was fehlt hier?"));
+    EXPECT_EQ(program->options()->windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(program->progress()->windowTitle(), QStringLiteral("Fortschritt"));
+
+    OptionsWindow *options = program->options();
+    const int deutsch = options->interfaceBox->findData(QStringLiteral("de"));
+    ASSERT_GE(deutsch, 0);
+    options->interfaceBox->activated(deutsch);
+    reloadSettings();
+    EXPECT_EQ(settings.interfaceLanguage(), QStringLiteral("de"));
+}
+
+TEST_F(TranslationTest, TheTranslatorFollowsTheChoiceOrTheSystemAndEnglishNeedsNone)
+{
+    const QStringList folders = translationFolders(QStringLiteral(QUILLMERE_BIN_DIR), QStringLiteral("/nonexistent"));
+    QCoreApplication &app = *QCoreApplication::instance();
+    const auto before = app.findChildren<QTranslator *>().size();
+    EXPECT_EQ(installTranslators(app, QStringLiteral("en"), folders), QString());
+    EXPECT_EQ(app.findChildren<QTranslator *>().size(), before);
+    EXPECT_EQ(installTranslators(app, QStringLiteral("de"), folders), QStringLiteral("de"));
+    EXPECT_EQ(QCoreApplication::translate("Form1", "Quit"), QStringLiteral("Aufhören"));
+    // Qt's own texts come along (from qt6-translations-l10n).
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    for (QTranslator *t : app.findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    EXPECT_EQ(QCoreApplication::translate("Form1", "Quit"), QStringLiteral("Quit"));
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(TranslationTest, AGermanChildStartsWithTheGermanListAndReadsTheGermanHelp)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    Form2 *introScreen = program->showIntro();
+    introScreen->Command4->click();
+    EXPECT_TRUE(introScreen->RichTextBox1->toPlainText().contains(QStringLiteral("Wofür ist Quillmere?")));
+    EXPECT_TRUE(defaultWordList(services).endsWith(QStringLiteral("/wordlist.de.txt")));
+    readStartingWordList(services, program->quiz(), nullptr);
+    const std::vector<std::u32string> &words = program->quiz().words;
+    EXPECT_NE(std::find(words.begin(), words.end(), U"Straße"), words.end());
+    // A language with neither: the English list and help.
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    EXPECT_EQ(defaultWordList(services), services.programFolder + QStringLiteral("/wordlist.txt"));
+    introScreen->Command4->click();
+    introScreen->Command4->click();
+    EXPECT_TRUE(introScreen->RichTextBox1->toPlainText().contains(QStringLiteral("What Quillmere is for")));
+    QLocale::setDefault(QLocale::system());
+}
