@@ -1,5 +1,5 @@
 #!/bin/sh
-# Wake-ups a second of the screen-saver module (`quillmere --window-id`, the
+# Wake-ups a second of the screen-saver module (`quillmere --screensaver --window-id`, the
 # way a screen-saver daemon runs it, in an Xvfb's root window): the context
 # switches of the process (/proc/<pid>/status) and its CPU, over the given
 # seconds (default 20) after the speed test and start-up (5 s).
@@ -21,7 +21,7 @@ switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' /proc/$1/task/*/s
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' /proc/$1/stat; }
 hz=$(getconf CLK_TCK)
 for program in "$@"; do
-    DISPLAY=:$n QT_QPA_PLATFORM=xcb "$program" --window-id "$root" >/dev/null 2>&1 &
+    DISPLAY=:$n QT_QPA_PLATFORM=xcb "$program" --screensaver --window-id "$root" >/dev/null 2>&1 &
     qpid=$!
     sleep 5
     s0=$(switches $qpid); q0=$(ticks $qpid); t0=$(date +%s.%N)
