@@ -1,5 +1,6 @@
 #include "app/screen_saver.h"
 
+#include "app/drawing_loop.h"
 #include "app/renderer_host.h"
 #include "app/speed_test.h"
 #include "files/design_file.h"
@@ -25,6 +26,7 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
     rendererHost.onEntry = [this] { setCursor(Qt::BlankCursor); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock,
                                             std::move(rendererHost));
+    m_drawing = new DrawingLoop(*m_renderer, this);
     if (m_host) {
         winId(); // a native window, to be put inside the daemon's
         windowHandle()->setParent(m_host);
@@ -47,11 +49,10 @@ void ScreenSaverWindow::followHost(QSize devicePixels)
         return;
     setGeometry(QRect(QPoint(0, 0), size));
     // The design's centres come from the window's size when it starts: the
-    // same design starts again, around the new centre. Asked from inside the
-    // renderer's yield, this makes the running loop restart it.
-    if (m_renderer->isRunning() && !design.testingMachineSpeed) {
+    // same design starts again, around the new centre.
+    if (m_drawing->isDrawing() && !design.testingMachineSpeed) {
         design.fileloaded = true;
-        m_renderer->dographics();
+        m_drawing->start();
     }
 }
 
@@ -63,19 +64,26 @@ void ScreenSaverWindow::run()
     // The speed test, as at the program's start: the test design for half a
     // second. Without the design there is no speed rule, and no message
     // either, since nobody is there to read it.
+    connect(m_drawing, &DrawingLoop::finished, this, &ScreenSaverWindow::cycleDesigns);
     design.testingMachineSpeed = true;
     clearForLoad(design);
     const std::string name = LoadName(design, m_services.programFolder.toStdString(), std::string(), false);
-    if (loadDesignWithSecondTry(design, name).ok()) {
-        design.starttime = m_services.clock.now();
-        m_renderer->dographics();
+    if (!loadDesignWithSecondTry(design, name).ok()) {
+        cycleDesigns();
+        return;
     }
-    design.testingMachineSpeed = false;
+    design.starttime = m_services.clock.now();
+    m_drawing->start();
+}
 
+void ScreenSaverWindow::cycleDesigns()
+{
+    design.testingMachineSpeed = false;
     design.autocycle = true;
     design.timeperdesign = kSecondsPerDesign;
-    while (!m_services.ender.ended()) {
-        design.fileloaded = false;
-        m_renderer->dographics();
-    }
+    design.fileloaded = false;
+    // Auto-cycling draws one design after another; should it ever end, it
+    // begins again.
+    if (!m_services.ender.ended())
+        m_drawing->start();
 }

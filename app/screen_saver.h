@@ -7,6 +7,7 @@
 struct Services;
 class X11WindowWatch;
 class QWindow;
+class DrawingLoop;
 
 // The screen-saver module: random designs one after another, inside a window
 // that a screen-saver daemon made and names by its id. It draws with the same
@@ -23,7 +24,8 @@ public:
     ~ScreenSaverWindow() override;
 
     // The speed test (on the test design, drawn in the window), then designs
-    // changing every 90 seconds until the process ends.
+    // changing every 90 seconds until the process ends. Returns at once: the
+    // drawing goes on from the event loop.
     void run();
 
     DesignState design;
@@ -34,10 +36,12 @@ protected:
 
 private:
     void followHost(QSize devicePixels);
+    void cycleDesigns();
 
     Services &m_services;
     QWindow *m_host;
     unsigned long m_hostId;
     X11WindowWatch *m_watch = nullptr;
     std::unique_ptr<Renderer> m_renderer;
+    DrawingLoop *m_drawing = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "designs/flash_guard.h"
 #include "platform/core/clock.h"
+#include "platform/core/fiber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,45 @@ constexpr double kMostCatchUp = 0.01; // seconds
 constexpr double kNothingLeft = 1e-6; // seconds
 } // namespace
 
+void DesignContext::yield()
+{
+    if (driven) {
+        wakeAfter = 0;
+        Fiber::suspend();
+    } else if (host.doEvents) {
+        host.doEvents();
+    }
+}
+
+void DesignContext::waitForEvents()
+{
+    if (driven) {
+        wakeAfter = std::numeric_limits<double>::infinity();
+        Fiber::suspend();
+    } else if (host.waitForEvents) {
+        host.waitForEvents();
+    } else {
+        yield();
+    }
+}
+
+void DesignContext::waitAtMost(double seconds)
+{
+    if (driven) {
+        wakeAfter = seconds;
+        Fiber::suspend();
+    } else {
+        host.waitAtMost(seconds);
+    }
+}
+
 void DesignContext::pace()
 {
     holdBackFlashes();
     ++passesPaced;
     measurePace();
     const double delay = options.skipPacing ? 0 : s.delaytimeadjusted.toDouble();
-    if (!host.waitAtMost || options.skipPacing || !(s.yieldSeconds > 0)) {
+    if (!canSleep() || options.skipPacing || !(s.yieldSeconds > 0)) {
         // A host that cannot sleep counts the delay out in yields.
         for (double j = 1; j <= delay && s.doingdesign; ++j)
             yield();
@@ -155,7 +188,7 @@ void DesignContext::sleepFor(double seconds)
             paceDebt = 0;
             break;
         }
-        host.waitAtMost(left);
+        waitAtMost(left);
     }
     const double woke = clock.now();
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
@@ -205,7 +238,7 @@ void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
 {
     // Hosts that cannot sleep (headless drawing) have no time to keep; no
     // time at all needs no look at the clock.
-    if (options.skipPacing || !host.waitAtMost || time == -std::numeric_limits<double>::infinity())
+    if (options.skipPacing || !canSleep() || time == -std::numeric_limits<double>::infinity())
         return;
     const double start = clock.now();
     if (!(time - start > kNothingLeft))
@@ -217,7 +250,7 @@ void DesignContext::sleepUntil(double time, bool leaveWhenStopped)
     while (time - now > kNothingLeft) {
         if (leaveWhenStopped && (!s.doingdesign || restartRequested))
             break;
-        host.waitAtMost(time - now);
+        waitAtMost(time - now);
         now = clock.now();
     }
     secondsHeldBack += now - start;

@@ -110,25 +110,25 @@ struct DesignContext
     // flashes; null for a context without one.
     FlashGuard *flashGuard = nullptr;
 
+    // Driven by the host's event loop (Renderer::start): the drawing runs on
+    // a stack of its own, and every yield and wait below suspends it, with
+    // wakeAfter the seconds until it wants to go on (infinity: until the host
+    // wakes it). The host's loop handles what came meanwhile and resumes it.
+    // Not driven, the host's callbacks are called in place.
+    bool driven = false;
+    double wakeAfter = 0;
+
     // One yield to the event queue.
-    void yield() const
-    {
-        if (host.doEvents)
-            host.doEvents();
-    }
+    void yield();
     // Sleeps until an event arrives (a yield when the host cannot sleep).
-    void waitForEvents() const
-    {
-        if (host.waitForEvents)
-            host.waitForEvents();
-        else
-            yield();
-    }
-    void yieldTimes(int n) const
+    void waitForEvents();
+    void yieldTimes(int n)
     {
         for (int k = 0; k < n; ++k)
             yield();
     }
+    // The host can sleep through a delay instead of counting it out in yields.
+    bool canSleep() const { return driven || bool(host.waitAtMost); }
     // The pacing of one drawn pass: the delay of delaytimeadjusted yields,
     // then one more yield. The delay stops early once the design is stopped
     // (or paused), so a huge delay cannot hold up a key press.
@@ -233,6 +233,8 @@ private:
     // processor time then: `work`).
     double drawnSinceAwake(double now, double work) const;
     void sleepFor(double seconds);
+    // Sleeps until an event arrives or `seconds` have passed.
+    void waitAtMost(double seconds);
     // The design slept from `start` (the host's processor time then:
     // `workBefore`) until `woke`; with `newFrame`, the budget's frame begins
     // anew then.

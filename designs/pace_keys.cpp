@@ -15,9 +15,7 @@ void setDelaySeconds(DesignState &s, double seconds)
 {
     const double yields = std::max(seconds, 0.0) / yieldUnit(s);
     s.delaytimeadjusted = Variant::dbl(yields);
-    // A ring design's delay is counted per copy drawn.
-    const double copies = s.mirror == Variant(4.0) ? std::max(ringCopiesDrawn(s), 1.0) : 1.0;
-    s.delaytime = Variant::dbl(yields / copies);
+    s.delaytime = Variant::dbl(yields / delayCopies(s));
 }
 
 // What a pass takes now by the delay and the drawing budget: the delay plus

@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/core/surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 using designs::Int;
@@ -140,12 +141,7 @@ bool prepareDesign(DesignContext &ctx)
         s.delaytime = Variant::integer(0);
     if (s.aspectconstant.isTrue())
         L.aspect = P[9].toDouble();
-    s.delaytimeadjusted = s.delaytime;
-    if (s.mirror == Variant(4.0)) {
-        // Counted for the copies that are drawn, so a hostile copy count
-        // cannot stall a pass.
-        s.delaytimeadjusted = Variant::dbl(ringCopiesDrawn(s) * s.delaytime.toDouble());
-    }
+    adjustDelay(s);
 
     // Reflection only for untiled designs with a ring of copies.
     if (s.tilestyle > Variant(0.0) || s.mirror < Variant(4.0))
@@ -207,6 +203,18 @@ bool prepareDesign(DesignContext &ctx)
         && (s.xcenters[0] < 100 || s.xcenter < Variant(100.0) || s.ycenter < Variant(100.0) || s.ycenters[0] < 100))
         drawRandomCentre(ctx);
     return true;
+}
+
+double delayCopies(const DesignState &s) { return s.mirror == Variant(4.0) ? std::max(ringCopiesDrawn(s), 1.0) : 1.0; }
+
+void adjustDelay(DesignState &s)
+{
+    // Counted for the copies that are drawn, so a hostile copy count cannot
+    // stall a pass. Kept as it is (its subtype included) for one copy.
+    if (s.mirror == Variant(4.0))
+        s.delaytimeadjusted = Variant::dbl(ringCopiesDrawn(s) * s.delaytime.toDouble());
+    else
+        s.delaytimeadjusted = s.delaytime;
 }
 
 double ringCopiesDrawn(const DesignState &s)

@@ -17,3 +17,10 @@ void fillTileCentres(DesignContext &ctx);
 // numofimages, at most 201 (the copy lists end there). The delay of a ring
 // design is counted per drawn copy.
 double ringCopiesDrawn(const DesignState &s);
+
+// The delay the drawing uses (delaytimeadjusted), in yields per drawn pass,
+// from the delay in force (delaytime): a ring design's delay is counted per
+// copy drawn. The one place the two are related; delayCopies is the factor
+// (1 for a design without a ring, and for a ring without copies).
+void adjustDelay(DesignState &s);
+double delayCopies(const DesignState &s);

@@ -8,6 +8,7 @@
 #include "designs/scattered_shapes.h"
 #include "designs/spiral_circles.h"
 #include "platform/core/clock.h"
+#include "platform/core/fiber.h"
 
 #include <cmath>
 
@@ -36,6 +37,7 @@ Renderer::Renderer(DesignState &state, Surface &surface, Random &random, const C
 
 Renderer::~Renderer()
 {
+    stop();
     if (m_ctx.surface.watcher == &m_flashGuard)
         m_ctx.surface.watcher = nullptr;
 }
@@ -109,6 +111,47 @@ void Renderer::dographics()
 
     if (s.testingMachineSpeed)
         finishSpeedTest();
+}
+
+void Renderer::start()
+{
+    if (m_fiber && Fiber::current() == m_fiber.get()) {
+        // From inside the drawing itself: the running call starts it anew.
+        dographics();
+        return;
+    }
+    stop();
+    m_fiber = std::make_unique<Fiber>([this] {
+        m_ctx.driven = true;
+        struct Undrive
+        {
+            bool &flag;
+            ~Undrive() { flag = false; }
+        } undrive{m_ctx.driven};
+        dographics();
+    });
+}
+
+double Renderer::resume()
+{
+    if (!m_fiber)
+        return -1;
+    m_ctx.wakeAfter = 0;
+    if (!m_fiber->resume()) {
+        m_fiber.reset();
+        return -1;
+    }
+    return m_ctx.wakeAfter;
+}
+
+void Renderer::stop()
+{
+    if (m_fiber && Fiber::current() == m_fiber.get()) {
+        // The drawing cannot drop its own stack: it stops at its next check.
+        m_state.doingdesign = false;
+        return;
+    }
+    m_fiber.reset();
 }
 
 void Renderer::runSteps()

@@ -2,6 +2,10 @@
 #include "designs/design_context.h"
 #include "designs/flash_guard.h"
 
+#include <memory>
+
+class Fiber;
+
 class Surface;
 class Random;
 class Clock;
@@ -28,6 +32,19 @@ public:
     // designs therefore never deepens the stack.
     void dographics();
 
+    // The same drawing, driven by the host's one event loop instead of run
+    // to its end: start() begins dographics() as a resumable computation and
+    // resume() runs it to its next yield or wait. A start while one is under
+    // way drops that one (its stack is unwound) and begins anew, as a fresh
+    // call would. Returns of resume(): the seconds until the drawing wants to
+    // go on (0: as soon as the events are handled; infinity: when the host
+    // wakes it, the wait of a pause), or below 0 once it has ended.
+    void start();
+    double resume();
+    // Drops the drawing under way, if any (its stack is unwound).
+    void stop();
+    bool isStarted() const { return bool(m_fiber); }
+
     bool isRunning() const { return m_running; }
     RenderOptions &options() { return m_ctx.options; }
     RendererHost &host() { return m_host; }
@@ -48,6 +65,7 @@ private:
     FlashGuard m_flashGuard;
     DesignContext m_ctx;
     bool m_running = false;
+    std::unique_ptr<Fiber> m_fiber;
 };
 
 // The body of one step, in its fixed order: curve value, draw flag and
