@@ -120,10 +120,14 @@ within 30 main_is_up || { cat "$scratch/program.log" >&2; fail "the main screen 
 echo "main screen: $(window)"
 [ -n "$tree_out" ] && in_session swaymsg -t get_tree > "$tree_out"
 
-# "*" on the question, then Space on "Just do the next design!": a design.
+# "*" on the question, then Space on "Just do the next design!": a design,
+# and C, so that designs follow one another (a short design that ends at
+# once is followed by the next, instead of leaving a still screen).
 # A design's clear changes the picture once; a design that draws changes it
 # again and again. So three pictures must each differ from the one before by
 # at least 500 pixels (a blinking caret is some 20): the clear and two more.
+# The strip at the top, where the Paused and C marks show, is not compared:
+# a mark that comes and goes is not a design drawing.
 shot=0 changes=0
 # The pixels in which two PPM pictures of the same size differ.
 pixels_changed() {
@@ -143,7 +147,8 @@ def picture(name):
 width, a = picture(sys.argv[1])
 _, b = picture(sys.argv[2])
 row, changed = 3 * width, 0
-for y in range(0, min(len(a), len(b)), row):
+marks = 120 * row  # the strip of the marks
+for y in range(marks, min(len(a), len(b)), row):
     if a[y:y + row] != b[y:y + row]:
         changed += sum(a[x:x + 3] != b[x:x + 3] for x in range(y, y + row, 3))
 print(changed)
@@ -180,6 +185,7 @@ settled() {
 within 30 settled || fail "the main screen never held still for the question"
 in_session wtype '*'
 in_session wtype -k space
+in_session wtype c
 within 30 draws_on || fail "no design is drawn: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
 echo "a design draws: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
 
