@@ -31,6 +31,11 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     readAloudBox->setChecked(m_settings.readAloud());
     m_languageLabel = new QLabel(tr("The voice's language:"), this);
     languageBox = new QComboBox(this);
+    // Some voices' names are wider than the window: the boxes keep to a
+    // modest width (their lists still show them whole) and leave the labels
+    // and "Hear a sample" their room, in every language.
+    languageBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    languageBox->setMinimumContentsLength(16);
     m_languageLabel->setBuddy(languageBox);
     sampleButton = new QPushButton(tr("Hear a sample"), this);
     m_noSpeech = new QLabel(this);
@@ -39,6 +44,8 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     bringBackBox->setChecked(m_settings.bringBackMissed());
     auto *interfaceLabel = new QLabel(tr("The program's language (from the next start):"), this);
     interfaceBox = new QComboBox(this);
+    interfaceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    interfaceBox->setMinimumContentsLength(12);
     interfaceLabel->setBuddy(interfaceBox);
     interfaceBox->addItem(tr("The system's language"), QString());
     interfaceBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
