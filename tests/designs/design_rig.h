@@ -39,6 +39,18 @@ struct DesignRig
         state.fileloaded = true;
     }
 
+    // A scattered-shapes design: one shape and one pacing yield in every
+    // step, which makes yields count steps.
+    void loadScatterDesign()
+    {
+        loadRandomDesign();
+        state.designtype = Variant::dbl(1);
+        state.spirfunchoice = Variant::single(0);
+        state.tilestyle = Variant::integer(0);
+        state.steps = Variant::dbl(0.1);
+        state.backred = Variant::single(1);
+    }
+
     // Draws at most `steps` steps of the loaded (or a random) design without
     // the pacing loops, and returns.
     void drawSteps(double steps)

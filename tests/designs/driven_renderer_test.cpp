@@ -8,16 +8,6 @@ namespace {
 
 using Kind = RecordingSurface::Kind;
 
-void scatterDesign(DesignRig &rig)
-{
-    rig.loadRandomDesign();
-    auto &s = rig.state;
-    s.designtype = Variant::dbl(1);
-    s.spirfunchoice = Variant::single(0);
-    s.tilestyle = Variant::integer(0);
-    s.steps = Variant::dbl(0.1);
-}
-
 // Resumes the drawing until it ends, as the host's timer would; returns the resumptions.
 int driveToEnd(DesignRig &rig, int most = 10000000)
 {
@@ -54,7 +44,7 @@ TEST(DrivenRenderer, DrawsWhatTheCallDrawsSuspendingAtEachOfItsYields)
 TEST(DrivenRenderer, APauseWaitsForTheHostAndARestartDropsTheDrawing)
 {
     DesignRig rig;
-    scatterDesign(rig);
+    rig.loadScatterDesign();
     rig.renderer.options().skipPacing = true;
     rig.renderer.start();
     for (int k = 0; k < 20; ++k)
@@ -85,7 +75,7 @@ TEST(DrivenRenderer, APauseWaitsForTheHostAndARestartDropsTheDrawing)
 TEST(DrivenRenderer, SleepsOfThePaceAreHandedToTheHostAsWaits)
 {
     DesignRig rig;
-    scatterDesign(rig);
+    rig.loadScatterDesign();
     rig.state.mirror = Variant::integer(1);
     rig.state.delaytime = Variant::dbl(20000);
     rig.state.yieldSeconds = 1e-6; // a delay of 20 ms a pass

@@ -9,19 +9,6 @@ namespace {
 
 using Kind = RecordingSurface::Kind;
 
-// A scattered-shapes design: one shape and one pacing yield in every step,
-// which makes yields count steps.
-void scatterDesign(DesignRig &rig)
-{
-    rig.loadRandomDesign();
-    auto &s = rig.state;
-    s.designtype = Variant::dbl(1);
-    s.spirfunchoice = Variant::single(0);
-    s.tilestyle = Variant::integer(0);
-    s.steps = Variant::dbl(0.1);
-    s.backred = Variant::single(1);
-}
-
 } // namespace
 
 TEST(Renderer, DrawsExactlyTheRequestedStepsAndRepeatsThemForOneSeed)
@@ -61,7 +48,7 @@ TEST(Renderer, MachineSpeedClassFollowsStepsInHalfASecond)
     } cases[] = {{91, 3, 182}, {90, 2, 0}, {25, 1, 0}, {26, 2, 0}};
     for (const auto &c : cases) {
         DesignRig rig;
-        scatterDesign(rig);
+        rig.loadScatterDesign();
         rig.state.testingMachineSpeed = true;
         rig.state.BackingUp = true;
         // Half a second has passed once the (steps - 1)-th step has yielded.
@@ -100,7 +87,7 @@ TEST(Renderer, SpeedTestCountsHalfASecondOfTheProcessorsTimeHoweverBusyTheComput
     } cases[] = {{1.0, 502}, {0.5, 502}, {0.3, 502}, {0.1, 500}};
     for (const auto &c : cases) {
         DesignRig rig;
-        scatterDesign(rig);
+        rig.loadScatterDesign();
         rig.state.testingMachineSpeed = true;
         rig.clock.setWorkShare(c.share);
         rig.onYield = [&] {
@@ -117,7 +104,7 @@ TEST(Renderer, TimeLimitEndsDesignsOnlyWhileAutoCycling)
 {
     // Not cycling: the clock runs far past the limit, the design goes on.
     DesignRig still;
-    scatterDesign(still);
+    still.loadScatterDesign();
     still.onYield = [&] { still.clock.advance(1); };
     still.drawSteps(500);
     EXPECT_EQ(still.state.IterationCounter, 500);
@@ -126,7 +113,7 @@ TEST(Renderer, TimeLimitEndsDesignsOnlyWhileAutoCycling)
     // Cycling: each design ends after 180 s, and a new random one follows
     // at once; the second one is stopped from a handler (a mouse move).
     DesignRig cycling;
-    scatterDesign(cycling);
+    cycling.loadScatterDesign();
     cycling.state.autocycle = true;
     double firstDesignSteps = 0;
     cycling.onYield = [&] {
@@ -152,7 +139,7 @@ TEST(Renderer, TimeLimitEndsDesignsOnlyWhileAutoCycling)
 TEST(Renderer, PauseWaitsAtTheHeadOfAStepAndTheTimeLimitKeepsCounting)
 {
     DesignRig rig;
-    scatterDesign(rig);
+    rig.loadScatterDesign();
     rig.state.autocycle = true;
     int pausedYields = 0;
     std::size_t shapesAtPause = 0;
@@ -183,10 +170,10 @@ TEST(Renderer, PauseWaitsAtTheHeadOfAStepAndTheTimeLimitKeepsCounting)
 TEST(Renderer, NestedStartRestartsTheRunningCallWithoutDeepeningTheStack)
 {
     DesignRig rig;
-    scatterDesign(rig);
+    rig.loadScatterDesign();
     const DesignState loaded = [&] {
         DesignRig other(77);
-        scatterDesign(other);
+        other.loadScatterDesign();
         other.state.backred = Variant::single(200);
         other.state.AssignPArray();
         return other.state;
@@ -228,7 +215,7 @@ TEST(Renderer, NestedStartRestartsTheRunningCallWithoutDeepeningTheStack)
 TEST(Renderer, NestedStartDuringPreparationAbandonsTheDesignBeforeRecording)
 {
     DesignRig rig;
-    scatterDesign(rig);
+    rig.loadScatterDesign();
     rig.onYield = [&] {
         if (rig.yields == 1) { // the yield after clearing for the first design
             rig.state.backred = Variant::single(99);
@@ -249,7 +236,7 @@ TEST(Renderer, NestedStartDuringPreparationAbandonsTheDesignBeforeRecording)
 TEST(Renderer, NestedStartWhilePausedPreparesTheNewDesign)
 {
     DesignRig rig;
-    scatterDesign(rig);
+    rig.loadScatterDesign();
     bool loaded = false;
     rig.onYield = [&] {
         if (rig.state.IterationCounter == 3 && !loaded) {
@@ -272,7 +259,7 @@ TEST(Renderer, DesignWithoutAPositiveStepDrawsNoStepAndReturns)
 {
     for (double steps : {0.0, -1.0, std::nan("")}) {
         DesignRig rig;
-        scatterDesign(rig);
+        rig.loadScatterDesign();
         rig.state.steps = Variant::dbl(steps);
         rig.renderer.dographics(); // no step limit: it must return by itself
         EXPECT_EQ(rig.state.IterationCounter, 0) << steps;
