@@ -136,7 +136,6 @@ double Renderer::resume()
 {
     if (!m_fiber)
         return -1;
-    m_ctx.wakeAfter = 0;
     if (!m_fiber->resume()) {
         m_fiber.reset();
         return -1;

@@ -156,7 +156,10 @@ private:
             return;
         }
         pa_context_set_state_callback(m_context, &SoundServerOutput::contextChanged, this);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+        // Never start a server of our own: libpulse would spawn one and wait
+        // for it inside this call, on the window's thread. The desktop starts
+        // its server; the retries find one that comes late.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             lost();
     }
 

@@ -60,12 +60,13 @@ ProgressTotals progressTotals(const std::vector<ProgressRow> &rows)
 {
     ProgressTotals t;
     for (const ProgressRow &r : rows) {
-        ++t.words;
-        t.answers += r.answers.answers();
         t.rightFirst += r.answers.rightFirst;
         t.afterHint += r.answers.afterHint;
         t.missed += r.answers.missed;
     }
+    // Summed here in 64 bits: each count may be up to a billion.
+    t.words = qint64(rows.size());
+    t.answers = t.rightFirst + t.afterHint + t.missed;
     return t;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <ucontext.h>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -20,7 +20,8 @@ thread_local Fiber *t_current = nullptr;
 struct Fiber::Impl
 {
     std::function<void()> body;
-    std::vector<char> stack;
+    // Left uninitialised: a drawing touches only the few pages it uses.
+    std::unique_ptr<char[]> stack;
     ucontext_t self{};
     ucontext_t caller{};
     bool started = false;
@@ -77,11 +78,11 @@ bool Fiber::resume()
         return false;
     if (!m->started) {
         m->started = true;
-        m->stack.resize(kStackBytes);
+        m->stack.reset(new char[kStackBytes]);
         if (getcontext(&m->self) != 0)
             std::abort();
-        m->self.uc_stack.ss_sp = m->stack.data();
-        m->self.uc_stack.ss_size = m->stack.size();
+        m->self.uc_stack.ss_sp = m->stack.get();
+        m->self.uc_stack.ss_size = kStackBytes;
         m->self.uc_link = &m->caller;
         const auto address = reinterpret_cast<std::uintptr_t>(m.get());
         makecontext(&m->self, reinterpret_cast<void (*)()>(&Impl::entry), 2, unsigned(address >> 32),
@@ -90,7 +91,7 @@ bool Fiber::resume()
     Fiber *const outer = t_current;
     t_current = this;
 #ifdef QUILLMERE_FIBER_ASAN
-    __sanitizer_start_switch_fiber(&m->fakeStack, m->stack.data(), m->stack.size());
+    __sanitizer_start_switch_fiber(&m->fakeStack, m->stack.get(), kStackBytes);
 #endif
     swapcontext(&m->caller, &m->self);
 #ifdef QUILLMERE_FIBER_ASAN

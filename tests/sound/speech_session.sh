@@ -25,8 +25,11 @@ set -euo pipefail
 
 bin="$(cd "${1:?usage: speech_session.sh BIN_DIR}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-skip() { echo "sound session test skipped: $*"; exit 77; }
 fail() { echo "sound session test FAILED: $*" >&2; exit 1; }
+skip() {
+  [ "${QUILLMERE_CI_NO_SKIPS:-}" = 1 ] && fail "$* (and every test must run here: QUILLMERE_CI_NO_SKIPS=1)"
+  echo "sound session test skipped: $*"; exit 77
+}
 for tool in pulseaudio pactl parec Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
