@@ -1,16 +1,15 @@
 #include "app/form2.h"
 
 #include "app/controls.h"
+#include "app/interface_language.h"
 #include "platform/services.h"
 #include "quiz/quiz.h"
 #include "platform/rtf_reader.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -160,8 +159,8 @@ void Form2::loadHelp()
     const Services &s = m_services;
     const QString &folder = s.helpFolder.isEmpty() ? s.programFolder : s.helpFolder;
     // The help in the language the program speaks (readme.de.rtf), else the English one.
-    const QString own = folder + QStringLiteral("/readme.%1.rtf").arg(QLocale().name().section(u'_', 0, 0));
-    loadRtfFile(QFileInfo(own).isFile() ? own : folder + QStringLiteral("/readme.rtf"), RichTextBox1->document());
+    const QString own = inOwnLanguage(folder, QStringLiteral("readme"), QStringLiteral("rtf"));
+    loadRtfFile(own.isEmpty() ? folder + QStringLiteral("/readme.rtf") : own, RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
 }
 

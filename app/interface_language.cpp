@@ -17,6 +17,15 @@ QStringList translationFolders(const QString &programDir, const QString &sharedD
     return {programDir + QStringLiteral("/translations"), sharedDataDir + QStringLiteral("/translations")};
 }
 
+QString inOwnLanguage(const QString &folder, const QString &stem, const QString &suffix)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString language = QLocale().name().section(u'_', 0, 0);
+    const QString path = QStringLiteral("%1/%2.%3.%4").arg(folder, stem, language, suffix);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 QString installTranslators(QCoreApplication &app, const QString &chosen, const QStringList &folders)
 {
     const QLocale locale = chosen.isEmpty() ? QLocale::system() : QLocale(chosen);

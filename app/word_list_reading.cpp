@@ -1,11 +1,10 @@
 #include "app/word_list_reading.h"
 
+#include "app/interface_language.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "quiz/quiz.h"
 
-#include <QFileInfo>
-#include <QLocale>
 #include <QObject>
 
 namespace {
@@ -111,9 +110,10 @@ QString defaultWordList(const Services &services)
 {
     // A list in the language the program speaks ("wordlist.de.txt"), when
     // there is one, beside the program or among the shipped data.
-    const QString ownLanguage = QStringLiteral("/wordlist.%1.txt").arg(QLocale().name().section(u'_', 0, 0));
-    for (const QString &folder : {services.programFolder, services.helpFolder})
-        if (!folder.isEmpty() && QFileInfo(folder + ownLanguage).isFile())
-            return folder + ownLanguage;
+    for (const QString &folder : {services.programFolder, services.helpFolder}) {
+        const QString own = inOwnLanguage(folder, QStringLiteral("wordlist"), QStringLiteral("txt"));
+        if (!own.isEmpty())
+            return own;
+    }
     return services.programFolder + QStringLiteral("/wordlist.txt");
 }
