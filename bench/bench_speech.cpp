@@ -22,6 +22,7 @@
 // this process the server holds (at most one).
 #include "platform/audio_output.h"
 #include "platform/espeak_speaker.h"
+#include "platform/services.h"
 #include "platform/speech_synth.h"
 
 #include <pulse/error.h>
@@ -72,8 +73,9 @@ double timeToFirstSample(EspeakSpeaker &speaker, TimingOutput &out, const QStrin
     out.firstAt = -1;
     out.clock.start();
     speaker.speak({word});
+    EventWaiter waiter; // sleeps until the sample's event comes
     while (out.firstAt < 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        waiter.waitAtMost(0.1);
     return out.firstAt;
 }
 
@@ -172,10 +174,13 @@ int throughServer(const QStringList &words)
         return 1;
     const std::unique_ptr<AudioOutput> output = makeSoundServerOutput();
     EspeakSpeaker speaker(*output, QString(), QStringLiteral("en_GB"));
-    const auto runFor = [](double seconds) {
+    // Waits sleep in the event loop: a busy wait would take the processor
+    // from the speech and sound threads being timed.
+    EventWaiter waiter;
+    const auto runFor = [&waiter](double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            waiter.waitAtMost(0.005);
     };
     // The monitor's recording takes a moment to get going.
     runFor(2.0);
@@ -186,7 +191,7 @@ int throughServer(const QStringList &words)
         speaker.speak({word});
         const auto give_up = pressed + std::chrono::seconds(2);
         while (ear.lastSound() < pressed && Clock::now() < give_up)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+            waiter.waitAtMost(0.002);
         if (ear.lastSound() < pressed) {
             ++unheard;
             std::fprintf(stderr, "not heard: %s (%s)\n", qPrintable(word), qPrintable(speaker.reason()));
