@@ -34,6 +34,18 @@ protected:
             out << QString::fromStdU32String(q.words[size_t(i)]);
         return out;
     }
+    // Chooses a file of `text` as the list: it is refused with one message
+    // that names it and says `why`, and the list in memory is kept.
+    void expectRefused(const char *name, const QByteArray &text, const char *why)
+    {
+        dialogs.messages.clear();
+        const QString path = write(name, text);
+        choose(path);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].contains(path)) << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains(why)) << dialogs.messages[0].toStdString();
+        EXPECT_EQ(wordsInMemory(), QStringList({"cat", "cap", "can", "tan"}));
+    }
 };
 
 const QByteArray kGoodList = "cat\ncap\ncan\ntan\n";
@@ -66,13 +78,7 @@ TEST_F(WordListChoiceTest, AListThatCannotMakeQuestionsIsRefusedByNameWithTheRea
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.messages.clear();
-        const QString path = write(c.name, c.text);
-        choose(path);
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].contains(path)) << dialogs.messages[0].toStdString();
-        EXPECT_TRUE(dialogs.messages[0].contains(c.why)) << dialogs.messages[0].toStdString();
-        EXPECT_EQ(wordsInMemory(), QStringList({"cat", "cap", "can", "tan"}));
+        ASSERT_NO_FATAL_FAILURE(expectRefused(c.name, c.text, c.why));
         EXPECT_TRUE(intro()->isVisible());
         EXPECT_EQ(ender.count, 0);
     }
@@ -109,13 +115,7 @@ TEST_F(WordListChoiceTest, AFileThatIsNotTextIsRefusedWithOneMessageNamingItAndT
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.messages.clear();
-        const QString path = write(c.name, c.text);
-        choose(path);
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].contains(path)) << dialogs.messages[0].toStdString();
-        EXPECT_TRUE(dialogs.messages[0].contains("is not a text file")) << dialogs.messages[0].toStdString();
-        EXPECT_EQ(wordsInMemory(), QStringList({"cat", "cap", "can", "tan"}));
+        ASSERT_NO_FATAL_FAILURE(expectRefused(c.name, c.text, "is not a text file"));
         EXPECT_EQ(settings.wordList(), dir.filePath("good.txt"));
         EXPECT_TRUE(intro()->listLabel->text().contains("good.txt"));
     }
