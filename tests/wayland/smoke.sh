@@ -123,12 +123,13 @@ echo "main screen: $(window)"
 # "*" on the question, then Space on "Just do the next design!": a design,
 # and C, so that designs follow one another (a short design that ends at
 # once is followed by the next, instead of leaving a still screen).
-# A design's clear changes the picture once; a design that draws changes it
-# again and again. So three pictures must each differ from the one before by
-# at least 500 pixels (a blinking caret is some 20): the clear and two more.
-# The strip at the top, where the Paused and C marks show, is not compared:
-# a mark that comes and goes is not a design drawing.
-shot=0 changes=0
+# A design's clear changes most of the picture at once; a design that draws
+# goes on changing it, some designs slowly (a thin curve a few pixels a
+# second). So after the clear, at least two more pictures must change and
+# add up to 1500 changed pixels or more (the answer box and its caret are
+# hidden during a design). The strip at the top, where the Paused and C marks
+# show, is not compared: a mark that comes and goes is not a design drawing.
+shot=0 cleared=0 changes=0 drawn=0
 # The pixels in which two PPM pictures of the same size differ.
 pixels_changed() {
   python3 - "$1" "$2" <<'COMPARE'
@@ -166,11 +167,15 @@ next_picture() {
 }
 draws_on() {
   next_picture || return 1
-  if [ "$changed" -ge 500 ]; then
-    changes=$((changes + 1))
+  if [ "$cleared" -eq 0 ]; then
+    [ "$changed" -ge 100000 ] && cleared=1 && echo "picture $shot: the design's clear ($changed pixels)"
+    return 1
+  fi
+  if [ "$changed" -gt 0 ]; then
+    changes=$((changes + 1)) drawn=$((drawn + changed))
     echo "picture $shot: $changed pixels changed"
   fi
-  [ "$changes" -ge 3 ]
+  [ "$changes" -ge 2 ] && [ "$drawn" -ge 1500 ]
 }
 # The main screen first draws the speed test's design and then shows the
 # question; a key sent before the question is up is taken by the speed test
@@ -186,8 +191,8 @@ within 30 settled || fail "the main screen never held still for the question"
 in_session wtype '*'
 in_session wtype -k space
 in_session wtype c
-within 30 draws_on || fail "no design is drawn: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
-echo "a design draws: $changes of $((shot - 1)) pictures changed by 500 pixels or more"
+within 60 draws_on || fail "no design is drawn: cleared $cleared, then $changes pictures changed, $drawn pixels in all"
+echo "a design draws: after its clear $changes pictures changed, $drawn pixels in all"
 
 # Esc ends the program, with status 0.
 in_session wtype -k Escape
