@@ -25,11 +25,9 @@ mkdir -p "$scratch/runtime" "$scratch/home/.config/pulse" "$scratch/bin"
 chmod 700 "$scratch/runtime"
 cp "$bin/bench_speech" "$bin/wordlist.txt" "$scratch/bin/"
 echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R nobody:nogroup "$scratch/runtime" "$scratch/home" "$scratch/bin"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+test_name="bench_speech_server"
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/support/session.sh"
+run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 session=("${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
 ( exec "${session[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-native-protocol-unix \
     -L "module-null-sink sink_name=bench" -L module-always-sink > "$scratch/pulseaudio.log" 2>&1 ) &

@@ -25,11 +25,8 @@ set -euo pipefail
 
 bin="$(cd "${1:?usage: speech_session.sh BIN_DIR}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-fail() { echo "sound session test FAILED: $*" >&2; exit 1; }
-skip() {
-  [ "${QUILLMERE_CI_NO_SKIPS:-}" = 1 ] && fail "$* (and every test must run here: QUILLMERE_CI_NO_SKIPS=1)"
-  echo "sound session test skipped: $*"; exit 77
-}
+test_name="sound session test"
+. "$here/../support/session.sh"
 for tool in pulseaudio pactl parec Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -50,23 +47,9 @@ cp "$here/words.txt" "$scratch/bin/wordlist.txt"
 # The test starts and ends the server itself: no client may start one.
 echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
 printf '[speech]\nreadAloud=true\n' > "$scratch/home/.config/quillmere/quillmere.conf"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R nobody:nogroup "$scratch/runtime" "$scratch/home" "$scratch/bin"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
 in_session() { "${as_user[@]}" "${session[@]}" DISPLAY="${display:-}" "$@"; }
-
-# Waits, for at most $1 seconds, until the command after it succeeds.
-within() {
-  local seconds="$1"; shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
 
 server=""
 start_server() {

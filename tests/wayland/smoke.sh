@@ -18,11 +18,8 @@ set -euo pipefail
 
 bin="$(cd "${1:?usage: smoke.sh BIN_DIR [TREE_OUT]}" && pwd)"
 tree_out="${2:-}"
-fail() { echo "wayland smoke test FAILED: $*" >&2; exit 1; }
-skip() {
-  [ "${QUILLMERE_CI_NO_SKIPS:-}" = 1 ] && fail "$* (and every test must run here: QUILLMERE_CI_NO_SKIPS=1)"
-  echo "wayland smoke test skipped: $*"; exit 77
-}
+test_name="wayland smoke test"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 for tool in sway swaymsg grim wtype python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -43,21 +40,7 @@ chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/home" "$scratch/bin"
 cp "$bin/quillmere" "$bin/wordlist.txt" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
 chmod 700 "$scratch/runtime"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R nobody:nogroup "$scratch/runtime" "$scratch/home" "$scratch/bin"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
-
-# Waits, for at most $1 seconds, until the command after it succeeds.
-within() {
-  local seconds="$1"; shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
+run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 
 cat > "$scratch/sway.config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x720 bg #000000 solid_color
