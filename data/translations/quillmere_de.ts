@@ -277,6 +277,18 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>%1 (not installed)</source>
         <translation>%1 (nicht installiert)</translation>
     </message>
+    <message>
+        <source>The question:</source>
+        <translation>Die Frage:</translation>
+    </message>
+    <message>
+        <source>A missing letter</source>
+        <translation>Ein fehlender Buchstabe</translation>
+    </message>
+    <message>
+        <source>The whole word (hear it and spell it)</source>
+        <translation>Das ganze Wort (hören und schreiben)</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -298,6 +310,14 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>day,right the first time,right after the hint,missed</source>
         <translation>Tag,gleich richtig,richtig mit Tipp,falsch</translation>
+    </message>
+    <message>
+        <source>whole word right the first time,whole word right at the second try,whole word missed</source>
+        <translation>ganzes Wort gleich richtig,ganzes Wort beim zweiten Mal richtig,ganzes Wort falsch</translation>
+    </message>
+    <message>
+        <source>letters spelled wrong,times,words</source>
+        <translation>falsche Buchstaben,wie oft,Wörter</translation>
     </message>
 </context>
 <context>
@@ -413,6 +433,50 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Forget every answer recorded for this word list and start again?</source>
         <translation>Alle Antworten zu dieser Wortliste vergessen und neu anfangen?</translation>
+    </message>
+    <message>
+        <source>%1 too many</source>
+        <translation>%1 zu viel</translation>
+    </message>
+    <message>
+        <source>Whole word: right the first time</source>
+        <translation>Ganzes Wort: gleich richtig</translation>
+    </message>
+    <message>
+        <source>Whole word: right at the second try</source>
+        <translation>Ganzes Wort: beim zweiten Mal richtig</translation>
+    </message>
+    <message>
+        <source>Whole word: missed</source>
+        <translation>Ganzes Wort: falsch</translation>
+    </message>
+    <message>
+        <source>The letters spelled wrong most often in whole words:</source>
+        <translation>Diese Buchstaben waren im ganzen Wort am öftesten falsch:</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <translation>Buchstaben</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Wie oft</translation>
+    </message>
+    <message>
+        <source>For example</source>
+        <translation>Zum Beispiel</translation>
+    </message>
+    <message>
+        <source>%1, %2.</source>
+        <translation>%1, %2.</translation>
+    </message>
+    <message>
+        <source>A missing letter: %1 right the first time, %2 right after the hint, %3 missed.</source>
+        <translation>Ein fehlender Buchstabe: %1 gleich richtig, %2 richtig mit Tipp, %3 falsch.</translation>
+    </message>
+    <message>
+        <source>The whole word: %1 right the first time, %2 right at the second try, %3 missed.</source>
+        <translation>Das ganze Wort: %1 gleich richtig, %2 beim zweiten Mal richtig, %3 falsch.</translation>
     </message>
 </context>
 <context>
