@@ -236,6 +236,21 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
 </context>
 <context>
+    <name>LetterBoxes</name>
+    <message>
+        <source>(wrong: %1)</source>
+        <translation>(falsch: %1)</translation>
+    </message>
+    <message>
+        <source>(missing)</source>
+        <translation>(fehlt)</translation>
+    </message>
+    <message>
+        <source>(too many: %1)</source>
+        <translation>(zu viel: %1)</translation>
+    </message>
+</context>
+<context>
     <name>OptionsWindow</name>
     <message>
         <source>Options</source>
@@ -561,6 +576,37 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>No sound server is running (PipeWire or PulseAudio).</source>
         <translation>Es läuft kein Tonserver (PipeWire oder PulseAudio).</translation>
+    </message>
+</context>
+<context>
+    <name>WholeWordPanel</name>
+    <message>
+        <source>Listen, then spell the word.</source>
+        <translation>Hör gut zu und schreib das Wort.</translation>
+    </message>
+    <message>
+        <source>Listen and try again.</source>
+        <translation>Hör noch einmal zu und versuch es wieder.</translation>
+    </message>
+    <message>
+        <source>Type the whole word</source>
+        <translation>Schreib das ganze Wort</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>Hear the word again</source>
+        <translation>Hör dir das Wort noch einmal an</translation>
+    </message>
+    <message>
+        <source>Try another</source>
+        <translation>Nächstes Wort</translation>
+    </message>
+    <message>
+        <source>The word is:  %1</source>
+        <translation>Das Wort heißt:  %1</translation>
     </message>
 </context>
 </TS>
