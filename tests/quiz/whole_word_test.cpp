@@ -352,3 +352,18 @@ TEST(Sentences, LiveBesideTheListUnderItsName)
     EXPECT_EQ(Sentences::fileFor(QStringLiteral("/usr/share/quillmere/wordlist.de.txt")),
               "/usr/share/quillmere/wordlist.de.sentences.txt");
 }
+
+TEST(Sentences, EveryWordOfTheShippedListsHasASentenceThatSaysIt)
+{
+    for (const char *list : {QUILLMERE_DATA_DIR "/wordlist.txt", QUILLMERE_DATA_DIR "/wordlist.de.txt"}) {
+        SCOPED_TRACE(list);
+        Quiz quiz;
+        ASSERT_EQ(quiz.readWordList(QString::fromUtf8(list)).status, FileStatus::Ok);
+        EXPECT_EQ(quiz.sentences.count(), quiz.numofwords) << "a sentence for each word, and none for another";
+        for (int i = 1; i <= quiz.numofwords; ++i) {
+            const QString word = q(quiz.words[size_t(i)]);
+            const QString sentence = quiz.sentences.sentenceFor(word);
+            EXPECT_TRUE(sentence.contains(word, Qt::CaseInsensitive)) << word.toStdString();
+        }
+    }
+}
