@@ -64,6 +64,7 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
+    createWholeWordPanel();
     setFrameClock(services.clock);
     connectControls();
     RendererHost host = rendererHostFor(services, *this);
@@ -277,7 +278,9 @@ void Form1::setup()
     Command2->show();
     Command8->show();
     if (!bypassSpelling) {
-        if (!askQuestion())
+        const bool wholeWord = wholeWordWanted();
+        useQuestionControls(wholeWord);
+        if (!(wholeWord ? askWholeWord() : askQuestion()))
             return;
     } else {
         Command6->show();
@@ -287,7 +290,7 @@ void Form1::setup()
     applyLayoutRule();
     if (design.autocycle)
         setPaused(true);
-    if (!bypassSpelling) {
+    if (!bypassSpelling && Text1->isVisible()) {
         Text1->setFocus();
         // A new question, now on screen: its word, once, when asked for. It is
         // said once the program is back in its event loop, and only if no
@@ -327,18 +330,7 @@ bool Form1::askQuestion()
     for (int k : {1, 2, 3})
         m_spokenWords << QString::fromStdU32String(quiz().words[size_t(q.wordindex[size_t(k)])]);
     Label6->setText(hintwords[2]);
-    setBackColor(kWindowBackColour);
-
-    // The tick clears the last design away, so the question comes on a clean window.
-    while (Timer1.enabled() && !s.ender.ended()) {
-        if (s.waitAtMost)
-            s.waitAtMost(Timer1.remaining(s.clock));
-        else
-            s.doEvents();
-        if (Timer1.due(s.clock))
-            Timer1_Timer();
-    }
-    if (s.ender.ended())
+    if (!waitForClearWindow())
         return false;
 
     Label3->hide();
@@ -348,6 +340,22 @@ bool Form1::askQuestion()
     showControls(counters);
     updateHearButton();
     return true;
+}
+
+bool Form1::waitForClearWindow()
+{
+    Services &s = m_services;
+    setBackColor(kWindowBackColour);
+    // The tick clears the last design away, so the question comes on a clean window.
+    while (Timer1.enabled() && !s.ender.ended()) {
+        if (s.waitAtMost)
+            s.waitAtMost(Timer1.remaining(s.clock));
+        else
+            s.doEvents();
+        if (Timer1.due(s.clock))
+            Timer1_Timer();
+    }
+    return !s.ender.ended();
 }
 
 Speaker &Form1::speaker() { return m_services.speaker ? *m_services.speaker : m_noSpeech; }

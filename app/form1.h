@@ -16,6 +16,7 @@
 #include <optional>
 
 struct Services;
+class WholeWordPanel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,8 +70,14 @@ public:
     // It never takes the focus, so the typed letter stays where it goes.
     QPushButton *hearButton;
 
+    // The whole-word question (hear it and spell it), asked instead of the
+    // missing letter when Options say so and the words can be heard
+    // (form1_whole_word.cpp).
+    WholeWordPanel *wholeWordPanel = nullptr;
+
     // The controls that come and go together.
     ControlGroup questionControls; // the instruction, the word, the first hint, the answer box, the speaker
+                                   // (or, for a whole-word question, its panel)
     ControlGroup revealControls;   // "Sorry!  The correct answer is:", the letter, "Try another"
     ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
     ControlGroup navigation;       // "Quit" and "Show Introduction screen"
@@ -177,6 +184,15 @@ private:
     void ShowWordListError();
     // A question for setup (question mode); false when the program ends or shows the error screen.
     bool askQuestion();
+    // Waits for Timer1's tick, which clears the last design; false when the program ended meanwhile.
+    bool waitForClearWindow();
+    // The whole-word question (form1_whole_word.cpp): whether to ask it
+    // now, the controls of the kind of question asked, and asking it.
+    void createWholeWordPanel();
+    bool wholeWordWanted();
+    void useQuestionControls(bool wholeWord);
+    bool askWholeWord();
+    ControlGroup m_letterControls;
     // "Hear the word": the whole word, then the hint words on screen.
     void hearTheWord();
     // Enabled when the speaker can be heard; otherwise its tooltip says why.

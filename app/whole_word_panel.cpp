@@ -138,7 +138,6 @@ void WholeWordPanel::ask(const WholeWordQuestion &q)
     updateHearButton();
     place();
     show();
-    raise();
     answerBox->setFocus();
     QTimer::singleShot(0, this, [this, asked = m_asked] {
         if (asked == m_asked && isVisible() && m_quiz.awaitinganswer)
@@ -169,6 +168,7 @@ void WholeWordPanel::go()
         answerBox->clear();
         answerBox->setFocus();
         say(m_spoken);
+        emit wrong();
         break;
     case Spelled::Missed:
         boxes->showMark(result.mark);

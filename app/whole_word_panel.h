@@ -47,6 +47,7 @@ public:
 
 signals:
     void right(bool atSecondTry);
+    void wrong(); // the first wrong answer: marked, and tried again
     void missed();
     void tryAnother();
 
