@@ -7,7 +7,7 @@
 #include "app/word_list_reading.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 
 #include <QLabel>
 #include <QLineEdit>

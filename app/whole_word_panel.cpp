@@ -2,7 +2,7 @@
 
 #include "app/controls.h"
 #include "app/letter_boxes.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 #include "platform/twips.h"
 
 #include <QEvent>
