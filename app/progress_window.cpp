@@ -65,8 +65,9 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     m_list->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_summary = new QLabel(this);
     m_summary->setWordWrap(true);
-    const QStringList spelled = {tr("Whole word: right the first time"), tr("Whole word: right at the second try"),
-                                 tr("Whole word: missed")};
+    // On two lines each: the three columns are added to six.
+    const QStringList spelled = {tr("Whole word:\nright the first time"), tr("Whole word:\nright at the second try"),
+                                 tr("Whole word:\nmissed")};
     m_words = table(QStringList{tr("Word"), tr("Box (1 to 5)"), tr("Right the first time"),
                                 tr("Right after the hint"), tr("Missed"), tr("Last asked")} +
                         spelled,
@@ -97,10 +98,13 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     layout->addWidget(new QLabel(tr("The last 14 days:"), this));
     layout->addWidget(m_days, 2);
     layout->addWidget(m_lettersHeading);
-    layout->addWidget(m_letters, 1);
+    layout->addWidget(m_letters);
     layout->addLayout(buttons);
     resize(720, 600);
     refresh();
+    // Room for the whole-word columns and the letters, once there are any.
+    if (!m_words->isColumnHidden(6) || !m_letters->isHidden())
+        resize(960, 720);
 }
 
 void ProgressWindow::refresh()
@@ -186,6 +190,10 @@ void ProgressWindow::refresh()
     }
     m_lettersHeading->setVisible(!letters.empty());
     m_letters->setVisible(!letters.empty());
+    // All five at once, without scrolling.
+    m_letters->resizeRowsToContents();
+    m_letters->setFixedHeight(m_letters->horizontalHeader()->sizeHint().height() +
+                              m_letters->verticalHeader()->length() + 2 * m_letters->frameWidth());
     m_export->setEnabled(!rows.empty());
     m_startAgain->setEnabled(!rows.empty() || goneCount > 0);
 }

@@ -9,7 +9,8 @@
 #     session bus (dbus-run-session);
 #   - the program under a headless sway (grim, wtype);
 #   - spoken words through a PulseAudio of the test's own (null sink, parec),
-#     the program on Xvfb pressed with xdotool, the server restarted midway.
+#     the program on Xvfb pressed with xdotool, the server restarted midway;
+#   - whole words heard and spelled the same way, typed with xdotool.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

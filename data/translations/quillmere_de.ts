@@ -298,11 +298,11 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
     <message>
         <source>A missing letter</source>
-        <translation>Ein fehlender Buchstabe</translation>
+        <translation>Ein Buchstabe fehlt</translation>
     </message>
     <message>
         <source>The whole word (hear it and spell it)</source>
-        <translation>Das ganze Wort (hören und schreiben)</translation>
+        <translation>Das ganze Wort (hören, schreiben)</translation>
     </message>
 </context>
 <context>
@@ -454,18 +454,6 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <translation>%1 zu viel</translation>
     </message>
     <message>
-        <source>Whole word: right the first time</source>
-        <translation>Ganzes Wort: gleich richtig</translation>
-    </message>
-    <message>
-        <source>Whole word: right at the second try</source>
-        <translation>Ganzes Wort: beim zweiten Mal richtig</translation>
-    </message>
-    <message>
-        <source>Whole word: missed</source>
-        <translation>Ganzes Wort: falsch</translation>
-    </message>
-    <message>
         <source>The letters spelled wrong most often in whole words:</source>
         <translation>Diese Buchstaben waren im ganzen Wort am öftesten falsch:</translation>
     </message>
@@ -492,6 +480,24 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>The whole word: %1 right the first time, %2 right at the second try, %3 missed.</source>
         <translation>Das ganze Wort: %1 gleich richtig, %2 beim zweiten Mal richtig, %3 falsch.</translation>
+    </message>
+    <message>
+        <source>Whole word:
+right the first time</source>
+        <translation>Ganzes Wort:
+gleich richtig</translation>
+    </message>
+    <message>
+        <source>Whole word:
+right at the second try</source>
+        <translation>Ganzes Wort:
+beim zweiten Mal richtig</translation>
+    </message>
+    <message>
+        <source>Whole word:
+missed</source>
+        <translation>Ganzes Wort:
+falsch</translation>
     </message>
 </context>
 <context>
