@@ -5,6 +5,7 @@
 #include "platform/speech/speaker.h"
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,8 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     answerBox->setFont(controlFont(kArial, 24));
     answerBox->setAlignment(Qt::AlignCenter);
     answerBox->setAccessibleName(tr("Type the whole word"));
-    goButton = new CommandButton(tr("Go"), this);
+    // The main screen's own words for its own buttons.
+    goButton = new CommandButton(QCoreApplication::translate("Form1", "Go"), this);
     goButton->setObjectName(QStringLiteral("wholeWordGo"));
     goButton->setFont(controlFont(kTnr, 18));
     QPalette green = goButton->palette();
@@ -70,7 +72,7 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     hearButton->setFocusPolicy(Qt::NoFocus);
     goButton->setFocusPolicy(Qt::NoFocus);
     revealLabel = label(this, "wholeWordReveal", 20.25);
-    tryAnotherButton = new CommandButton(tr("Try another"), this);
+    tryAnotherButton = new CommandButton(QCoreApplication::translate("Form1", "Try another"), this);
     tryAnotherButton->setObjectName(QStringLiteral("wholeWordTryAnother"));
     tryAnotherButton->setFont(controlFont(kTnr, 14.25));
     tryAnotherButton->setAutoDefault(true);

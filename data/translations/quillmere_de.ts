@@ -599,16 +599,8 @@ falsch</translation>
         <translation>Schreib das ganze Wort</translation>
     </message>
     <message>
-        <source>Go</source>
-        <translation>Los</translation>
-    </message>
-    <message>
         <source>Hear the word again</source>
         <translation>Hör dir das Wort noch einmal an</translation>
-    </message>
-    <message>
-        <source>Try another</source>
-        <translation>Nächstes Wort</translation>
     </message>
     <message>
         <source>The word is:  %1</source>

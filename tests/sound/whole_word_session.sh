@@ -30,58 +30,20 @@ pictures="${2:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 test_name="whole-word session test"
 . "$here/../support/session.sh"
-for tool in pulseaudio pactl parec Xvfb xdotool xwd python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+. "$here/sound_session.sh"
+need_tools pulseaudio pactl parec Xvfb xdotool xwd python3
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  [ -n "${KEEP_SCRATCH:-}" ] && echo "kept: $scratch" || rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
-mkdir -p "$scratch/runtime" "$scratch/home/.config/pulse" "$scratch/home/.config/quillmere" "$scratch/bin"
-chmod 700 "$scratch/runtime"
-cp "$bin/quillmere" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+make_scratch
 cp "$here/words.txt" "$scratch/bin/wordlist.txt"
 cp "$here/words.sentences.txt" "$scratch/bin/wordlist.sentences.txt"
 # What speech_match may hear: each word and each sentence.
 { cat "$here/words.txt"; grep -v '^#' "$here/words.sentences.txt" | cut -f2; } > "$scratch/heard.txt"
-echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
 printf '[quiz]\nquestion=wholeWord\n' > "$scratch/home/.config/quillmere/quillmere.conf"
-run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
-session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
-in_session() { "${as_user[@]}" "${session[@]}" DISPLAY="${display:-}" "$@"; }
+begin_session
+start_server
+start_recording session
+start_program
 
-( exec "${as_user[@]}" "${session[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=speech" -L module-always-sink \
-    >> "$scratch/pulseaudio.log" 2>&1 ) &
-pids+=($!)
-within 20 in_session pactl info >/dev/null 2>&1 || { cat "$scratch/pulseaudio.log" >&2; fail "PulseAudio did not start"; }
-( exec "${as_user[@]}" "${session[@]}" parec -d speech.monitor --format=s16le --rate=22050 --channels=1 \
-    --latency-msec=20 > "$scratch/session.raw" 2>> "$scratch/parec.log" ) &
-recorder=$!
-pids+=("$recorder")
-sleep 0.3
-
-( exec "${as_user[@]}" "${session[@]}" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp \
-    3> "$scratch/display" 2> "$scratch/xvfb.log" ) &
-pids+=($!)
-has_display() { [ -s "$scratch/display" ]; }
-within 20 has_display || fail "Xvfb did not start"
-display=":$(cat "$scratch/display")"
-
-( exec "${as_user[@]}" "${session[@]}" DISPLAY="$display" "$scratch/bin/quillmere" > "$scratch/program.log" 2>&1 ) &
-program=$!
-pids+=("$program")
-has_window() { in_session xdotool search --name '^Quillmere$' >/dev/null 2>&1; }
-within 30 has_window || { cat "$scratch/program.log" >&2; fail "the introduction screen did not appear"; }
-sleep 1
-
-key() { in_session xdotool key --delay 20 "$@"; }
 typed() { in_session xdotool type --delay 30 "$1"; }
 picture() {
   [ -n "$pictures" ] || return 0
@@ -99,8 +61,6 @@ chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.p
 sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                         + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))' > "$pictures/$1.png"
 }
-corked() { in_session pactl list sink-inputs 2>/dev/null | grep -m1 'Corked:' | grep -q yes; }
-playing() { in_session pactl list sink-inputs 2>/dev/null | grep -m1 'Corked:' | grep -q no; }
 heard_out() {
   within 10 playing || fail "nothing was played after $1"
   within 20 corked || fail "the sound went on after $1"
