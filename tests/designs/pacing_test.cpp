@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -298,5 +299,64 @@ TEST_F(SleepingHost, EachMinusMakesAPassAQuarterLongerAndEachPlusAQuarterShorter
         EXPECT_EQ(rig.ctx().pacer.delaytimeadjusted().toDouble(), 0) << startDelay;
         const PacedRun fastest = drawFor(*this, 2.0, draw, keep);
         EXPECT_NEAR(fastest.drawingShare, rig.ctx().pacer.drawingShare(), rig.ctx().pacer.drawingShare() / 5) << startDelay;
+    }
+}
+
+TEST_F(SleepingHost, TheSleepEndsAtOnceWhenANewDesignIsAskedForOrAnAutoCycledDesignRunsOutOfTime)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> happen;
+    } cases[] = {
+        {"a design started from a handler", [this] { rig.ctx().restartRequested = true; }},
+        {"the auto-cycled design's time is up", [this] {
+             rig.state.autocycle = true;
+             rig.state.starttime = rig.clock.now() - rig.state.timeperdesign - 1;
+         }},
+    };
+    for (const Case &c : cases) {
+        waits.clear();
+        rig.ctx().restartRequested = false;
+        rig.state.autocycle = false;
+        rig.state.starttime = rig.clock.now();
+        eventAfter = 0.01;
+        onEvent = c.happen;
+        pace(1e9); // a delay of days
+        EXPECT_EQ(waits.size(), 1u) << c.what;
+        EXPECT_EQ(rig.ctx().pacer.paceDebt(), 0) << c.what;
+    }
+}
+
+TEST(DelayPerCopy, APassWaitsTheDelayInForceForEachCopyItDrawsHoweverTheDelayIsSet)
+{
+    struct Case
+    {
+        const char *what;
+        double mirror, images;
+        std::function<void(Pacer &)> set;
+        double delaytime, delaytimeadjusted;
+    } cases[] = {
+        {"no ring", 1, 50, [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 10},
+        {"a ring of 6", 4, 6, [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 60},
+        {"a ring asking for more copies than it can draw", 4, 500,
+         [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 2010},
+        {"a ring without copies", 4, 0, [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 0},
+        {"a ring of 6 at 12 ms a pass", 4, 6, [](Pacer &p) { p.setDelaySeconds(0.012); }, 2000, 12000},
+        {"a ring without copies at 12 ms a pass", 4, 0, [](Pacer &p) { p.setDelaySeconds(0.012); }, 12000, 0},
+    };
+    for (const Case &c : cases) {
+        DesignRig rig;
+        Pacer &pacer = rig.ctx().pacer;
+        pacer.setYieldSeconds(1e-6);
+        rig.state.mirror = Variant::single(float(c.mirror));
+        rig.state.numofimages = Variant::dbl(c.images);
+        c.set(pacer);
+        EXPECT_NEAR(pacer.delaytime().toDouble(), c.delaytime, 1e-6) << c.what;
+        EXPECT_NEAR(pacer.delaytimeadjusted().toDouble(), c.delaytimeadjusted, 1e-6) << c.what;
+        // The next design has no ring: it waits the delay in force.
+        rig.state.mirror = Variant::integer(1);
+        pacer.adjustDelay();
+        EXPECT_NEAR(pacer.delaytimeadjusted().toDouble(), c.delaytime, 1e-6) << c.what;
     }
 }
