@@ -78,6 +78,9 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
                    this);
     m_lettersHeading = new QLabel(tr("The letters spelled wrong most often in whole words:"), this);
     m_letters = table({tr("Letters"), tr("Times"), tr("For example")}, this);
+    // One line a row.
+    m_letters->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_letters->verticalHeader()->setDefaultSectionSize(m_letters->fontMetrics().height() + 8);
     m_export = new QPushButton(tr("Export as CSV"), this);
     m_startAgain = new QPushButton(tr("Start again"), this);
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -104,7 +107,7 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     refresh();
     // Room for the whole-word columns and the letters, once there are any.
     if (!m_words->isColumnHidden(6) || !m_letters->isHidden())
-        resize(960, 720);
+        resize(1040, 720);
 }
 
 void ProgressWindow::refresh()
@@ -191,7 +194,6 @@ void ProgressWindow::refresh()
     m_lettersHeading->setVisible(!letters.empty());
     m_letters->setVisible(!letters.empty());
     // All five at once, without scrolling.
-    m_letters->resizeRowsToContents();
     m_letters->setFixedHeight(m_letters->horizontalHeader()->sizeHint().height() +
                               m_letters->verticalHeader()->length() + 2 * m_letters->frameWidth());
     m_export->setEnabled(!rows.empty());

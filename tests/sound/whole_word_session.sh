@@ -48,15 +48,16 @@ typed() { in_session xdotool type --delay 30 "$1"; }
 picture() {
   [ -n "$pictures" ] || return 0
   mkdir -p "$pictures"
-  # The screen's dump (xwd, 24-bit TrueColor) as a PNG.
+  # The screen's dump (xwd, TrueColor, blue first) as a PNG.
   in_session xwd -root -silent | python3 -c '
 import struct, sys, zlib
 data = sys.stdin.buffer.read()
 h = struct.unpack(">25I", data[:100])
 size, width, height, bpp, line, colours = h[0], h[4], h[5], h[11], h[12], h[19]
 pixels = data[size + colours * 12:]
+step = bpp // 8
 rows = b"".join(b"\0" + b"".join(bytes((p[2], p[1], p[0])) for p in
-                 (pixels[y * line + x * 4:y * line + x * 4 + 4] for x in range(width))) for y in range(height))
+                 (pixels[y * line + x * step:y * line + x * step + 3] for x in range(width))) for y in range(height))
 chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                         + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))' > "$pictures/$1.png"
@@ -174,6 +175,7 @@ sleep 0.5
 picture whole-word-options
 click $((X + 50)) $((Y + HEIGHT - 25)) # "Progress...", at the foot on the left
 within 10 window_of '^Progress$' || fail "the Progress window did not open"
+echo "the Progress window: ${WIDTH} x ${HEIGHT} at ${X}, ${Y}"
 sleep 0.5
 picture whole-word-progress
 in_session xdotool key Escape
