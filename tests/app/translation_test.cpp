@@ -1,11 +1,15 @@
 #include "app/interface_language.h"
 #include "app/options_window.h"
 #include "app/progress_window.h"
+#include "app/translated_text.h"
 #include "app/word_list_reading.h"
 #include "app_fixture.h"
+#include "files/design_file.h"
+#include "quiz/record_file.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -230,4 +234,99 @@ TEST_F(TranslationTest, AGermanChildStartsWithTheGermanListAndReadsTheGermanHelp
     introScreen->Command4->click();
     EXPECT_TRUE(introScreen->RichTextBox1->toPlainText().contains(QStringLiteral("What Quillmere is for")));
     QLocale::setDefault(QLocale::system());
+}
+
+namespace {
+// Every design-file message the save and load panel can show.
+std::vector<DesignFileResult> everyDesignFileMessage()
+{
+    using S = DesignFileStatus;
+    using P = DesignFileProblem;
+    std::vector<DesignFileResult> all;
+    for (bool saving : {false, true}) {
+        all.push_back({S::Missing, P::None, saving, "/home/x/sky.fgr"});
+        all.push_back({S::Taken, P::None, saving, "/home/x/sky.fgr"});
+        for (P p : {P::NoPermission, P::Folder, P::NoFolder, P::DiscFull, P::NotRegularFile, P::TooLong, P::NotText,
+                    P::BadValue, P::SystemError})
+            all.push_back({S::Failed, p, saving, "/home/x/sky.fgr", 7});
+    }
+    return all;
+}
+
+// The number of texts in a message that are translated, not shown as they are.
+int translatedParts(const UserText &t)
+{
+    int n = t.source ? 1 : 0;
+    for (const UserText &a : t.arguments)
+        n += translatedParts(a);
+    return n;
+}
+} // namespace
+
+TEST_F(TranslationTest, EveryDesignFileMessageIsEnglishWithoutATranslatorAndWholeInGerman)
+{
+    for (const DesignFileResult &r : everyDesignFileMessage())
+        EXPECT_EQ(shownMessage(r).toStdString(), r.message());
+    auto german = std::make_unique<MarkedGerman>();
+    ASSERT_TRUE(german->m_ok);
+    use(std::move(german));
+    for (const DesignFileResult &r : everyDesignFileMessage()) {
+        const QString shown = shownMessage(r);
+        EXPECT_EQ(shown.count(u'['), translatedParts(r.text())) << r.message() << " -> " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("/home/x/sky.fgr")) || r.status != DesignFileStatus::Failed)
+            << shown.toStdString();
+    }
+}
+
+TEST_F(TranslationTest, InGermanTheDesignFileMessagesReadAsAChildIsSpokenTo)
+{
+    auto german = std::make_unique<QTranslator>();
+    ASSERT_TRUE(german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
+    use(std::move(german));
+    using S = DesignFileStatus;
+    using P = DesignFileProblem;
+    const struct
+    {
+        DesignFileResult result;
+        const char *german;
+    } cases[] = {
+        {{S::Missing, P::None, false, "sky.fgr"}, "Diese Datei gibt es nicht."},
+        {{S::Taken, P::None, true, "sky.fgr"}, "Diesen Dateinamen gibt es schon."},
+        {{S::Failed, P::BadValue, false, "/tmp/sky.fgr", 7},
+         "Quillmere konnte „/tmp/sky.fgr“ nicht laden: in Zeile 7 steht keine Zahl und nicht True oder False."},
+        {{S::Failed, P::DiscFull, true, "/tmp/sky.fgr"}, "Quillmere konnte „/tmp/sky.fgr“ nicht speichern: der Speicher ist voll."},
+        // A path that looks like an argument stays as it is.
+        {{S::Failed, P::NoFolder, true, "/tmp/%2.fgr"}, "Quillmere konnte „/tmp/%2.fgr“ nicht speichern: den Ordner gibt es nicht."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shownMessage(c.result), QString::fromUtf8(c.german));
+}
+
+TEST_F(TranslationTest, InGermanADamagedRecordOfAnswersIsSetAsideWithAGermanMessage)
+{
+    auto german = std::make_unique<QTranslator>();
+    ASSERT_TRUE(german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
+    use(std::move(german));
+    QTemporaryDir folder;
+    const struct
+    {
+        QByteArray content;
+        const char *why;
+    } cases[] = {
+        {QByteArray("\xff\xfe\x00", 3), "sie ist kein Text"},
+        {"a shopping list\n", "sie ist keine Antwortdatei"},
+        {"Quillmere answer record 1\nlist\tx", "sie ist abgeschnitten"},
+    };
+    for (const auto &c : cases) {
+        const QString file = folder.filePath(QStringLiteral("list-0123456789ab.txt"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        const RecordLoad load = loadRecord(file, QDateTime(QDate(2026, 12, 19), QTime(17, 5)));
+        EXPECT_EQ(load.message, QStringLiteral("Die Antwortdatei „%1“ geht nicht (%2). Sie ist jetzt als "
+                                               "„list-0123456789ab.txt.damaged-20261219-170500“ aufgehoben. Eine neue "
+                                               "Antwortdatei ist angelegt.")
+                                    .arg(file, QString::fromUtf8(c.why)));
+    }
 }
