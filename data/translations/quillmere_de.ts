@@ -399,6 +399,18 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>%1 (not installed)</source>
         <translation>%1 (nicht installiert)</translation>
     </message>
+    <message>
+        <source>The word list&apos;s language</source>
+        <translation>Die Sprache der Wortliste</translation>
+    </message>
+    <message>
+        <source>The voice in use: %1</source>
+        <translation>Die Stimme spricht: %1</translation>
+    </message>
+    <message>
+        <source>the system&apos;s language</source>
+        <translation>die Sprache des Computers</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -535,6 +547,14 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Forget every answer recorded for this word list and start again?</source>
         <translation>Alle Antworten zu dieser Wortliste vergessen und neu anfangen?</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>%1 progress</source>
+        <translation>%1 Fortschritt</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,12 @@
 #include "app/options_window.h"
 #include "app/progress_window.h"
 #include "app/translated_text.h"
+#include "app/voice_language.h"
 #include "app/word_list_reading.h"
 #include "app_fixture.h"
 #include "files/design_file.h"
 #include "quiz/record_file.h"
+#include "support/fake_speech.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -329,4 +331,113 @@ TEST_F(TranslationTest, InGermanADamagedRecordOfAnswersIsSetAsideWithAGermanMess
                                                "Antwortdatei ist angelegt.")
                                     .arg(file, QString::fromUtf8(c.why)));
     }
+}
+
+TEST_F(TranslationTest, AListsLanguageIsTheOneItsFileNameGivesElseTheOneItsLettersShow)
+{
+    const struct
+    {
+        const char *file;
+        std::vector<const char32_t *> words;
+        const char *language;
+    } lists[] = {
+        {"wordlist.de.txt", {U"Haus", U"Baum"}, "de"},
+        {"/home/anna/Tiere.fr.txt", {U"chat", U"chien"}, "fr"},
+        {"wordlist.de.txt", {U"garçon", U"fenêtre"}, "de"}, // the name wins
+        {"animals.txt", {U"Bär", U"Löwe", U"Fuß"}, "de"},
+        {"ANIMALS.TXT", {U"BÄR", U"LÖWE"}, "de"},
+        {"mots.txt", {U"garçon", U"élève", U"fenêtre", U"chat"}, "fr"},
+        {"palabras.txt", {U"niño", U"canción", U"árbol"}, "es"},
+        {"animals.txt", {U"Bär", U"cat", U"dog"}, ""},                    // one word shows nothing
+        {"mixed.txt", {U"Bär", U"Fuß", U"garçon", U"fenêtre"}, ""},       // as many of each
+        {"wordlist.txt", {U"banana", U"window", U"carpet"}, ""},
+        {"list.old.txt", {U"Bär", U"Fuß"}, "de"},                          // not a language's code
+        {"Klasse.2b.txt", {U"Bär", U"Fuß"}, "de"},
+        {"list.de.backup.txt", {U"cat", U"dog"}, ""},
+    };
+    for (const auto &l : lists) {
+        std::vector<std::u32string> words{U""};
+        for (const char32_t *w : l.words)
+            words.emplace_back(w);
+        EXPECT_EQ(wordListLanguage(QString::fromUtf8(l.file), words, int(l.words.size())), QLatin1String(l.language))
+            << l.file;
+    }
+    // The voice: the one chosen, else the list's, else the program's.
+    EXPECT_EQ(voiceInUse(QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en")), QStringLiteral("fr"));
+    EXPECT_EQ(voiceInUse(QString(), QStringLiteral("de"), QStringLiteral("en")), QStringLiteral("de"));
+    EXPECT_EQ(voiceInUse(QString(), QString(), QStringLiteral("de")), QStringLiteral("de"));
+    EXPECT_EQ(voiceInUse(QString(), QString(), QString()), QString());
+}
+
+TEST_F(TranslationTest, TheVoiceFollowsTheListUntilOneIsChosenInOptionsWhichIsKept)
+{
+    FakeSpeaker speaker;
+    services.speaker = &speaker;
+    program = std::make_unique<Program>(services, false);
+    QTemporaryDir lists;
+    const auto list = [&lists](const char *name, const char *words) {
+        const QString path = lists.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(words);
+        return path;
+    };
+    const QString german = list("Tiere.txt", "Bär\nLöwe\nFuß\nMaus\nHase\nHund\n");
+    const QString english = list("animals.txt", "bear\nlion\nmouse\nhare\nhound\nhorse\n");
+
+    Form2 *introScreen = program->showIntro();
+    ASSERT_TRUE(chooseWordList(services, program->quiz(), german, introScreen));
+    EXPECT_EQ(speaker.chosen, QStringLiteral("de"));
+    introScreen->optionsButton->click();
+    OptionsWindow *options = program->options();
+    EXPECT_EQ(options->languageBox->currentData().toString(), QString());
+    EXPECT_EQ(options->voiceInUseLabel->text(), QStringLiteral("The voice in use: German (de)"));
+    ASSERT_TRUE(chooseWordList(services, program->quiz(), english, introScreen));
+    EXPECT_EQ(speaker.chosen, QString()); // the program's language: the system's
+
+    // Chosen in Options: that voice, whatever the list, in this run and the next.
+    const int british = options->languageBox->findData(QStringLiteral("en-gb"));
+    ASSERT_GE(british, 0);
+    options->languageBox->setCurrentIndex(british);
+    options->languageBox->activated(british);
+    EXPECT_EQ(speaker.chosen, QStringLiteral("en-gb"));
+    ASSERT_TRUE(chooseWordList(services, program->quiz(), german, introScreen));
+    EXPECT_EQ(speaker.chosen, QStringLiteral("en-gb"));
+    EXPECT_EQ(options->voiceInUseLabel->text(), QStringLiteral("The voice in use: English (Great Britain) (en-gb)"));
+    options->close();
+    program.reset();
+    reloadSettings();
+    speaker.chosen = QStringLiteral("unset");
+    program = std::make_unique<Program>(services, false);
+    EXPECT_EQ(speaker.chosen, QStringLiteral("en-gb"));
+    readStartingWordList(services, program->quiz(), nullptr);
+    EXPECT_EQ(speaker.chosen, QStringLiteral("en-gb"));
+
+    // The first choice gives the list its voice back.
+    program->showIntro()->optionsButton->click();
+    options = program->options();
+    options->languageBox->setCurrentIndex(0);
+    options->languageBox->activated(0);
+    EXPECT_EQ(speaker.chosen, QStringLiteral("de"));
+    EXPECT_EQ(settings.voiceLanguage(), QString());
+}
+
+TEST_F(TranslationTest, AGermanChildHearsTheGermanListInAGermanVoiceNamedInGerman)
+{
+    FakeSpeaker speaker;
+    services.speaker = &speaker;
+    program = std::make_unique<Program>(services, false);
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    auto translator = std::make_unique<QTranslator>();
+    ASSERT_TRUE(translator->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
+    use(std::move(translator));
+    Form2 *introScreen = program->showIntro();
+    readStartingWordList(services, program->quiz(), introScreen);
+    EXPECT_EQ(speaker.chosen, QStringLiteral("de"));
+    introScreen->optionsButton->click();
+    OptionsWindow *options = program->options();
+    EXPECT_EQ(options->voiceInUseLabel->text(), QStringLiteral("Die Stimme spricht: Deutsch (de)"));
+    EXPECT_EQ(options->languageBox->itemText(options->languageBox->findData(QStringLiteral("en-gb"))),
+              QStringLiteral("British English (en-gb)"));
+    QLocale::setDefault(QLocale::system());
 }
