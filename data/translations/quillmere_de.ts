@@ -385,7 +385,7 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
     <message>
         <source>The system&apos;s language</source>
-        <translation>Die Sprache des Computers</translation>
+        <translation>Systemsprache</translation>
     </message>
     <message>
         <source>Progress...</source>
