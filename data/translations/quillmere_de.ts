@@ -178,11 +178,11 @@
     </message>
     <message>
         <source>Save as:</source>
-        <translation>Speichern als:</translation>
+        <translation>Sichern als:</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Speichern</translation>
+        <translation>Sichern</translation>
     </message>
     <message>
         <source>Load</source>
@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>Designs follow one another</source>
-        <translation>Jetzt kommt ein Bild nach dem anderen</translation>
+        <translation>Ein Bild nach dem anderen</translation>
     </message>
     <message>
         <source>Screen saver</source>
@@ -250,11 +250,11 @@
     </message>
     <message>
         <source>Save As:</source>
-        <translation>Speichern als:</translation>
+        <translation>Sichern als:</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation>Speichern als</translation>
+        <translation>Sichern als</translation>
     </message>
     <message>
         <source>Quillmere files (*.fgr)|*.fgr</source>

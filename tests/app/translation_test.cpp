@@ -2,6 +2,7 @@
 #include "app/options_window.h"
 #include "app/progress_window.h"
 #include "app/translated_text.h"
+#include "app/visible_texts.h"
 #include "app/voice_language.h"
 #include "app/word_list_reading.h"
 #include "app_fixture.h"
@@ -10,9 +11,12 @@
 #include "support/fake_speech.h"
 
 #include <QAbstractButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QTextEdit>
@@ -440,4 +444,121 @@ TEST_F(TranslationTest, AGermanChildHearsTheGermanListInAGermanVoiceNamedInGerma
     EXPECT_EQ(options->languageBox->itemText(options->languageBox->findData(QStringLiteral("en-gb"))),
               QStringLiteral("British English (en-gb)"));
     QLocale::setDefault(QLocale::system());
+}
+
+namespace {
+// The labels and buttons of a window's control tables whose text does not
+// fit their fixed place in their font: wider than the place (a word longer
+// than a line), or more lines than its height holds (a place of one line
+// may be a pixel or two lower than the font's line, as the English ones
+// are). A button's caption has the style's margin on either side, as
+// CommandButton paints it.
+QStringList textsThatDoNotFit(QWidget *window)
+{
+    QStringList found;
+    for (QWidget *w : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QRect place;
+        QString text;
+        int flags = Qt::TextWordWrap;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            place = label->contentsRect();
+            text = label->text();
+            flags |= int(label->alignment());
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2 + 1;
+            place = button->rect().adjusted(margin, 0, -margin, 0);
+            text = button->text();
+            flags |= Qt::AlignCenter;
+        } else {
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        const QFontMetrics metrics = w->fontMetrics();
+        const QRect needs = metrics.boundingRect(place, flags, text);
+        const int lines = (needs.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing();
+        const int room = std::max(1, int(std::lround(double(place.height()) / metrics.lineSpacing())));
+        if (needs.width() > place.width() || lines > room)
+            found << QStringLiteral("%1 \"%2\": needs %3 x %4, has %5 x %6")
+                         .arg(w->objectName(), text)
+                         .arg(needs.width())
+                         .arg(needs.height())
+                         .arg(place.width())
+                         .arg(place.height());
+    }
+    return found;
+}
+} // namespace
+
+TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGerman)
+{
+    for (const bool german : {false, true}) {
+        if (german) {
+            auto translator = std::make_unique<QTranslator>();
+            ASSERT_TRUE(
+                translator->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
+            use(std::move(translator));
+            program = std::make_unique<Program>(services, false);
+        }
+        QStringList found;
+        const auto check = [&found](QWidget *window) {
+            for (const QString &f : textsThatDoNotFit(window))
+                if (!found.contains(f))
+                    found << f;
+        };
+        // Every state whose texts differ: the introduction screen and its
+        // help; a question, its hint, its answer; a design with its marks and
+        // the panel for saving and for loading.
+        Form2 *introScreen = program->showIntro();
+        // Measured in the fonts the program draws with (fonts-liberation).
+        ASSERT_EQ(QFontInfo(introScreen->Label4->font()).family(), QStringLiteral("Liberation Serif"));
+        check(introScreen);
+        introScreen->Command4->click();
+        check(introScreen);
+        introScreen->Command4->click();
+        Form1 *quiz = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
+        check(quiz);
+        for (int wrong = 0; wrong < 2; ++wrong) {
+            quiz->Text1->setText(program->quiz().missingLetterText() == QLatin1String("z") ? "q" : "z");
+            quiz->Command1->click();
+            check(quiz);
+        }
+        bool done = false;
+        eachYield = [&] {
+            if (done || !quiz->design.doingdesign || clock.now() - quiz->design.starttime < 0.3)
+                return;
+            done = true;
+            for (const auto &[key, text] : {std::pair{Qt::Key_C, "c"}, {Qt::Key_S, "s"}}) {
+                typeKey(quiz, key, QString::fromLatin1(text));
+                check(quiz);
+            }
+            quiz->Command9->click();
+            typeKey(quiz, Qt::Key_L, QStringLiteral("l"));
+            check(quiz);
+            quiz->Command9->click();
+            quiz->design.doingdesign = false;
+            quiz->design.autocycle = false;
+        };
+        quiz->Command6->click();
+        eachYield = nullptr;
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(found.isEmpty()) << (german ? "German: " : "English: ") << found.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(TranslationTest, TheListOfVisibleTextsHoldsWhatIsShownAndWhereTheFocusIs)
+{
+    Form2 *introScreen = program->showIntro();
+    introScreen->optionsButton->setText(QStringLiteral("&Options && more"));
+    QApplication::setActiveWindow(introScreen);
+    introScreen->Command4->setFocus();
+    const QString texts = visibleTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Form2\tCommand1\tLet's get on with it...\n")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Form2\toptionsButton\tOptions & more\n")));
+    EXPECT_TRUE(texts.endsWith(QStringLiteral("focus\tForm2\tCommand4\tHelp and  information\n")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("RichTextBox1"))); // made, but hidden
+    introScreen->Command4->click();
+    EXPECT_TRUE(visibleTexts().contains(QStringLiteral("Form2\tRichTextBox1\t")));
 }
