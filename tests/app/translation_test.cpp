@@ -19,6 +19,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -561,4 +562,62 @@ TEST_F(TranslationTest, TheListOfVisibleTextsHoldsWhatIsShownAndWhereTheFocusIs)
     EXPECT_FALSE(texts.contains(QStringLiteral("RichTextBox1"))); // made, but hidden
     introScreen->Command4->click();
     EXPECT_TRUE(visibleTexts().contains(QStringLiteral("Form2\tRichTextBox1\t")));
+}
+
+namespace {
+// The German for each English text of the program, from the German .ts.
+QMultiMap<QString, QString> germanOf()
+{
+    QMultiMap<QString, QString> german;
+    QFile f(kTranslations + QStringLiteral("/quillmere_de.ts"));
+    if (!f.open(QIODevice::ReadOnly))
+        return german;
+    QXmlStreamReader xml(&f);
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation"))
+            german.insert(source, xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    }
+    return german;
+}
+} // namespace
+
+TEST_F(TranslationTest, TheGermanHelpIsTheWholeHelpAndNamesEveryControlAsTheGermanScreensShowIt)
+{
+    Form2 *introScreen = program->showIntro();
+    const auto help = [introScreen](const char *locale) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        introScreen->Command4->click();
+        const QTextDocument *document = introScreen->RichTextBox1->document();
+        const std::pair<QString, int> shown{document->toPlainText(), document->blockCount()};
+        introScreen->Command4->click();
+        return shown;
+    };
+    const auto [english, englishParagraphs] = help("en_GB");
+    const auto [german, germanParagraphs] = help("de_DE");
+    QLocale::setDefault(QLocale::system());
+    EXPECT_TRUE(english.contains(QStringLiteral("What Quillmere is for")));
+    EXPECT_TRUE(german.contains(QStringLiteral("Wofür ist Quillmere?")));
+    EXPECT_EQ(germanParagraphs, englishParagraphs);
+    EXPECT_EQ(dialogs.messages, QStringList()); // read whole, nothing cut
+    // Each control the English help names in quotes, the German names as
+    // the German screens show it.
+    const QMultiMap<QString, QString> translations = germanOf();
+    static const QRegularExpression quoted(QStringLiteral("\u201C([^\u201D]+)\u201D"));
+    int named = 0;
+    for (const QRegularExpressionMatch &m : quoted.globalMatch(english)) {
+        const QStringList forms = translations.values(m.captured(1));
+        if (forms.isEmpty())
+            continue;
+        ++named;
+        const bool found = std::any_of(forms.begin(), forms.end(), [&german](const QString &t) {
+            return german.contains(QStringLiteral("\u201E") + t + QStringLiteral("\u201C"));
+        });
+        EXPECT_TRUE(found) << m.captured(1).toStdString() << " -> " << forms.join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_GE(named, 25);
 }
