@@ -116,6 +116,15 @@ protected:
         QCoreApplication::installTranslator(translator.get());
         m_installed = std::move(translator);
     }
+    // The program's German translation, as the program loads it.
+    bool useGerman()
+    {
+        auto german = std::make_unique<QTranslator>();
+        if (!german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")))
+            return false;
+        use(std::move(german));
+        return true;
+    }
     // Every window the program has, each shown as a child first meets it.
     QList<QWidget *> everyWindow()
     {
@@ -186,9 +195,7 @@ TEST_F(TranslationTest, EveryShippedTranslationIsCompleteAndCompiledBesideThePro
 
 TEST_F(TranslationTest, InGermanTheWindowsSpeakGermanAndTheLanguageChoiceIsKept)
 {
-    auto german = std::make_unique<QTranslator>();
-    ASSERT_TRUE(german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
-    use(std::move(german));
+    ASSERT_TRUE(useGerman());
     const QList<QWidget *> windows = everyWindow();
     auto *introScreen = static_cast<Form2 *>(windows[0]);
     auto *quiz = static_cast<Form1 *>(windows[1]);
@@ -287,9 +294,7 @@ TEST_F(TranslationTest, EveryDesignFileMessageIsEnglishWithoutATranslatorAndWhol
 
 TEST_F(TranslationTest, InGermanTheDesignFileMessagesReadAsAChildIsSpokenTo)
 {
-    auto german = std::make_unique<QTranslator>();
-    ASSERT_TRUE(german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
-    use(std::move(german));
+    ASSERT_TRUE(useGerman());
     using S = DesignFileStatus;
     using P = DesignFileProblem;
     const struct
@@ -311,9 +316,7 @@ TEST_F(TranslationTest, InGermanTheDesignFileMessagesReadAsAChildIsSpokenTo)
 
 TEST_F(TranslationTest, InGermanADamagedRecordOfAnswersIsSetAsideWithAGermanMessage)
 {
-    auto german = std::make_unique<QTranslator>();
-    ASSERT_TRUE(german->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
-    use(std::move(german));
+    ASSERT_TRUE(useGerman());
     QTemporaryDir folder;
     const struct
     {
@@ -433,9 +436,7 @@ TEST_F(TranslationTest, AGermanChildHearsTheGermanListInAGermanVoiceNamedInGerma
     services.speaker = &speaker;
     program = std::make_unique<Program>(services, false);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    auto translator = std::make_unique<QTranslator>();
-    ASSERT_TRUE(translator->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
-    use(std::move(translator));
+    ASSERT_TRUE(useGerman());
     Form2 *introScreen = program->showIntro();
     readStartingWordList(services, program->quiz(), introScreen);
     EXPECT_EQ(speaker.chosen, QStringLiteral("de"));
@@ -497,10 +498,7 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
 {
     for (const bool german : {false, true}) {
         if (german) {
-            auto translator = std::make_unique<QTranslator>();
-            ASSERT_TRUE(
-                translator->load(QStringLiteral("quillmere_de"), QStringLiteral(QUILLMERE_BIN_DIR "/translations")));
-            use(std::move(translator));
+            ASSERT_TRUE(useGerman());
             program = std::make_unique<Program>(services, false);
         }
         QStringList found;
