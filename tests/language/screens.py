@@ -95,8 +95,10 @@ class Texts:
                 if text in self.sources and text not in self.german:
                     found.append(f"{window} {control}: the English text {text!r}")
                     continue
-                # Paths and short words (a weekday's "Do.") say nothing of the language.
-                english = sorted(w for w in words(re.sub(r"/\S*", "", text)) & self.english_only if len(w) > 2)
+                # Paths, the list's words with their blank ("_and" is "Sand")
+                # and short words (a weekday's "Do.") say nothing of the language.
+                spoken = re.sub(r"/\S*|\S*_\S*", "", text)
+                english = sorted(w for w in words(spoken) & self.english_only if len(w) > 2)
                 if english:
                     found.append(f"{window} {control}: English words {english} in {text[:80]!r}")
             else:
