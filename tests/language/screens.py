@@ -201,7 +201,7 @@ class Session:
             self.picture(screen)
 
     def picture(self, screen):
-        name = f"{self.args.pictures}/{self.args.language}-{self.args.keys}-{screen}.png"
+        name = f"{self.args.pictures}/{self.args.language}-{self.args.keys}-{screen.replace(' ', '-')}.png"
         if self.args.keys == "wayland":
             open(name, "wb").write(self.run("grim", "-", capture=True))
         else:
