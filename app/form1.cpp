@@ -1,12 +1,11 @@
 #include "app/form1.h"
 
 #include "app/renderer_host.h"
-#include "app/speed_test.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 #include "platform/services.h"
 #include "platform/every_screen.h"
 #include "platform/screen_awake.h"

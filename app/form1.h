@@ -7,7 +7,7 @@
 #include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
-#include "platform/silent_speaker.h"
+#include "platform/speech/silent_speaker.h"
 
 #include <QCursor>
 #include <QPointF>

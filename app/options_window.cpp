@@ -4,7 +4,7 @@
 #include "app/interface_language.h"
 #include "app/voice_language.h"
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

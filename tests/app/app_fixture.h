@@ -6,7 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/silent_speaker.h"
+#include "platform/speech/silent_speaker.h"
 
 #include <QApplication>
 #include <QFile>
