@@ -1,7 +1,7 @@
 #include "app/voice_language.h"
 
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 #include "quiz/quiz.h"
 
 #include <QFileInfo>
