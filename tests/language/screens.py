@@ -190,6 +190,33 @@ class Session:
             self.run("xdotool", "search", "--name", f"^{title}$", "windowfocus", "--sync")
         self.wait(f"the focus back in {window}", has_focus, 10)
 
+    def settled(self, what, test, seconds=60):
+        """Waits until `test` holds and the screen has not changed for half
+        a second: the quiz's start shows a first question and at once the
+        next, and a key typed into the first would be lost."""
+        end = time.monotonic() + seconds
+        last, since = None, time.monotonic()
+        while time.monotonic() < end:
+            lines = self.lines()
+            if lines != last:
+                last, since = lines, time.monotonic()
+            elif test(lines) and time.monotonic() - since >= 0.5:
+                return lines
+            time.sleep(0.1)
+        return self.wait(what, test, 1)
+
+    def answer(self, letter):
+        """Types a letter and presses Go (typed again if the key was lost)."""
+        for _ in range(3):
+            self.key(letter)
+            end = time.monotonic() + 3
+            while time.monotonic() < end and not self.focus_on("Go")(self.lines()):
+                time.sleep(0.1)
+            if self.focus_on("Go")(self.lines()):
+                self.key("Return")
+                return
+        fail(f"typing {letter!r} never brought Go")
+
     def check(self, screen, lines):
         problems = self.texts.problems(lines)
         print(f"{self.args.language}: {screen}: {sum(1 for l in lines if l[0] != 'focus')} texts"
@@ -240,11 +267,9 @@ class Session:
         question = lambda l: (self.shows("Type the missing letter.")(l)
                               and any(w == "focus" and t.startswith("Text1") for w, c, t in l))
         for letter in "qxyq":
-            lines = self.wait("a question", question, 60)
+            lines = self.settled("a question", question)
             self.check("question", lines)
-            self.key(letter)
-            self.wait("Go", self.focus_on("Go"), 10)
-            self.key("Return")
+            self.answer(letter)
             hint = self.shows("Here is one more hint.")
             end = time.monotonic() + 10
             while time.monotonic() < end and not hint(self.lines()):
@@ -259,14 +284,12 @@ class Session:
         lines = self.wait("the hint", lambda l: hint(l) and any(w == "focus" and t.startswith("Text1")
                                                                 for w, c, t in l))
         self.check("hint", lines)
-        self.key(letter)
-        self.wait("Go", self.focus_on("Go"), 10)
-        self.key("Return")
+        self.answer(letter)
         lines = self.wait("the answer", self.shows("Sorry!  The correct answer is:"))
         self.check("answer", lines)
         self.wait("the focus on the next word", self.focus_on("Try another"), 10)
         self.key("Return")
-        self.wait("the next question", question, 60)
+        self.settled("the next question", question)
 
         self.key("*")
         self.wait("the design button", self.focus_on("Just do the next design!"), 10)
