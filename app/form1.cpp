@@ -289,7 +289,7 @@ void Form1::setup()
     applyLayoutRule();
     if (design.autocycle)
         setPaused(true);
-    if (!bypassSpelling && Text1->isVisible()) {
+    if (!bypassSpelling && !Text1->isHidden()) {
         Text1->setFocus();
         // A new question, now on screen: its word, once, when asked for. It is
         // said once the program is back in its event loop, and only if no
