@@ -23,14 +23,19 @@ LetterBoxes::LetterBoxes(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void LetterBoxes::showTyping(const QString &typed, int length, int cursor)
+void LetterBoxes::showTyping(const QString &typed, const QString &wordText, int cursor)
 {
     const std::u32string letters = typed.toStdU32String();
-    m_boxes.assign(std::max(size_t(std::max(length, 0)), letters.size()), Box{});
-    for (size_t k = 0; k < letters.size(); ++k)
-        m_boxes[k].letter = letters[k];
-    for (size_t k = size_t(std::max(length, 0)); k < m_boxes.size(); ++k)
-        m_boxes[k].mark = LetterMark::Extra; // more letters than the word has
+    const std::u32string word = wordText.toStdU32String();
+    m_boxes.assign(std::max(word.size(), letters.size()), Box{});
+    for (size_t k = 0; k < m_boxes.size(); ++k) {
+        Box &b = m_boxes[k];
+        b.letter = k < letters.size() ? letters[k] : 0;
+        if (k >= word.size())
+            b.mark = LetterMark::Extra; // more letters than the word has
+        else
+            b.gap = word[k] == U' ' && (b.letter == 0 || b.letter == U' ');
+    }
     m_marked = false;
     m_cursor = cursor;
     setAccessibleDescription(describe());
@@ -41,7 +46,8 @@ void LetterBoxes::showMark(const SpellingMark &mark)
 {
     m_boxes.clear();
     for (const MarkedLetter &l : mark.letters)
-        m_boxes.push_back(Box{l.mark, l.mark == LetterMark::Missing ? char32_t(0) : l.typed});
+        m_boxes.push_back(Box{l.mark, l.mark == LetterMark::Missing ? char32_t(0) : l.typed,
+                              l.mark == LetterMark::Right && l.expected == U' '});
     m_marked = true;
     m_cursor = -1;
     setAccessibleDescription(describe());
@@ -52,6 +58,10 @@ QString LetterBoxes::describe() const
 {
     QStringList parts;
     for (const Box &b : m_boxes) {
+        if (b.gap) {
+            parts << tr("(space)");
+            continue;
+        }
         const QString letter = b.letter ? letterText(b.letter) : QStringLiteral("_");
         if (!m_marked || b.mark == LetterMark::Right)
             parts << letter;
@@ -94,6 +104,10 @@ void LetterBoxes::paintEvent(QPaintEvent *)
     for (int k = 0; k < n; ++k) {
         const Box &b = m_boxes[size_t(k)];
         const int w = widthOf(b);
+        if (b.gap) {
+            x += w + kGap;
+            continue;
+        }
         const QRectF box(x + 0.5, y + 0.5, w - 1, size - 1);
         const bool wrong = m_marked && b.mark != LetterMark::Right;
         p.setBrush(kBoxBack);

@@ -21,11 +21,13 @@ public:
     {
         LetterMark mark = LetterMark::Right; // Right for a box of typing
         char32_t letter = 0;                 // what the box shows; 0 empty
+        bool gap = false;                    // the space between the words of an entry: no box
     };
 
-    // Boxes for a word of `length` letters holding what is typed so far
-    // (more boxes when more is typed), the next place marked at `cursor`.
-    void showTyping(const QString &typed, int length, int cursor);
+    // Boxes for `word`, one a letter, holding what is typed so far (more
+    // boxes when more is typed), the next place marked at `cursor`. The
+    // word's spaces ("ice cream") are gaps between its boxes.
+    void showTyping(const QString &typed, const QString &word, int cursor);
     // The letters of a marked answer against the word.
     void showMark(const SpellingMark &mark);
 

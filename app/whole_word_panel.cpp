@@ -149,7 +149,7 @@ void WholeWordPanel::ask(const WholeWordQuestion &q)
 
 void WholeWordPanel::typed()
 {
-    boxes->showTyping(answerBox->text(), m_length, answerBox->cursorPosition());
+    boxes->showTyping(answerBox->text(), m_word, answerBox->cursorPosition());
     goButton->setEnabled(!answerBox->text().trimmed().isEmpty() && answerBox->isEnabled());
 }
 

@@ -371,6 +371,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>(too many: %1)</source>
         <translation>(zu viel: %1)</translation>
     </message>
+    <message>
+        <source>(space)</source>
+        <translation>(Leerzeichen)</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>

@@ -178,3 +178,19 @@ TEST_F(WholeWordPanelTest, SitsInTheMiddleOfItsWindowClearOfTheCountersAndFollow
                        static_cast<QWidget *>(panel.hearButton), static_cast<QWidget *>(panel.boxes)})
         EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->objectName().toStdString();
 }
+
+TEST_F(WholeWordPanelTest, TheSpaceOfAnEntryOfTwoWordsIsAGapBetweenItsBoxes)
+{
+    quiz.words = {U"", U"ice cream"};
+    ask();
+    EXPECT_EQ(panel.boxes->describe(), "_ _ _ (space) _ _ _ _ _");
+    panel.answerBox->setText(QStringLiteral("ice c"));
+    EXPECT_EQ(panel.boxes->describe(), "i c e (space) c _ _ _ _");
+    panel.answerBox->setText(QStringLiteral("icecream"));
+    EXPECT_EQ(panel.boxes->describe(), "i c e c r e a m _") << "a letter where the space belongs is a letter";
+    panel.answerBox->clear();
+    answer(QStringLiteral("ice creem"));
+    EXPECT_EQ(panel.firstTry->describe(), "i c e (space) c r e (wrong: e) m");
+    answer(QStringLiteral("icecream"));
+    EXPECT_EQ(panel.boxes->describe(), "i c e (missing) c r e a m");
+}
