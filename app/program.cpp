@@ -214,6 +214,19 @@ Form1 *Program::mainScreen()
     return m_main.get();
 }
 
+void Program::afterStartUp(Form1 *main, std::function<void()> then)
+{
+    if (main->isStartedUp()) {
+        then();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(main, &Form1::startedUp, main, [connection, then = std::move(then)] {
+        QObject::disconnect(*connection);
+        then();
+    });
+}
+
 void Program::startQuiz()
 {
     m_quiz.introdismissed = true;
@@ -221,10 +234,15 @@ void Program::startQuiz()
     if (m_services.ender.ended())
         return;
     hideIntro();
-    main->setHomeScreen(homeScreen());
-    main->showScreen();
-    if (m_quiz.awaitinganswer)
-        main->setup();
+    // After the start-up speed test, which draws from the event loop.
+    afterStartUp(main, [this, main] {
+        if (m_services.ender.ended())
+            return;
+        main->setHomeScreen(homeScreen());
+        main->showScreen();
+        if (m_quiz.awaitinganswer)
+            main->setup();
+    });
 }
 
 void Program::startScreenSaver()
@@ -234,9 +252,19 @@ void Program::startScreenSaver()
     // Once the event loop runs: the designs then go on inside its events.
     QTimer::singleShot(0, [this] {
         Form1 *main = mainScreen();
-        if (!m_services.ender.ended())
-            main->runScreenSaver();
+        afterStartUp(main, [this, main] {
+            if (!m_services.ender.ended())
+                main->runScreenSaver();
+        });
     });
+}
+
+void Program::stopDrawing()
+{
+    if (m_main)
+        m_main->stopDrawing();
+    if (m_saver)
+        m_saver->stopDrawing();
 }
 
 bool Program::startScreenSaverIn(unsigned long windowId)
@@ -278,7 +306,6 @@ void Program::returnToIntro(int machineSpeed)
     if (m_main)
         m_main->hide();
     showIntro()->showSpeedDots(machineSpeed);
-    m_services.doEvents();
 }
 
 void Program::changeWordList()

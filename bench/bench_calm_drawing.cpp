@@ -24,7 +24,6 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program.h"
-#include "app/speed_test.h"
 #include "designs/generator.h"
 #include "bench_support.h"
 
@@ -38,6 +37,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -72,6 +72,23 @@ double processCpuSeconds(pid_t pid)
         return 0;
     // Fields 14 and 15 of the file (utime, stime), in clock ticks.
     return double(std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Seconds one yield to the event queue with nothing to do takes, the
+// cheapest of many short batches (a paint or another program lands in some
+// batches and not in the cheapest).
+double measureYieldSeconds(const Clock &clock)
+{
+    constexpr int kBatches = 25;
+    constexpr int kYieldsPerBatch = 40;
+    double cheapest = std::numeric_limits<double>::infinity();
+    for (int b = 0; b < kBatches; ++b) {
+        const double start = clock.now();
+        for (int k = 0; k < kYieldsPerBatch; ++k)
+            QCoreApplication::processEvents();
+        cheapest = std::min(cheapest, (clock.now() - start) / kYieldsPerBatch);
+    }
+    return cheapest;
 }
 
 double threadCpuSeconds()
@@ -186,12 +203,13 @@ int main(int argc, char **argv)
     Program program(services, true);
     program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
+    waitForStartUp(f);
     DesignState &s = f->design;
     std::printf("X server %s (pid %d), window %d x %d\n", server.display.c_str(), int(server.pid), f->width(),
                 f->height());
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
                 s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
-    std::printf("an idle yield now (cheapest of 25 batches of 40): %.2f us\n", measureYieldSeconds(services) * 1e6);
+    std::printf("an idle yield now (cheapest of 25 batches of 40): %.2f us\n", measureYieldSeconds(bench.clock) * 1e6);
     if (givenDelay > 0) {
         s.machinespeed = Variant::integer(3);
         s.machinedelay = Variant::dbl(givenDelay);
@@ -260,6 +278,7 @@ int main(int argc, char **argv)
             s.autocycle = false;
         });
         f->dographics();
+        whileDrawing(f);
         rows.push_back(row);
         std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f %7.2f\n", seed, familyName, delay,
                     s.delaytimeadjusted.toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels, row.held);

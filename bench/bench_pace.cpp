@@ -46,6 +46,7 @@ int main(int argc, char **argv)
     SystemClock &clock = bench.clock;
     Program program(services, false);
     program.showIntro()->Command1->click();
+    waitForStartUp(program.existingMainScreen());
     Form1 *f = program.existingMainScreen();
     DesignState &s = f->design;
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f yields, one yield %.2f us\n",
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
             s.autocycle = false;
         });
         f->dographics();
+        whileDrawing(f);
         return pace;
     };
     // A random design of one family, at the pace a fast machine gives it.

@@ -22,6 +22,7 @@
 // this process the server holds (at most one).
 #include "platform/audio_output.h"
 #include "platform/espeak_speaker.h"
+#include "bench_support.h"
 #include "platform/services.h"
 #include "platform/speech_synth.h"
 

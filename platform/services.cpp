@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 // A dialog over the full-screen main window is its transient child (so the
@@ -88,32 +86,12 @@ QString QtDialogs::showSave(QWidget *parent, const FileDialogRequest &request)
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-void ProcessEnder::end()
+void EventLoopEnder::end()
 {
-    // Every file is written and closed in one go, so nothing is lost by not
-    // unwinding: leave at once, even from deep inside nested handlers.
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
-
-EventWaiter::EventWaiter()
-{
-    m_wake.setSingleShot(true);
-    m_wake.setTimerType(Qt::PreciseTimer);
-}
-
-void EventWaiter::waitAtMost(double seconds)
-{
-    if (!(seconds > 0)) {
-        processPendingEvents();
+    if (m_ended)
         return;
-    }
-    m_wake.start(int(std::min(std::ceil(seconds * 1000), 3600000.0)));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // Woken by an event: the timer must not wake a later wait for nothing.
-    m_wake.stop();
+    m_ended = true;
+    if (beforeLeaving)
+        beforeLeaving();
+    QCoreApplication::exit(0);
 }

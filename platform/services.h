@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class Clock;
@@ -9,6 +8,7 @@ class QWidget;
 class Settings;
 class Speaker;
 class ScreenAwake;
+class WakeUps;
 
 // A file dialog request: the dialog starts in initDir with fileName filled
 // in and shows the files that filter names ("Text files (*.txt)|*.txt").
@@ -37,9 +37,10 @@ public:
     virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
 };
 
-// Ending the program: at once, with exit status 0, from any depth of nested
-// handlers. Tests put in one that only records the call; so every caller
-// returns straight after end() and assumes nothing more runs.
+// Ending the program. The program's own leaves its event loop, so every
+// window, file and connection is closed by its destructor; tests put in one
+// that only records the call. Every caller returns straight after end() and
+// assumes nothing more of its own runs.
 class Ender
 {
 public:
@@ -55,21 +56,15 @@ struct Services
     Random &random;
     Dialogs &dialogs;
     Ender &ender;
-    // Runs pending events and returns (paints included).
-    std::function<void()> doEvents;
-    // Waits for at least one event and runs what is pending: for loops that
-    // only ever end through an event, so they do not spin the processor.
-    std::function<void()> waitForEvents;
+    // The event loop's wake-ups: the drawing's pace and the question's
+    // clearing timer go by them.
+    WakeUps &wakeUps;
     // The program folder: the word list is read and designs are saved there
     // (platform/core/program_folder.h); no trailing '/'.
     QString programFolder;
     // Where the help document lies when not in the program folder (an
     // installed program reads it from the shared data); "" for the program folder.
     QString helpFolder = {};
-    // Waits for an event, or at most that many seconds, and runs what is
-    // pending: for waits with an end in time (the drawing delay, the
-    // question's clearing timer). Empty: doEvents is used instead.
-    std::function<void(double seconds)> waitAtMost = {};
     // Processor seconds the program's thread has used (Clock::workSeconds of
     // the real clock), for the drawing budget; empty on a fake clock.
     std::function<double()> workSeconds = {};
@@ -94,28 +89,18 @@ public:
     bool ask(QWidget *parent, const QString &text) override;
 };
 
-class ProcessEnder final : public Ender
+// Leaves QApplication::exec with status 0: main returns and every destructor
+// runs. Before that, `beforeLeaving` stops whatever would still draw or show a
+// window once control is back in the event loop.
+class EventLoopEnder final : public Ender
 {
 public:
     void end() override;
-    bool ended() const override { return false; }
-};
-
-// Runs the pending events of the application once.
-void processPendingEvents();
-// Waits for events, then runs them.
-void waitForEvents();
-// Waits for events or for at most some seconds, then runs what is pending.
-// The drawing delay waits this way between passes, so one timer, made once,
-// wakes every wait that no event ends first.
-class EventWaiter
-{
-public:
-    EventWaiter();
-    void waitAtMost(double seconds);
+    bool ended() const override { return m_ended; }
+    std::function<void()> beforeLeaving;
 
 private:
-    QTimer m_wake;
+    bool m_ended = false;
 };
 
 // "Text files (*.txt)|*.txt" -> "Text files (*.txt)": the form a Qt dialog takes.

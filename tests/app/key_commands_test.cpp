@@ -16,7 +16,6 @@ class KeyCommandsTest : public AppTest
 {
 protected:
     Form1 *f = nullptr;
-    int sleeps = 0; // waits that sleep until an event, rather than spin
 
     struct Step
     {
@@ -28,11 +27,6 @@ protected:
 
     void SetUp() override
     {
-        // Count the waits that would sleep in the real program.
-        services.waitForEvents = [this] {
-            ++sleeps;
-            yield();
-        };
         program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
