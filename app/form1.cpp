@@ -6,7 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 #include "platform/services.h"
 #include "platform/every_screen.h"
 #include "platform/screen_awake.h"

@@ -6,7 +6,7 @@
 #include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
-#include "platform/silent_speaker.h"
+#include "platform/speech/silent_speaker.h"
 #include "platform/wake_ups.h"
 
 #include <QCursor>

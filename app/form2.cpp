@@ -4,7 +4,7 @@
 #include "app/interface_language.h"
 #include "platform/services.h"
 #include "quiz/quiz.h"
-#include "platform/rtf_reader.h"
+#include "platform/help/rtf_reader.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "app/controls.h"
 #include "app/interface_language.h"
 #include "platform/settings.h"
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

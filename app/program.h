@@ -6,7 +6,7 @@
 #include "app/start_up_facts.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/silent_speaker.h"
+#include "platform/speech/silent_speaker.h"
 #include "quiz/quiz.h"
 
 class Form1;

@@ -1,4 +1,4 @@
-#include "platform/rtf_reader.h"
+#include "platform/help/rtf_reader.h"
 
 #include <QApplication>
 #include <QTextDocument>

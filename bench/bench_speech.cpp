@@ -20,11 +20,11 @@
 // the first sound recorded (under 150 ms; the recording's own delay is in
 // it), each word stopped as soon as it is heard, and then the streams of
 // this process the server holds (at most one).
-#include "platform/audio_output.h"
-#include "platform/espeak_speaker.h"
+#include "platform/speech/audio_output.h"
+#include "platform/speech/espeak_speaker.h"
 #include "bench_support.h"
 #include "platform/services.h"
-#include "platform/speech_synth.h"
+#include "platform/speech/speech_synth.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

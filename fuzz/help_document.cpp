@@ -1,7 +1,7 @@
 // The help-document reader: RTF into the QTextDocument that the help window
 // shows, then laid out as the window would, since the layout is where an
 // oversized document used to hang. Runs on Qt's offscreen platform.
-#include "platform/rtf_reader.h"
+#include "platform/help/rtf_reader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>

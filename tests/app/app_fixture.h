@@ -7,7 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/silent_speaker.h"
+#include "platform/speech/silent_speaker.h"
 #include "platform/wake_ups.h"
 
 #include <QApplication>

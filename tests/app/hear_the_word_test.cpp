@@ -1,5 +1,5 @@
 #include "app_fixture.h"
-#include "platform/espeak_speaker.h"
+#include "platform/speech/espeak_speaker.h"
 #include "platform/settings.h"
 #include "support/fake_speech.h"
 

@@ -8,7 +8,7 @@
 // (parec --format=s16le --channels=1 --rate=22050). Prints one line a piece:
 //   <start seconds> <length seconds> <best word> <its score> <next best score>
 // and exits 1 when the words cannot be made.
-#include "platform/speech_synth.h"
+#include "platform/speech/speech_synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/audio_output.h"
-#include "platform/speaker.h"
+#include "platform/speech/audio_output.h"
+#include "platform/speech/speaker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/audio_output.h"
+#include "platform/speech/audio_output.h"
 #include "support/fake_speech.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/rtf_parser.h"
+#include "platform/help/rtf_parser.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/speaker.h"
+#include "platform/speech/speaker.h"
 
 // The speaker of a program without speech: never available, says why.
 class SilentSpeaker final : public Speaker

@@ -1,4 +1,4 @@
-#include "platform/rtf_keywords.h"
+#include "platform/help/rtf_keywords.h"
 
 #include <unordered_map>
 #include <utility>

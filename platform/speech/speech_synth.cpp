@@ -1,4 +1,4 @@
-#include "platform/speech_synth.h"
+#include "platform/speech/speech_synth.h"
 
 #include <espeak-ng/speak_lib.h>
 

@@ -1,9 +1,9 @@
-#include "platform/rtf_parser.h"
+#include "platform/help/rtf_parser.h"
 
-#include "platform/rtf_code_pages.h"
-#include "platform/rtf_keywords.h"
-#include "platform/rtf_reader.h"
-#include "platform/rtf_size_budget.h"
+#include "platform/help/rtf_code_pages.h"
+#include "platform/help/rtf_keywords.h"
+#include "platform/help/rtf_reader.h"
+#include "platform/help/rtf_size_budget.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/adpcm.h"
+#include "platform/speech/adpcm.h"
 
 #include <algorithm>
 

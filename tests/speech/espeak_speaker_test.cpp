@@ -1,4 +1,4 @@
-#include "platform/espeak_speaker.h"
+#include "platform/speech/espeak_speaker.h"
 #include "support/fake_speech.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/rtf_size_budget.h"
+#include "platform/help/rtf_size_budget.h"
 
 #include <algorithm>
 

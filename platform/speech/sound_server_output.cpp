@@ -1,4 +1,4 @@
-#include "platform/audio_output.h"
+#include "platform/speech/audio_output.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>

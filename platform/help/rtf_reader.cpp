@@ -1,6 +1,6 @@
-#include "platform/rtf_reader.h"
+#include "platform/help/rtf_reader.h"
 
-#include "platform/rtf_parser.h"
+#include "platform/help/rtf_parser.h"
 
 #include <QCoreApplication>
 #include <QFile>

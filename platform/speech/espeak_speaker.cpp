@@ -1,7 +1,7 @@
-#include "platform/espeak_speaker.h"
+#include "platform/speech/espeak_speaker.h"
 
-#include "platform/audio_output.h"
-#include "platform/speech_synth.h"
+#include "platform/speech/audio_output.h"
+#include "platform/speech/speech_synth.h"
 
 #include <QLocale>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/rtf_code_pages.h"
+#include "platform/help/rtf_code_pages.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/adpcm.h"
-#include "platform/speaker.h"
+#include "platform/speech/adpcm.h"
+#include "platform/speech/speaker.h"
 
 #include <QHash>
 #include <QThread>

@@ -1,5 +1,5 @@
-#include "platform/adpcm.h"
-#include "platform/speech_synth.h"
+#include "platform/speech/adpcm.h"
+#include "platform/speech/speech_synth.h"
 #include "support/temp_dir.h"
 
 #include <cmath>
