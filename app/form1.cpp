@@ -341,8 +341,8 @@ bool Form1::askQuestion()
     design.starttime = s.clock.now();
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
-        s.dialogs.msgBox(this, tr("Letters do not occur in enough words in this text file."));
-        end();
+        // The program ends once the message has been read.
+        s.dialogs.showMessage(this, tr("Letters do not occur in enough words in this text file."), [this] { end(); });
         return false;
     }
     Label2->setText(q.question);

@@ -172,6 +172,8 @@ private:
     void Command4_Click(); // "Save"
     void Command5_Click(); // "Load"
     void Command7_Click(); // "Browse"
+    // The file dialog of Browse has been answered ("" for a cancel).
+    void fileChosen(bool loading, const QString &chosen);
     void Command9_Click(); // "Cancel"
 
     void createControls();

@@ -316,7 +316,12 @@ void Program::changeWordList()
     request.title = QCoreApplication::translate("Program", "Choose a word list");
     request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
     request.initDir = m_services.programFolder + QLatin1Char('/');
-    const QString path = m_services.dialogs.showOpen(intro, request);
+    m_services.dialogs.chooseToOpen(intro, request, [this](const QString &path) { wordListChosen(path); });
+}
+
+void Program::wordListChosen(const QString &path)
+{
+    Form2 *intro = m_intro;
     // The quiz starts only from "Let's get on with it...": whatever became of
     // the list, the introduction screen stays in front.
     if (!path.isEmpty() && chooseWordList(m_services, m_quiz, path, intro)) {

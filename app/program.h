@@ -80,6 +80,8 @@ public:
     // questions can be made from it (sizing the main screen's word labels
     // if it exists); the introduction screen stays.
     void changeWordList();
+    // The file dialog of Change Word List has been answered ("" for a cancel).
+    void wordListChosen(const QString &path);
 
     // The program ends: no window draws any more (the event loop is left next).
     void stopDrawing();

@@ -1,5 +1,8 @@
 #pragma once
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <deque>
 #include <functional>
 
 class Clock;
@@ -20,20 +23,46 @@ struct FileDialogRequest
     QString initDir;
 };
 
-// Message boxes and file dialogs. Tests put in their own, so no test ever
-// shows a real dialog.
+// Message boxes and file dialogs. None of them waits in a loop of its own:
+// each is shown and returns, and what the person answers comes to a callback
+// from the program's event loop. Tests put in their own, which answer at
+// once (the answer functions below), so no test ever shows a real dialog.
 class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    // A message box with one OK button; returns when it is closed.
+    // A message box with one OK button, shown without waiting for it: a
+    // message given while another is open follows it, in turn.
     virtual void msgBox(QWidget *parent, const QString &text) = 0;
-    // The chosen path, or "" when the dialog was cancelled.
-    virtual QString showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
-    virtual QString showSave(QWidget *parent, const FileDialogRequest &request) = 0;
-    // A question with the buttons Yes and No; true for Yes. A host that
-    // cannot ask says No, so nothing is replaced or forgotten unless a
-    // person agreed to it.
+    // The same; `closed` runs once the person has closed it.
+    virtual void showMessage(QWidget *parent, const QString &text, std::function<void()> closed)
+    {
+        msgBox(parent, text);
+        closed();
+    }
+    // A file dialog; `chosen` gets the path, or "" when it was cancelled.
+    virtual void chooseToOpen(QWidget *parent, const FileDialogRequest &request,
+                              std::function<void(const QString &)> chosen)
+    {
+        chosen(showOpen(parent, request));
+    }
+    virtual void chooseToSave(QWidget *parent, const FileDialogRequest &request,
+                              std::function<void(const QString &)> chosen)
+    {
+        chosen(showSave(parent, request));
+    }
+    // A question with the buttons Yes and No; `answer` gets true for Yes.
+    virtual void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer)
+    {
+        answer(ask(parent, text));
+    }
+
+protected:
+    // The answers of a host that answers at once (tests, benchmarks): the
+    // chosen path, or "" for a cancel; true for Yes. One that cannot ask
+    // says No, so nothing is replaced or forgotten unless a person agreed to it.
+    virtual QString showOpen(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
+    virtual QString showSave(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
 };
 
@@ -80,13 +109,30 @@ struct Services
     ScreenAwake *screenAwake = nullptr;
 };
 
+// The toolkit's dialogs, each modal over the whole program as long as it is
+// open, without a loop of its own (shown, not exec'd).
 class QtDialogs final : public Dialogs
 {
 public:
     void msgBox(QWidget *parent, const QString &text) override;
-    QString showOpen(QWidget *parent, const FileDialogRequest &request) override;
-    QString showSave(QWidget *parent, const FileDialogRequest &request) override;
-    bool ask(QWidget *parent, const QString &text) override;
+    void showMessage(QWidget *parent, const QString &text, std::function<void()> closed) override;
+    void chooseToOpen(QWidget *parent, const FileDialogRequest &request,
+                      std::function<void(const QString &)> chosen) override;
+    void chooseToSave(QWidget *parent, const FileDialogRequest &request,
+                      std::function<void(const QString &)> chosen) override;
+    void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer) override;
+
+private:
+    struct Message
+    {
+        QPointer<QWidget> parent;
+        QString text;
+        std::function<void()> closed;
+    };
+    // The message boxes waiting for the one open to be closed.
+    std::deque<Message> m_messages;
+    bool m_messageOpen = false;
+    void showNextMessage();
 };
 
 // Leaves QApplication::exec with status 0: main returns and every destructor

@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 #include "designs/pace_keys.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +27,15 @@ protected:
     std::deque<Step> script;
     double scriptStart = 0;
 
+    // The program folder's files, in a folder of the test's own: the keys
+    // save designs there (S, a name typed, Enter).
+    QTemporaryDir programFolder;
+
     void SetUp() override
     {
+        for (const QFileInfo &file : QDir(QStringLiteral(QUILLMERE_DATA_DIR)).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), programFolder.filePath(file.fileName()));
+        services.programFolder = programFolder.path();
         program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
