@@ -3,10 +3,12 @@
 #include "designs/renderer.h"
 #include "platform/wake_ups.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 
 DrawingLoop::DrawingLoop(Renderer &renderer, WakeUps &wakeUps, QObject *parent)
-    : QObject(parent), m_renderer(renderer), m_wakeUp(wakeUps.make([this] { resumeDrawing(); }))
+    : QObject(parent), m_renderer(renderer), m_wakeUp(wakeUps.make([this] { resumeDrawing(); })),
+      m_turnNanoseconds(qint64(wakeUps.turnSeconds() * 1e9))
 {
 }
 
@@ -46,7 +48,13 @@ bool DrawingLoop::isDrawing() const { return m_renderer.isStarted(); }
 void DrawingLoop::resumeDrawing()
 {
     m_asleep = false;
-    const double wait = m_renderer.resume();
+    // The turn is measured on the computer's steady clock: it says when the
+    // event loop is owed a turn, not when the design goes on.
+    QElapsedTimer turn;
+    turn.start();
+    double wait = m_renderer.resume();
+    while (wait == 0 && turn.nsecsElapsed() < m_turnNanoseconds)
+        wait = m_renderer.resume();
     if (wait < 0) {
         emit finished();
         return;

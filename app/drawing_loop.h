@@ -45,4 +45,5 @@ private:
     Renderer &m_renderer;
     std::unique_ptr<WakeUp> m_wakeUp;
     bool m_asleep = false;
+    const qint64 m_turnNanoseconds;
 };

@@ -22,6 +22,13 @@ class WakeUps
 public:
     virtual ~WakeUps() = default;
     virtual std::unique_ptr<WakeUp> make(std::function<void()> action) = 0;
+    // A computation that yields to the event loop (a drawing) goes on at
+    // once with the yields that come within this many seconds of its
+    // resumption: the loop still gets a turn at least that often (a key or a
+    // paint waits no longer), and a design that yields thousands of times a
+    // second does not pay a turn of the loop for every one. 0: every yield
+    // is a turn of its own (a test loop that steps through them).
+    virtual double turnSeconds() const { return 0.001; }
 };
 
 class QtWakeUps final : public WakeUps

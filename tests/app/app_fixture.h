@@ -103,6 +103,8 @@ public:
     {
         return std::make_unique<Fake>(*this, std::move(action));
     }
+    // The test's loop steps through every yield of a drawing.
+    double turnSeconds() const override { return 0; }
     bool anyActive() const
     {
         return std::any_of(all.begin(), all.end(), [](const Fake *w) { return w->active; });

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "designs/design_rig.h"
 #include "platform/core/fiber.h"
 
 #include <QLineEdit>
@@ -169,4 +170,63 @@ TEST(EventLoopEnder, StopsWhatWouldStillDrawThenLeavesTheEventLoopWithStatusZero
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(stopped, 1);
     EXPECT_TRUE(ender.ended());
+}
+
+namespace {
+// One wake-up at a time, run when the test says; the turn as given.
+class SteppedWakeUps : public WakeUps
+{
+public:
+    explicit SteppedWakeUps(double turn) : m_turn(turn) {}
+    struct Stepped : WakeUp
+    {
+        explicit Stepped(std::function<void()> a) : action(std::move(a)) {}
+        void start(double) override { active = true; }
+        void stop() override { active = false; }
+        bool isActive() const override { return active; }
+        std::function<void()> action;
+        bool active = false;
+    };
+    std::unique_ptr<WakeUp> make(std::function<void()> action) override
+    {
+        auto w = std::make_unique<Stepped>(std::move(action));
+        last = w.get();
+        return w;
+    }
+    double turnSeconds() const override { return m_turn; }
+    // Runs the event loop's turns until nothing is left to wake; how many.
+    int run()
+    {
+        int turns = 0;
+        while (last->active && turns < 100000) {
+            ++turns;
+            last->active = false;
+            last->action();
+        }
+        return turns;
+    }
+    Stepped *last = nullptr;
+
+private:
+    double m_turn;
+};
+} // namespace
+
+TEST(DrawingLoopTurns, YieldsWithinATurnGoOnAtOnceAndWithoutATurnEachYieldIsATurnOfItsOwn)
+{
+    int finished = 0;
+    const auto turnsFor = [&](double turnSeconds) {
+        DesignRig rig;
+        rig.loadScatterDesign();
+        rig.renderer.options().maxSteps = 50; // a yield at every step
+        rig.renderer.options().skipPacing = true;
+        SteppedWakeUps wakeUps(turnSeconds);
+        DrawingLoop loop(rig.renderer, wakeUps);
+        QObject::connect(&loop, &DrawingLoop::finished, [&] { ++finished; });
+        loop.start();
+        return wakeUps.run();
+    };
+    EXPECT_GE(turnsFor(0), 50);
+    EXPECT_EQ(turnsFor(3600), 1) << "every yield in one turn";
+    EXPECT_EQ(finished, 2);
 }
