@@ -80,8 +80,6 @@ public:
     // questions can be made from it (sizing the main screen's word labels
     // if it exists); the introduction screen stays.
     void changeWordList();
-    // The file dialog of Change Word List has been answered ("" for a cancel).
-    void wordListChosen(const QString &path);
 
     // The program ends: no window draws any more (the event loop is left next).
     void stopDrawing();
@@ -92,6 +90,8 @@ public:
 
 private:
     void hideIntro();
+    // The file dialog of Change Word List has been answered ("" for a cancel).
+    void wordListChosen(const QString &path);
     // Runs `then` once the main screen's start-up sequence is over (at once
     // when it is).
     static void afterStartUp(Form1 *main, std::function<void()> then);

@@ -12,7 +12,7 @@
 namespace {
 
 // Drives the main screen's keys and mouse while designs run. A script of
-// actions runs inside the renderer's yields, each once its time (seconds
+// actions runs between the drawing's yields, each once its time (seconds
 // since the script started, on the test clock, 10 ms per yield) has come.
 class KeyCommandsTest : public AppTest
 {
