@@ -1,6 +1,7 @@
 #include "app/interface_language.h"
 #include "app/launch_options.h"
 #include "app/program.h"
+#include "app/visible_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     const QString exeDir = QCoreApplication::applicationDirPath();
     installTranslators(app, settings.interfaceLanguage(),
                        translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
+    const std::unique_ptr<VisibleTextsFile> visibleTextsFile = VisibleTextsFile::fromEnvironment(app);
     const std::unique_ptr<AudioOutput> audio = makeSoundServerOutput();
     EspeakSpeaker speaker(*audio);
     services.settings = &settings;
