@@ -139,7 +139,9 @@ private:
 // The test's event loop: a click, a key or a mouse move from the test that
 // sets the program going (a design, a question's clear) returns once the
 // program rests again, as the program's own event loop would have run it
-// meanwhile. Each turn of that loop (a "yield") moves the clock a little,
+// meanwhile: the test's loop starts from the first wake-up asked for outside
+// it, so it runs before that call returns (the program's handlers ask for it
+// last). Each turn of that loop (a "yield") moves the clock a little,
 // runs Qt's pending events and the test's scripted actions, then wakes the
 // drawing (a wait ends at the next event, as the real loop's wake on a key
 // does) and the wake-ups that are due.
