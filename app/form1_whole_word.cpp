@@ -5,6 +5,7 @@
 
 #include "app/whole_word_panel.h"
 #include "app/word_list_reading.h"
+#include "platform/core/clock.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/speech/speaker.h"
@@ -55,22 +56,29 @@ void Form1::useQuestionControls(bool wholeWord)
 
 bool Form1::askWholeWord()
 {
-    Services &s = m_services;
     ++m_questionsAsked;
     // The question before is no longer asked: its words are not to be said
     // while this one waits for the window to clear.
     wholeWordPanel->hide();
-    Timer1.start(s.clock);
-    const WholeWordQuestion q = quiz().findWholeWord(s.random);
-    if (!q.found) {
+    m_wholeWordQuestion = quiz().findWholeWord(m_services.random);
+    if (!m_wholeWordQuestion.found) {
         // A list whose entries hold no letter has no word to spell.
         useQuestionControls(false);
         return askQuestion();
     }
-    if (!waitForClearWindow())
+    design.starttime = m_services.clock.now();
+    setBackColor(kWindowBackColour);
+    // The tick clears the last design away, then shows the question.
+    Timer1.start();
+    return true;
+}
+
+bool Form1::showWholeWordQuestion()
+{
+    if (questionControls.size() != 1 || questionControls.front() != wholeWordPanel)
         return false;
     hideControls(revealControls);
     showControls(counters);
-    wholeWordPanel->ask(q);
+    wholeWordPanel->ask(m_wholeWordQuestion);
     return true;
 }
