@@ -38,8 +38,10 @@ void Form1::createWholeWordPanel()
 bool Form1::wholeWordWanted()
 {
     // A word that cannot be heard cannot be spelled: the missing letter
-    // meanwhile (Options grey the choice and say why).
-    return m_services.settings && m_services.settings->wholeWord() && speaker().available();
+    // meanwhile (Options grey the choice and say why). A voice still being
+    // made ready says the word as soon as it is.
+    return m_services.settings && m_services.settings->wholeWord() &&
+           (speaker().available() || speaker().gettingReady());
 }
 
 void Form1::useQuestionControls(bool wholeWord)

@@ -32,6 +32,7 @@ public:
     void stop() override;
     bool available() override;
     QString reason() override;
+    bool gettingReady() override;
     QList<SpeakerLanguage> languages() override;
     QString language() override;
     void setLanguage(const QString &code) override;

@@ -161,6 +161,22 @@ TEST_F(WholeWordSessionTest, TheMissingLetterIsAskedWhileNothingCanBeHeardOrWhen
     EXPECT_EQ(f->Label2->text().count('_'), 1);
 }
 
+TEST_F(WholeWordSessionTest, AVoiceStillGettingReadyAsksTheWholeWordAndSaysItOnceReady)
+{
+    speaker.why = QStringLiteral("The voice is getting ready.");
+    speaker.startingUp = true;
+    Form1 *f = start();
+    EXPECT_TRUE(f->wholeWordPanel->isVisible());
+    EXPECT_FALSE(f->Label2->isVisible());
+    ASSERT_EQ(speaker.spoken.size(), 1u) << "asked for at once, said once the voice is ready";
+    EXPECT_EQ(speaker.spoken[0], dictation(word()));
+    EXPECT_FALSE(f->wholeWordPanel->hearButton->isEnabled());
+    speaker.why.clear();
+    speaker.startingUp = false;
+    emit speaker.availabilityChanged();
+    EXPECT_TRUE(f->wholeWordPanel->hearButton->isEnabled());
+}
+
 TEST_F(WholeWordSessionTest, StarLeavesTheQuestionForDesignsAndTakesThePanelAway)
 {
     Form1 *f = start();
