@@ -175,10 +175,17 @@ TEST_F(OptionsWindowTest, TheQuestionIsTheMissingLetterUntilTheWholeWordIsChosen
     EXPECT_TRUE(o->wholeWordButton->isEnabled());
     o->missingLetterButton->click();
     EXPECT_FALSE(program->settings().wholeWord());
-    // Every control still shows whole in the window's one size.
-    for (QWidget *w : o->findChildren<QWidget *>()) {
-        if (w->isVisible() && w->parentWidget() == o) {
-            EXPECT_TRUE(o->rect().contains(w->geometry())) << w->metaObject()->className();
+    // Every control still shows whole in the window's one size, none
+    // squeezed below its own height, with and without the reason shown.
+    for (const bool sound : {true, false}) {
+        speaker.why = sound ? QString() : QStringLiteral("No sound server is running (PipeWire or PulseAudio).");
+        emit speaker.availabilityChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget *w : o->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->parentWidget() == o) {
+                EXPECT_TRUE(o->rect().contains(w->geometry())) << w->metaObject()->className();
+                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->metaObject()->className() << " " << sound;
+            }
         }
     }
 }
