@@ -1,7 +1,6 @@
 #include "app/form1.h"
 
 #include "app/renderer_host.h"
-#include "app/speed_test.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"

@@ -83,9 +83,9 @@ void Form1::Form1_KeyPress(int KeyAscii)
         // Slower and faster by a step that shows: a pass a quarter longer or
         // shorter each press. Other keys leave the delay as it is.
         if (KeyAscii == '-')
-            slowerPace(renderer().context());
+            slowerPace(renderer().context().pacer);
         if (KeyAscii == '+')
-            fasterPace(renderer().context());
+            fasterPace(renderer().context().pacer);
     }
     // 10. On a question "*" switches to design-only mode.
     if (!design.doingdesign && KeyAscii == '*')

@@ -1,6 +1,7 @@
 #include "app/interface_language.h"
 #include "app/launch_options.h"
 #include "app/program.h"
+#include "app/visible_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     const QString exeDir = QCoreApplication::applicationDirPath();
     installTranslators(app, settings.interfaceLanguage(),
                        translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
+    const std::unique_ptr<VisibleTextsFile> visibleTextsFile = VisibleTextsFile::fromEnvironment(app);
     // Speech: nothing of it is loaded here. Its module (with espeak-ng and
     // libpulse) is opened, and the voice and the sound server looked for,
     // when words are first to be said or the Options window lists the voices.

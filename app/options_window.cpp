@@ -2,6 +2,7 @@
 
 #include "app/controls.h"
 #include "app/interface_language.h"
+#include "app/voice_language.h"
 #include "platform/settings.h"
 #include "platform/speech/speaker.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,8 +20,9 @@ const QColor kLabelText = qColour(kIntroTextColour);
 } // namespace
 
 OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function<QStringList()> sampleWords,
-                             QWidget *parent)
-    : QWidget(parent, Qt::Dialog), m_settings(settings), m_speaker(speaker), m_sampleWords(std::move(sampleWords))
+                             QWidget *parent, std::function<QString()> listLanguage)
+    : QWidget(parent, Qt::Dialog), m_settings(settings), m_speaker(speaker), m_sampleWords(std::move(sampleWords)),
+      m_listLanguage(std::move(listLanguage))
 {
     setObjectName(QStringLiteral("OptionsWindow"));
     setWindowTitle(tr("Options"));
@@ -38,6 +41,8 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     languageBox->setMinimumContentsLength(16);
     m_languageLabel->setBuddy(languageBox);
     sampleButton = new QPushButton(tr("Hear a sample"), this);
+    voiceInUseLabel = new QLabel(this);
+    voiceInUseLabel->setObjectName(QStringLiteral("voiceInUseLabel"));
     m_noSpeech = new QLabel(this);
     m_noSpeech->setWordWrap(true);
     bringBackBox = new QCheckBox(tr("Bring back the words I miss"), this);
@@ -66,6 +71,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     auto *all = new QVBoxLayout(this);
     all->addWidget(readAloudBox);
     all->addLayout(language);
+    all->addWidget(voiceInUseLabel);
     all->addWidget(m_noSpeech);
     all->addWidget(bringBackBox);
     auto *interface = new QHBoxLayout;
@@ -97,9 +103,9 @@ void OptionsWindow::refresh()
     const bool available = m_speaker.available();
     const QString reason = m_speaker.reason();
     languageBox->clear();
-    languageBox->addItem(tr("The system's language"), QString());
+    languageBox->addItem(tr("The word list's language"), QString());
     for (const SpeakerLanguage &l : m_speaker.languages())
-        languageBox->addItem(QStringLiteral("%1 (%2)").arg(l.name, l.code), l.code);
+        languageBox->addItem(voiceName(l.code), l.code);
     // A language set in an earlier run but not installed now stays chosen:
     // the speaker falls back, and the choice comes back with the voice.
     const QString chosen = m_settings.voiceLanguage();
@@ -113,11 +119,44 @@ void OptionsWindow::refresh()
     sampleButton->setToolTip(available ? QString() : reason);
     m_noSpeech->setText(available ? QString() : reason);
     m_noSpeech->setVisible(!available);
+    showVoiceInUse();
 }
 
 void OptionsWindow::languageChosen(int index)
 {
     const QString code = languageBox->itemData(index).toString();
     m_settings.setVoiceLanguage(code);
-    m_speaker.setLanguage(code);
+    m_speaker.setLanguage(voiceCode());
+    showVoiceInUse();
+}
+
+QString OptionsWindow::voiceCode() const
+{
+    return voiceInUse(m_settings.voiceLanguage(), m_listLanguage ? m_listLanguage() : QString(),
+                      m_settings.interfaceLanguage());
+}
+
+QString OptionsWindow::voiceName(const QString &code)
+{
+    QString name = code;
+    for (const SpeakerLanguage &l : m_speaker.languages())
+        if (l.code == code)
+            name = l.name;
+    // The voices' names are English: in another language the window names
+    // a voice in its own language ("Deutsch"), as the language choice does.
+    const QLocale language(code);
+    const QLocale::Language shown = QLocale().language();
+    if (shown != QLocale::English && shown != QLocale::C && language.language() != QLocale::C) {
+        name = language.nativeLanguageName();
+        if (!name.isEmpty())
+            name[0] = name[0].toUpper();
+    }
+    return QStringLiteral("%1 (%2)").arg(name, code);
+}
+
+void OptionsWindow::showVoiceInUse()
+{
+    const QString code = voiceCode();
+    voiceInUseLabel->setText(tr("The voice in use: %1")
+                                 .arg(code.isEmpty() ? tr("the system's language") : voiceName(code)));
 }

@@ -19,12 +19,15 @@ class OptionsWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // sampleWords: what "Hear a sample" says (some words of the list in use).
+    // sampleWords: what "Hear a sample" says (some words of the list in use);
+    // listLanguage: the language of the list in use, which the voice speaks
+    // when none is chosen ("" when nothing shows it).
     OptionsWindow(Settings &settings, Speaker &speaker, std::function<QStringList()> sampleWords,
-                  QWidget *parent = nullptr);
+                  QWidget *parent = nullptr, std::function<QString()> listLanguage = {});
 
     QCheckBox *readAloudBox;
-    QComboBox *languageBox;  // first "The system's language", then each installed voice
+    QComboBox *languageBox;  // first "The word list's language", then each installed voice
+    QLabel *voiceInUseLabel; // the voice spoken now, whether chosen or the list's
     QComboBox *interfaceBox; // the language of the program's texts: the system's, English or a translation
     QPushButton *sampleButton;
     QCheckBox *bringBackBox; // "Bring back the words I miss"
@@ -42,10 +45,15 @@ private:
     // Fills the language list and the sample button from what the speaker can do now.
     void refresh();
     void languageChosen(int index);
+    // The language the voice speaks now, and its name as the window shows it.
+    QString voiceCode() const;
+    QString voiceName(const QString &code);
+    void showVoiceInUse();
 
     Settings &m_settings;
     Speaker &m_speaker;
     std::function<QStringList()> m_sampleWords;
+    std::function<QString()> m_listLanguage;
     QLabel *m_languageLabel;
     QLabel *m_noSpeech; // why nothing can be heard, when nothing can
 };

@@ -5,6 +5,7 @@
 #include "app/options_window.h"
 #include "app/progress_window.h"
 #include "app/screen_saver.h"
+#include "app/voice_language.h"
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
@@ -58,7 +59,7 @@ Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
     m_facts.fullScreen = fullScreen;
     // Only remembered here: the voice starts when first needed.
-    speaker().setLanguage(settings().voiceLanguage());
+    speaker().setLanguage(voiceInUse(settings(), m_quiz));
     m_quiz.review.folder = services.recordFolder;
     m_quiz.review.enabled = settings().bringBackMissed();
 }
@@ -116,7 +117,7 @@ void placeBeside(QWidget *window, const QWidget *anchor)
 OptionsWindow *Program::showOptions(QWidget *parent)
 {
     if (!m_options) {
-        m_options = new OptionsWindow(settings(), speaker(), [this] { return sampleWords(); }, parent);
+        m_options = new OptionsWindow(settings(), speaker(), [this] { return sampleWords(); }, parent, [this] { return wordListLanguage(m_quiz); });
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });

@@ -157,8 +157,7 @@ void ProgressWindow::exportCsv()
     const QString base = QFileInfo(m_review.record().listPath).completeBaseName();
     FileDialogRequest request;
     request.title = tr("Export the progress");
-    request.fileName = (base.isEmpty() ? QStringLiteral("progress") : base + QStringLiteral(" progress")) +
-                       QStringLiteral(".csv");
+    request.fileName = (base.isEmpty() ? tr("progress") : tr("%1 progress").arg(base)) + QStringLiteral(".csv");
     request.filter = tr("CSV files (*.csv)|*.csv");
     request.initDir = QDir::homePath();
     QString path = m_dialogs.showSave(this, request);

@@ -4,6 +4,7 @@
 // start-up speed test loads its design through the same Load button.
 
 #include "app/form1.h"
+#include "app/translated_text.h"
 
 #include "files/design_file.h"
 #include "platform/core/clock.h"
@@ -22,7 +23,7 @@ void Form1::Command4_Click()
     // are one step, so a file that appears meanwhile is never replaced.
     const DesignFileResult saved = saveNewDesign(design, filename.toStdString());
     if (!saved.ok()) {
-        services.dialogs.msgBox(this, QString::fromStdString(saved.message()));
+        services.dialogs.msgBox(this, shownMessage(saved));
         return;
     }
     filebrowsed = false;
@@ -45,7 +46,7 @@ void Form1::Command5_Click()
         if (!loaded.ok()) {
             // Nothing of a file read in part is left for the R key to repeat.
             clearForLoad(design);
-            services.dialogs.msgBox(this, QString::fromStdString(loaded.message()));
+            services.dialogs.msgBox(this, shownMessage(loaded));
             return;
         }
         filebrowsed = false;

@@ -2,7 +2,6 @@
 
 #include "app/drawing_loop.h"
 #include "app/renderer_host.h"
-#include "app/speed_test.h"
 #include "files/design_file.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"

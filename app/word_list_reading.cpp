@@ -1,6 +1,7 @@
 #include "app/word_list_reading.h"
 
 #include "app/interface_language.h"
+#include "app/voice_language.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "quiz/quiz.h"
@@ -42,6 +43,13 @@ QString whyUnusable(const WordListRead &read, const Quiz &trial)
     return QString();
 }
 
+// The voice follows the list in use unless one was chosen in Options.
+void voiceFollowsTheList(Services &services, const Quiz &quiz)
+{
+    if (services.speaker && services.settings)
+        applyVoice(*services.speaker, *services.settings, quiz);
+}
+
 // Reads `path` into `quiz` when it is usable; otherwise returns why not.
 QString takeIfUsable(Quiz &quiz, const QString &path)
 {
@@ -64,6 +72,7 @@ void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *
         services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" could not be found.").arg(path));
     else if (read.status == FileStatus::Failed)
         services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" could not be read.").arg(path));
+    voiceFollowsTheList(services, quiz);
     tellRecordMessages(services, quiz, parent);
 }
 
@@ -85,6 +94,7 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
         services.settings->setWordList(path);
     // The list chosen is the one in use from now on.
     quiz.startingListRead = true;
+    voiceFollowsTheList(services, quiz);
     return true;
 }
 
@@ -96,8 +106,10 @@ void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
     const QString chosen = services.settings ? services.settings->wordList() : QString();
     if (!chosen.isEmpty()) {
         const QString why = takeIfUsable(quiz, chosen);
-        if (why.isEmpty())
+        if (why.isEmpty()) {
+            voiceFollowsTheList(services, quiz);
             return;
+        }
         services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" chosen before cannot be used now: %2. "
                                                        "Quillmere's own list is used instead.")
                                             .arg(chosen, why));

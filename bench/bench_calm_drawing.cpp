@@ -24,7 +24,6 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program.h"
-#include "app/speed_test.h"
 #include "designs/generator.h"
 #include "bench_support.h"
 
@@ -187,20 +186,21 @@ int main(int argc, char **argv)
     program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
     DesignState &s = f->design;
+    Pacer &pacer = f->renderer().context().pacer;
     std::printf("X server %s (pid %d), window %d x %d\n", server.display.c_str(), int(server.pid), f->width(),
                 f->height());
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
-                s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
-    std::printf("an idle yield now (cheapest of 25 batches of 40): %.2f us\n", measureYieldSeconds(services) * 1e6);
+                s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), pacer.yieldSeconds() * 1e6);
+    std::printf("an idle yield now (cheapest of 25 batches of 40): %.2f us\n", measureYieldSeconds(bench.clock) * 1e6);
     if (givenDelay > 0) {
         s.machinespeed = Variant::integer(3);
         s.machinedelay = Variant::dbl(givenDelay);
     }
     if (givenUnit > 0)
-        s.yieldSeconds = givenUnit;
+        pacer.setYieldSeconds(givenUnit);
     if (givenDelay > 0 || givenUnit > 0)
         std::printf("given: class %.0f, machinedelay %.0f, delay unit %.2f us\n", s.machinespeed.toDouble(),
-                    s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
+                    s.machinedelay.toDouble(), pacer.yieldSeconds() * 1e6);
     std::printf("%d designs, %.0f s each, seeds from %d\n\n", count, seconds, firstSeed);
     // delay: the delay the random choice gave; drawn: the one the design drew with (0 for tilings and tiny steps).
     std::printf("%5s %-9s %7s %8s %6s %8s %8s %9s %12s %7s\n", "seed", "family", "delay", "drawn", "tile", "CPU %",
@@ -220,7 +220,7 @@ int main(int argc, char **argv)
         const char *familyName = s.spirfunchoice >= Variant(6.0) ? "spiral"
                                  : s.designtype == Variant(0.0)  ? "curve"
                                                                  : "scatter";
-        const double delay = s.delaytime.toDouble();
+        const double delay = pacer.delaytime().toDouble();
         const double tile = s.tilestyle.toDouble();
 
         Row row;
@@ -242,8 +242,8 @@ int main(int argc, char **argv)
             sampling0 = samplingSeconds;
             x0 = processCpuSeconds(server.pid);
             wall0 = bench.clock.now();
-            passes0 = f->renderer().context().passesPaced;
-            held0 = f->renderer().context().secondsHeldBack;
+            passes0 = pacer.passesPaced();
+            held0 = pacer.secondsHeldBack();
             sample();
             sampler.start(1000);
         });
@@ -253,8 +253,8 @@ int main(int argc, char **argv)
             const double wall = bench.clock.now() - wall0;
             row.cpu = 100 * (processCpuSeconds(self) - cpu0 - (samplingSeconds - sampling0)) / wall;
             row.xCpu = 100 * (processCpuSeconds(server.pid) - x0) / wall;
-            row.passes = (f->renderer().context().passesPaced - passes0) / wall;
-            row.held = f->renderer().context().secondsHeldBack - held0;
+            row.passes = (pacer.passesPaced() - passes0) / wall;
+            row.held = pacer.secondsHeldBack() - held0;
             row.pixels = double(pixels) / wall;
             s.doingdesign = false;
             s.autocycle = false;
@@ -262,7 +262,7 @@ int main(int argc, char **argv)
         f->dographics();
         rows.push_back(row);
         std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f %7.2f\n", seed, familyName, delay,
-                    s.delaytimeadjusted.toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels, row.held);
+                    pacer.delaytimeadjusted().toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels, row.held);
         std::fflush(stdout);
     }
 

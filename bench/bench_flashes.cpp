@@ -342,7 +342,6 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
     DesignState state = design;
     state.fileloaded = true;
     state.autocycle = false;
-    state.yieldSeconds = yieldSeconds;
     Random random(7);
     DesignClock clock(readingCost);
     double nextFrame = clock.now();
@@ -359,14 +358,13 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
         clock.resume();
     };
     RendererHost host;
-    const double *passes = nullptr;
+    Pacer *pacer = nullptr;
     host.doEvents = [&] {
         clock.sleep(yieldSeconds);
         sampleIfDue();
-        if (plus && passes && *passes >= 1 && state.delaytime != Variant(0.0)) {
+        if (plus && pacer && pacer->passesPaced() >= 1 && pacer->delaytime() != Variant(0.0)) {
             // "+" pressed until the delay is gone.
-            state.delaytime = Variant::integer(0);
-            state.delaytimeadjusted = Variant::integer(0);
+            pacer->setDelaytime(Variant::integer(0));
         }
     };
     host.waitForEvents = host.doEvents;
@@ -377,13 +375,15 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
         sampleIfDue();
     };
     Renderer renderer(state, surface, random, clock, host);
-    passes = &renderer.context().passesPaced;
+    pacer = &renderer.context().pacer;
+    pacer->setYieldSeconds(yieldSeconds);
+    // The delay the random choice gave the design: a fast machine's.
+    pacer->setDelaytime(state.machinedelay);
     renderer.options().randomizeFromClock = false;
     renderer.options().flashGuard = guard;
     renderer.dographics();
     meter.finish(clock.now());
-    return Result{meter.worstLight, meter.worstRed, renderer.context().passesPaced,
-                  renderer.context().secondsHeldBack};
+    return Result{meter.worstLight, meter.worstRed, pacer->passesPaced(), pacer->secondsHeldBack()};
 }
 
 // A square patch of half a field's side that alternates two colours `hz`
@@ -451,7 +451,7 @@ int main(int argc, char **argv)
     const int first = arg(4) ? std::max(0, std::atoi(arg(4))) : 0;
     // The program's pace: `machinedelay` yields last the default delay.
     const double yieldSeconds = arg(5) ? std::atof(arg(5)) * 1e-6
-                                : machinedelay > 0 ? DesignState::kDefaultDelaySeconds / machinedelay
+                                : machinedelay > 0 ? Pacer::kDefaultDelaySeconds / machinedelay
                                                    : measureYield();
     int status = 0;
 

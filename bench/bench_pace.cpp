@@ -48,8 +48,9 @@ int main(int argc, char **argv)
     program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
     DesignState &s = f->design;
+    Pacer &pacer = f->renderer().context().pacer;
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f yields, one yield %.2f us\n",
-                s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), s.yieldSeconds * 1e6);
+                s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), pacer.yieldSeconds() * 1e6);
     if (s.machinespeed.toDouble() != 3) {
         // The default pace of a fast machine is what this measures.
         s.machinespeed = Variant::integer(3);
@@ -68,12 +69,12 @@ int main(int argc, char **argv)
                 during();
             cpu0 = cpuSeconds();
             wall0 = clock.now();
-            passes0 = f->renderer().context().passesPaced;
+            passes0 = pacer.passesPaced();
         });
         QTimer::singleShot(int(300 + seconds * 1000), [&] {
             const double wall = clock.now() - wall0;
             pace.cpuPercent = 100 * (cpuSeconds() - cpu0) / wall;
-            pace.passesPerSecond = (f->renderer().context().passesPaced - passes0) / wall;
+            pace.passesPerSecond = (pacer.passesPaced() - passes0) / wall;
             s.doingdesign = false;
             s.autocycle = false;
         });
@@ -87,14 +88,14 @@ int main(int argc, char **argv)
                                       chooseRandomDesign(f->renderer().context());
                                   } while (!wanted() || s.tilestyle > Variant(1.0) || s.steps < Variant(0.01));
                                   s.fileloaded = true;
-                                  s.delaytime = s.machinedelay;
+                                  pacer.setDelaytime(s.machinedelay);
                               }));
     };
     const std::vector<std::pair<const char *, std::function<void()>>> designs = {
         {"windmill", [&] {
              // Read as the Load button reads it, then drawn by run().
              clearForLoad(s);
-             s.delaytime = s.machinedelay;
+             pacer.setDelaytime(s.machinedelay);
              loadDesignWithSecondTry(s, (services.programFolder + QStringLiteral("/wind mill.fgr")).toStdString());
          }},
         family("curve design", [&] { return s.spirfunchoice < Variant(6.0) && s.designtype == Variant(0.0); }),

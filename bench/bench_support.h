@@ -11,9 +11,11 @@
 #include <QKeyEvent>
 #include <QDir>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 // The offscreen platform, unless a display is named (run under Xvfb for the
 // X server's figures). Call before the application is made.
@@ -29,6 +31,27 @@ inline double cpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Seconds one yield to the event loop with nothing to do takes on this
+// computer (what the program's drawing delay once counted), set beside
+// the drawing delay's unit in what a benchmark prints. The cheapest of many
+// short batches: a paint, another program or the first yields' own start-up
+// costs land in some batches and not in the cheapest, so the figure is that
+// of an idle yield, the same from start to start; the bounds keep a disturbed
+// measurement from making it silly.
+inline double measureYieldSeconds(const Clock &clock)
+{
+    constexpr int kBatches = 25;
+    constexpr int kYieldsPerBatch = 40;
+    double cheapest = std::numeric_limits<double>::infinity();
+    for (int b = 0; b < kBatches; ++b) {
+        const double start = clock.now();
+        for (int k = 0; k < kYieldsPerBatch; ++k)
+            QCoreApplication::processEvents();
+        cheapest = std::min(cheapest, (clock.now() - start) / kYieldsPerBatch);
+    }
+    return std::clamp(cheapest, 1e-7, 2e-3);
 }
 
 // Messages go to standard error; dialogs are cancelled at once.

@@ -56,7 +56,7 @@ void drawMirrorCopies(DesignContext &ctx, const PassInput &in)
             s.ypoints[2] = yc - oy;
             s.xpoints[3] = xc - ox;
             s.ypoints[3] = yc + oy;
-            ctx.yield();
+            ctx.pacer.yield(FixedYield::BeforeMirrorStrokes);
             // A design stopped during the yield draws nothing more: the next
             // question may already be on the window.
             if (ctx.stopped())
@@ -82,11 +82,11 @@ void join(DesignContext &ctx, const PassInput &in, std::size_t a, std::size_t b)
         surface.box(s.xpoints[a], s.ypoints[a], s.xpoints[b], s.ypoints[b], false);
     } else if (lines == 3) {
         // Filled boxes are slow to watch appear; the yields pace them.
-        ctx.yieldTimes(100);
+        ctx.pacer.yield(FixedYield::AroundFilledBox);
         if (ctx.stopped())
             return;
         surface.box(s.xpoints[a], s.ypoints[a], s.xpoints[b], s.ypoints[b], true);
-        ctx.yieldTimes(100);
+        ctx.pacer.yield(FixedYield::AroundFilledBox);
     } else if (lines == 4) {
         const double amp[4] = {in.joinAmplitude, in.joinAmplitude, in.joinAmplitude, in.joinAmplitude};
         jitteredLine(ctx, s.xpoints[a], s.ypoints[a], s.xpoints[b], s.ypoints[b], amp);
@@ -119,7 +119,7 @@ bool drawTurnedCopies(DesignContext &ctx, const PassInput &in)
         if (relx == 0)
             relx = 0.00001; // keeps the arc tangent finite: just under π/2 for rely > 0
         double baseangle = std::atan(rely / relx);
-        ctx.yieldTimes(10);
+        ctx.pacer.yield(FixedYield::BeforeTurnedCopy);
         if (relx < 0)
             baseangle += 3.1416; // the left half-plane
         double copyangle = turnangle + baseangle;
@@ -154,7 +154,7 @@ bool drawTurnedCopies(DesignContext &ctx, const PassInput &in)
                 DrawSquare(surface, L.newcx, L.newcy, radius, copyangle, xc, yc, L.aspect);
         }
 
-        ctx.yield();
+        ctx.pacer.yield(FixedYield::AfterTurnedCopy);
         if (ctx.stopped())
             return false;
     }

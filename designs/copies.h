@@ -36,7 +36,7 @@ void drawAtEveryCentre(DesignContext &ctx, PassInput &in, SetOffset setOffset)
     const int passes = ctx.locals.numofpasses == 2 ? 2 : 1;
     for (std::size_t k = 1; k <= centres; ++k) {
         for (int pass = 1; pass <= passes; ++pass) {
-            ctx.pace();
+            ctx.pacer.pace();
             s.xcenter = Variant::dbl(s.xcenters[k - 1]);
             s.ycenter = Variant::dbl(s.ycenters[k - 1]);
             in.pass = pass;

@@ -15,7 +15,7 @@
 // Double or Empty) travels with every copy and decides how a design file
 // writes them. Flags and derived values that are never saved are plain C++
 // values, except where Empty means something (machinespeed before the speed
-// test, delaytime before any key or speed rule set it).
+// test).
 struct DesignState
 {
     // Sizes of the fixed lists.
@@ -94,30 +94,8 @@ struct DesignState
     // then 1 slow, 2 medium, 3 fast; machinedelay only for class 3.
     Variant machinespeed;
     Variant machinedelay; // event yields per drawn pass
-    // Seconds that one yield of the drawing delay stands for when the host
-    // sleeps through it instead of yielding. A yield costs less the faster the
-    // computer, and the speed test counts more steps the faster it is, so the
-    // test sets the unit to make the default delay of a fast computer
-    // (machinedelay yields, one per step the test drew in a second) last
-    // kDefaultDelaySeconds on any computer; a delay counted in yields (a
-    // design file's, twenty more for each "-") lasts as long as it did when
-    // the yields were really made. Measuring an idle yield instead moved
-    // several-fold from start to start with whatever else the computer was
-    // doing, and every delayed design's pace with it. kDelayUnitSeconds
-    // serves before the test and when it could not count a step.
-    // 0: count the delay out in yields.
-    static constexpr double kDelayUnitSeconds = 0.7e-6;
-    // The default delay of a fast computer's designs, in seconds per drawn
-    // pass: the delay the older pacing slept, with its speed test's count
-    // (1796 yields, when each step was repainted) at what an idle yield
-    // costs (1.84 us), the pace the designs with a delay were made to be
-    // watched at. At 2.9 ms delayed designs drew a median 1.16 times the
-    // passes a second of that pace.
-    static constexpr double kDefaultDelaySeconds = 3.3e-3;
-    double yieldSeconds = kDelayUnitSeconds;
-    // The delay in force and the one the drawing uses, in event yields per drawn pass.
-    Variant delaytime;
-    Variant delaytimeadjusted;
+    // The drawing delay (delaytime, delaytimeadjusted) and its unit are the
+    // pacer's (designs/pacer.h).
 
     // Time, in Clock::now() seconds (monotonic, so midnight does not matter).
     double starttime = 0;            // when the current design started

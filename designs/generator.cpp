@@ -58,7 +58,7 @@ void chooseRandomDesign(DesignContext &ctx)
     // The speed class from the start-up test; Empty before it has run.
     if (s.machinespeed == Variant(3.0)) {
         s.steps = Variant::dbl(s.steps.toDouble() * (R() * 0.8) + 0.001);
-        s.delaytime = s.machinedelay;
+        ctx.pacer.setDelaytime(s.machinedelay);
     }
     if (s.machinespeed == Variant(1.0)) {
         s.steps = Variant::dbl(5 * s.steps.toDouble());

@@ -1,61 +1,46 @@
 #include "designs/pace_keys.h"
 
-#include "designs/preparation.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-double yieldUnit(const DesignState &s) { return s.yieldSeconds > 0 ? s.yieldSeconds : DesignState::kDelayUnitSeconds; }
-
-double delaySeconds(const DesignState &s) { return std::max(s.delaytimeadjusted.toDouble(), 0.0) * yieldUnit(s); }
-
-void setDelaySeconds(DesignState &s, double seconds)
-{
-    const double yields = std::max(seconds, 0.0) / yieldUnit(s);
-    s.delaytimeadjusted = Variant::dbl(yields);
-    s.delaytime = Variant::dbl(yields / delayCopies(s));
-}
-
 // What a pass takes now by the delay and the drawing budget: the delay plus
 // the drawing, or the drawing over its share when the budget holds it back.
-double modelPassSeconds(const DesignContext &ctx, double work)
+double modelPassSeconds(const Pacer &pacer, double work)
 {
-    return std::max(delaySeconds(ctx.s) + work, work / ctx.drawingShare);
+    return std::max(pacer.delaySeconds() + work, work / pacer.drawingShare());
 }
 
 } // namespace
 
-void slowerPace(DesignContext &ctx)
+void slowerPace(Pacer &pacer)
 {
-    DesignState &s = ctx.s;
-    const DesignContext::KeptPace kept = ctx.keptPace();
+    const Pacer::KeptPace kept = pacer.keptPace();
     const double work = kept.workPerPass;
     // The measured pace counts what the model does not know (the flash
     // guard's holds); the model counts the presses made since the measurement.
-    double pass = modelPassSeconds(ctx, work);
+    double pass = modelPassSeconds(pacer, work);
     if (!std::isnan(kept.passSeconds))
         pass = std::max(pass, kept.passSeconds);
     if (!(pass > 0) || pass >= kSlowestPassSeconds)
         return;
     const double target = std::min(pass * kPaceStep, kSlowestPassSeconds);
-    setDelaySeconds(s, std::max(target - work, delaySeconds(s)));
+    pacer.setDelaySeconds(std::max(target - work, pacer.delaySeconds()));
 }
 
-void fasterPace(DesignContext &ctx)
+void fasterPace(Pacer &pacer)
 {
-    DesignState &s = ctx.s;
-    const double delay = delaySeconds(s);
+    const double delay = pacer.delaySeconds();
     if (!(delay > 0))
         return;
-    const double work = ctx.keptPace().workPerPass;
-    const double target = modelPassSeconds(ctx, work) / kPaceStep;
+    const double work = pacer.keptPace().workPerPass;
+    const double target = modelPassSeconds(pacer, work) / kPaceStep;
     // Below what the budget gives a design without a delay, the delay only
     // costs wake-ups: it ends, and the budget alone paces the design.
-    if (target <= work / ctx.drawingShare || target - work < yieldUnit(s)) {
-        setDelaySeconds(s, 0);
+    if (target <= work / pacer.drawingShare() || target - work < pacer.yieldUnit()) {
+        pacer.setDelaySeconds(0);
         return;
     }
-    setDelaySeconds(s, std::min(target - work, delay));
+    pacer.setDelaySeconds(std::min(target - work, delay));
 }

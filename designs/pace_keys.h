@@ -1,5 +1,5 @@
 #pragma once
-#include "designs/design_context.h"
+#include "designs/pacer.h"
 
 // The "-" and "+" keys. "-" makes each pass of the running design take about
 // a quarter longer than it does now, up to kSlowestPassSeconds; "+" a quarter
@@ -7,8 +7,8 @@
 // Neither ever moves the pace the other way. The change is made to the delay
 // in force (delaytime, and delaytimeadjusted that the drawing uses), so a
 // design drawn again keeps it.
-void slowerPace(DesignContext &ctx);
-void fasterPace(DesignContext &ctx);
+void slowerPace(Pacer &pacer);
+void fasterPace(Pacer &pacer);
 
 // Each press changes the time of a pass by this factor.
 constexpr double kPaceStep = 1.25;

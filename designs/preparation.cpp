@@ -138,10 +138,10 @@ bool prepareDesign(DesignContext &ctx)
 
     // Tilings and tiny steps draw slowly enough without extra yields.
     if (s.tilestyle > Variant(1.0) || s.steps < Variant(0.01))
-        s.delaytime = Variant::integer(0);
+        ctx.pacer.setDelaytime(Variant::integer(0));
     if (s.aspectconstant.isTrue())
         L.aspect = P[9].toDouble();
-    adjustDelay(s);
+    ctx.pacer.adjustDelay();
 
     // Reflection only for untiled designs with a ring of copies.
     if (s.tilestyle > Variant(0.0) || s.mirror < Variant(4.0))
@@ -153,9 +153,9 @@ bool prepareDesign(DesignContext &ctx)
     Surface &surface = ctx.surface;
     surface.backColor = Rgb{backChannel(s.backred), backChannel(s.backgreen), backChannel(s.backblue)};
     surface.fillStyle = 1; // transparent: circle stamps are outlines
-    ctx.holdBackClear(surface.backColor);
+    ctx.pacer.holdBackClear(surface.backColor);
     surface.cls();
-    ctx.yield();
+    ctx.pacer.yield(FixedYield::AfterClear);
     if (ctx.restartRequested)
         return false;
 
@@ -203,21 +203,4 @@ bool prepareDesign(DesignContext &ctx)
         && (s.xcenters[0] < 100 || s.xcenter < Variant(100.0) || s.ycenter < Variant(100.0) || s.ycenters[0] < 100))
         drawRandomCentre(ctx);
     return true;
-}
-
-double delayCopies(const DesignState &s) { return s.mirror == Variant(4.0) ? std::max(ringCopiesDrawn(s), 1.0) : 1.0; }
-
-void adjustDelay(DesignState &s)
-{
-    // Counted for the copies that are drawn, so a hostile copy count cannot
-    // stall a pass. Kept as it is (its subtype included) for one copy.
-    if (s.mirror == Variant(4.0))
-        s.delaytimeadjusted = Variant::dbl(ringCopiesDrawn(s) * s.delaytime.toDouble());
-    else
-        s.delaytimeadjusted = s.delaytime;
-}
-
-double ringCopiesDrawn(const DesignState &s)
-{
-    return double(designs::forCount(1, s.numofimages.toDouble(), DesignState::kPointSlots));
 }

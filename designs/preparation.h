@@ -13,14 +13,3 @@ bool prepareDesign(DesignContext &ctx);
 // tile style 0 and unknown styles leave the lists alone.
 void fillTileCentres(DesignContext &ctx);
 
-// How many turned copies a ring design (mirror 4) really draws per pass:
-// numofimages, at most 201 (the copy lists end there). The delay of a ring
-// design is counted per drawn copy.
-double ringCopiesDrawn(const DesignState &s);
-
-// The delay the drawing uses (delaytimeadjusted), in yields per drawn pass,
-// from the delay in force (delaytime): a ring design's delay is counted per
-// copy drawn. The one place the two are related; delayCopies is the factor
-// (1 for a design without a ring, and for a ring without copies).
-void adjustDelay(DesignState &s);
-double delayCopies(const DesignState &s);

@@ -32,7 +32,7 @@ Renderer::Renderer(DesignState &state, Surface &surface, Random &random, const C
     : m_state(state), m_host(std::move(host)), m_flashGuard(clock), m_ctx(state, surface, random, clock, m_host)
 {
     surface.watcher = &m_flashGuard;
-    m_ctx.flashGuard = &m_flashGuard;
+    m_ctx.pacer.setFlashGuard(&m_flashGuard);
 }
 
 Renderer::~Renderer()
@@ -92,7 +92,7 @@ void Renderer::dographics()
         s.starttime = m_ctx.clock.now();
         s.doingdesign = true;
         m_ctx.locals.colorshift = 0;
-        m_ctx.startPace();
+        m_ctx.pacer.startDesign();
         if (!s.fileloaded)
             chooseRandomDesign(m_ctx);
         if (prepareDesign(m_ctx))
@@ -122,12 +122,12 @@ void Renderer::start()
     }
     stop();
     m_fiber = std::make_unique<Fiber>([this] {
-        m_ctx.driven = true;
+        m_ctx.pacer.setDriven(true);
         struct Undrive
         {
-            bool &flag;
-            ~Undrive() { flag = false; }
-        } undrive{m_ctx.driven};
+            Pacer &pacer;
+            ~Undrive() { pacer.setDriven(false); }
+        } undrive{m_ctx.pacer};
         dographics();
     });
 }
@@ -140,7 +140,7 @@ double Renderer::resume()
         m_fiber.reset();
         return -1;
     }
-    return m_ctx.wakeAfter;
+    return m_ctx.pacer.wakeAfter();
 }
 
 void Renderer::stop()
@@ -165,7 +165,7 @@ void Renderer::runSteps()
     const double increment = s.steps.toDouble();
     if (!(increment > 0))
         return;
-    m_ctx.choosePaceShare();
+    m_ctx.pacer.choosePaceShare();
 
     double stepsDrawn = 0;
     for (s.i = increment; s.i <= kLastStep; s.i += increment) {
@@ -175,7 +175,7 @@ void Renderer::runSteps()
             s.doingdesign = false; // the step still counts and runs to its first check
         s.IterationCounter += 1;
         while (s.paused && !m_ctx.restartRequested)
-            m_ctx.waitForEvents();
+            m_ctx.pacer.waitForEvents();
         if (m_ctx.restartRequested)
             break;
         // Stopped by the speed test's clock or during the pause: draw no more.
@@ -186,7 +186,7 @@ void Renderer::runSteps()
 
         // Keeps the window alive when a step draws little.
         if (designs::isWholeQuotient(s.IterationCounter, 100))
-            m_ctx.yield();
+            m_ctx.pacer.yield(FixedYield::EveryHundredSteps);
         if (s.autocycle && clock.now() - s.starttime > s.timeperdesign)
             s.doingdesign = false;
         if (!s.doingdesign)
@@ -217,6 +217,5 @@ void Renderer::finishSpeedTest()
     } else {
         s.machinespeed = Variant::integer(1);
     }
-    if (steps >= 1 && s.yieldSeconds > 0)
-        s.yieldSeconds = DesignState::kDefaultDelaySeconds / (2 * steps);
+    m_ctx.pacer.setUnitFromSpeedTest(steps);
 }

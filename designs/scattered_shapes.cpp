@@ -88,5 +88,5 @@ void drawScatteredShape(DesignContext &ctx)
         surface.lineTo(x0, y0);
     }
 
-    ctx.pace();
+    ctx.pacer.pace();
 }

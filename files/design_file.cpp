@@ -271,51 +271,66 @@ DesignSaveCalls &designSaveCalls()
     return calls;
 }
 
-std::string DesignFileResult::message() const
+std::string DesignFileResult::message() const { return text().english(); }
+
+UserText DesignFileResult::text() const
 {
     using P = DesignFileProblem;
+    const auto said = [](const char *source, std::vector<UserText> arguments = {}) {
+        UserText t;
+        t.source = source;
+        t.arguments = std::move(arguments);
+        return t;
+    };
     switch (status) {
     case DesignFileStatus::Ok:
         return {};
     case DesignFileStatus::Missing:
-        return "That file could not be found.";
+        return said(FILES_TRANSLATE_NOOP("DesignFile", "That file could not be found."));
     case DesignFileStatus::Taken:
-        return "This file name has already been used.";
+        return said(FILES_TRANSLATE_NOOP("DesignFile", "This file name has already been used."));
     case DesignFileStatus::Failed:
         break;
     }
-    std::string why;
+    UserText why;
     switch (problem) {
     case P::NoPermission:
-        why = saving ? "the folder cannot be written to" : "you are not allowed to read it";
+        why = said(saving ? FILES_TRANSLATE_NOOP("DesignFile", "the folder cannot be written to")
+                          : FILES_TRANSLATE_NOOP("DesignFile", "you are not allowed to read it"));
         break;
     case P::Folder:
-        why = saving ? "there is a folder of that name" : "it is a folder, not a design file";
+        why = said(saving ? FILES_TRANSLATE_NOOP("DesignFile", "there is a folder of that name")
+                          : FILES_TRANSLATE_NOOP("DesignFile", "it is a folder, not a design file"));
         break;
     case P::NoFolder:
-        why = "its folder does not exist";
+        why = said(FILES_TRANSLATE_NOOP("DesignFile", "its folder does not exist"));
         break;
     case P::DiscFull:
-        why = "the disc is full";
+        why = said(FILES_TRANSLATE_NOOP("DesignFile", "the disc is full"));
         break;
     case P::NotRegularFile:
-        why = "it is not an ordinary file, so it cannot be a design file";
+        why = said(FILES_TRANSLATE_NOOP("DesignFile", "it is not an ordinary file, so it cannot be a design file"));
         break;
     case P::TooLong:
-        why = "it is far too long to be a design file";
+        why = said(FILES_TRANSLATE_NOOP("DesignFile", "it is far too long to be a design file"));
         break;
     case P::NotText:
-        why = "it holds bytes that are not text, so it is not a design file";
+        why = said(FILES_TRANSLATE_NOOP("DesignFile", "it holds bytes that are not text, so it is not a design file"));
         break;
     case P::BadValue:
-        why = "line " + std::to_string(line) + " holds something that is not a number, True or False";
+        why = said(FILES_TRANSLATE_NOOP("DesignFile", "line %1 holds something that is not a number, True or False"),
+                   {UserText::of(std::to_string(line))});
         break;
     case P::SystemError:
     case P::None:
-        why = systemError != 0 ? std::strerror(systemError) : "something went wrong";
+        // The system's own words for what it reported.
+        why = systemError != 0 ? UserText::of(std::strerror(systemError))
+                               : said(FILES_TRANSLATE_NOOP("DesignFile", "something went wrong"));
         break;
     }
-    return std::string("Quillmere could not ") + (saving ? "save" : "load") + " \"" + path + "\": " + why + ".";
+    return said(saving ? FILES_TRANSLATE_NOOP("DesignFile", "Quillmere could not save \"%1\": %2.")
+                       : FILES_TRANSLATE_NOOP("DesignFile", "Quillmere could not load \"%1\": %2."),
+                {UserText::of(path), why});
 }
 
 DesignFileResult saveNewDesign(DesignState &s, const std::string &path)

@@ -1,5 +1,6 @@
 #pragma once
 #include "designs/design_state.h"
+#include "files/user_text.h"
 #include "platform/core/text_file.h"
 
 #include <string>
@@ -55,6 +56,9 @@ struct DesignFileResult
     // Failed, one sentence naming the file and why, such as
     //   Quillmere could not save "/home/x/sky.fgr": the folder cannot be written to.
     std::string message() const;
+    // The same message as its English source and arguments, for the windows
+    // to show in the user's language.
+    UserText text() const;
 };
 
 // Saves the design as a new file, never replacing one: copies the named

@@ -1,5 +1,6 @@
 #include "quiz/answer_record.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QList>
 #include <QStringDecoder>
@@ -246,7 +247,7 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
         return std::nullopt;
     };
     if (text.size() > kMaxFileBytes)
-        return refuse(QStringLiteral("it is far larger than any record"));
+        return refuse(QCoreApplication::translate("AnswerRecord", "it is far larger than any record"));
     // Decoding fails on any byte that is not UTF-8 (a binary file, another
     // program's file), which a record never holds.
     QString decoded;
@@ -254,15 +255,15 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
         auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         decoded = toUtf16(text);
         if (toUtf16.hasError())
-            return refuse(QStringLiteral("it is not text"));
+            return refuse(QCoreApplication::translate("AnswerRecord", "it is not text"));
     }
     const QList<QStringView> lines = QStringView(decoded).split(u'\n');
     if (lines.isEmpty() || lines[0] != QLatin1String(kMagic))
-        return refuse(QStringLiteral("it is not a record of answers"));
+        return refuse(QCoreApplication::translate("AnswerRecord", "it is not a record of answers"));
     // Written records always end with a line end, so a record cut short by a
     // crash or a full disc is told apart from a whole one.
     if (!decoded.endsWith(u'\n'))
-        return refuse(QStringLiteral("it was cut short"));
+        return refuse(QCoreApplication::translate("AnswerRecord", "it was cut short"));
 
     AnswerRecord record;
     bool haveList = false, haveContent = false, haveSession = false;
@@ -271,7 +272,7 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QList<QStringView> f = line.split(u'\t');
-        const QString bad = QStringLiteral("line %1 is damaged").arg(n + 1);
+        const QString bad = QCoreApplication::translate("AnswerRecord", "line %1 is damaged").arg(n + 1);
         if (f[0] == QLatin1String("list") && f.size() == 2) {
             const auto path = unescaped(f[1].toString());
             if (!path)
@@ -296,7 +297,7 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
             if (!word || !box || *box < 1 || *box > kBoxes || !first || !hint || !missed || !last || !lastSession)
                 return refuse(bad);
             if (int(record.words.size()) >= kMaxWords)
-                return refuse(QStringLiteral("it holds too many words"));
+                return refuse(QCoreApplication::translate("AnswerRecord", "it holds too many words"));
             record.words[*word] = WordRecord{*box, *first, *hint, *missed, *last, *lastSession};
         } else if (f[0] == QLatin1String("day") && f.size() == 5) {
             const auto day = date(f[1].toString(), false);
@@ -304,14 +305,14 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
             if (!day || !first || !hint || !missed)
                 return refuse(bad);
             if (int(record.days.size()) >= kMaxDays)
-                return refuse(QStringLiteral("it holds too many days"));
+                return refuse(QCoreApplication::translate("AnswerRecord", "it holds too many days"));
             record.days[*day] = DayTotals{*first, *hint, *missed};
         } else {
             return refuse(bad);
         }
     }
     if (!haveList || !haveContent || !haveSession)
-        return refuse(QStringLiteral("its heading is incomplete"));
+        return refuse(QCoreApplication::translate("AnswerRecord", "its heading is incomplete"));
     return record;
 }
 

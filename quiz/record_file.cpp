@@ -2,6 +2,7 @@
 
 #include "platform/core/text_file.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -61,14 +62,14 @@ Read readRecordFile(const QString &file, AnswerRecord &record, QString &why)
     if (opened.fd < 0 && opened.error == ENOENT)
         return Read::Missing;
     if (opened.fd < 0) {
-        why = opened.error == 0 ? QStringLiteral("it is not a file") : QString::fromLocal8Bit(std::strerror(opened.error));
+        why = opened.error == 0 ? QCoreApplication::translate("AnswerRecord", "it is not a file") : QString::fromLocal8Bit(std::strerror(opened.error));
         return Read::Bad;
     }
     QByteArray text;
     const bool read = readAtMost(opened.fd, AnswerRecord::kMaxFileBytes, text);
     ::close(opened.fd);
     if (!read) {
-        why = QStringLiteral("it could not be read");
+        why = QCoreApplication::translate("AnswerRecord", "it could not be read");
         return Read::Bad;
     }
     auto whole = AnswerRecord::fromText(text, &why);
@@ -122,12 +123,14 @@ RecordLoad loadRecord(const QString &file, const QDateTime &now)
     }
     const QString aside = file + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (::rename(name.c_str(), QFile::encodeName(aside).constData()) == 0) {
-        result.message = QStringLiteral("The record of answers \"%1\" could not be used (%2). It has been kept as \"%3\" "
-                                        "and a new record has been started.")
+        result.message = QCoreApplication::translate("AnswerRecord",
+                                                    "The record of answers \"%1\" could not be used (%2). It has been "
+                                                    "kept as \"%3\" and a new record has been started.")
                              .arg(QDir::toNativeSeparators(file), why, QFileInfo(aside).fileName());
     } else {
-        result.message = QStringLiteral("The record of answers \"%1\" could not be used (%2), and it could not be "
-                                        "moved aside; this session's answers will not be recorded.")
+        result.message = QCoreApplication::translate("AnswerRecord",
+                                                    "The record of answers \"%1\" could not be used (%2), and it could "
+                                                    "not be moved aside; this session's answers will not be recorded.")
                              .arg(QDir::toNativeSeparators(file), why);
         result.writable = false;
     }
@@ -142,7 +145,7 @@ bool saveRecord(const QString &file, const AnswerRecord &record, QString *error)
         return false;
     };
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return fail(QStringLiteral("the folder %1 could not be made").arg(QFileInfo(file).absolutePath()));
+        return fail(QCoreApplication::translate("AnswerRecord", "the folder %1 could not be made").arg(QFileInfo(file).absolutePath()));
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());

@@ -3,6 +3,7 @@
 #include "platform/core/random.h"
 #include "quiz/record_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -201,8 +202,9 @@ void Review::save()
     // Told once, not at every answer; the answers are still counted in
     // memory and the next write that succeeds stores them all.
     if (!m_saveFailedOnce)
-        m_messages << QStringLiteral("The record of answers could not be saved in \"%1\" (%2). The last saved record "
-                                     "is kept, and Quillmere will try again after the next answer.")
+        m_messages << QCoreApplication::translate("AnswerRecord",
+                                                  "The record of answers could not be saved in \"%1\" (%2). The last "
+                                                  "saved record is kept, and Quillmere will try again after the next answer.")
                           .arg(m_file, why);
     m_saveFailedOnce = true;
 }

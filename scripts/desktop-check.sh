@@ -8,6 +8,8 @@
 #   - keeping the screen awake, against a fake screen saver on a private
 #     session bus (dbus-run-session);
 #   - the program under a headless sway (grim, wtype);
+#   - the whole program in German and in English on Xvfb and on sway, every
+#     screen's texts checked for the language;
 #   - spoken words through a PulseAudio of the test's own (null sink, parec),
 #     the program on Xvfb pressed with xdotool, the server restarted midway.
 set -euo pipefail
@@ -21,7 +23,7 @@ cmake --build "$build" -j"$(nproc)" --target quillmere x11_tests dbus_tests spee
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0
-(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland|^Sound\.') 2>&1 | tee "$log" ||
+(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland|^Sound\.|^Language\.') 2>&1 | tee "$log" ||
   status=$?
 [ "$status" -eq 0 ] || { echo "desktop-check: FAILED" >&2; exit 1; }
 if grep -q "Skipped" "$log"; then

@@ -2,6 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AnswerRecord</name>
+    <message>
+        <source>it is far larger than any record</source>
+        <translation>sie ist viel zu groß für eine Antwortdatei</translation>
+    </message>
+    <message>
+        <source>it is not text</source>
+        <translation>sie ist kein Text</translation>
+    </message>
+    <message>
+        <source>it is not a record of answers</source>
+        <translation>sie ist keine Antwortdatei</translation>
+    </message>
+    <message>
+        <source>it was cut short</source>
+        <translation>sie ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>line %1 is damaged</source>
+        <translation>Zeile %1 ist kaputt</translation>
+    </message>
+    <message>
+        <source>it holds too many words</source>
+        <translation>sie hat zu viele Wörter</translation>
+    </message>
+    <message>
+        <source>it holds too many days</source>
+        <translation>sie hat zu viele Tage</translation>
+    </message>
+    <message>
+        <source>its heading is incomplete</source>
+        <translation>ihr Anfang ist nicht vollständig</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>sie ist keine Datei</translation>
+    </message>
+    <message>
+        <source>it could not be read</source>
+        <translation>sie konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The record of answers &quot;%1&quot; could not be used (%2). It has been kept as &quot;%3&quot; and a new record has been started.</source>
+        <translation>Die Antwortdatei „%1“ geht nicht (%2). Sie ist jetzt als „%3“ aufgehoben. Eine neue Antwortdatei ist angelegt.</translation>
+    </message>
+    <message>
+        <source>The record of answers &quot;%1&quot; could not be used (%2), and it could not be moved aside; this session&apos;s answers will not be recorded.</source>
+        <translation>Die Antwortdatei „%1“ geht nicht (%2), und sie lässt sich nicht beiseitelegen. Die Antworten von heute werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made</source>
+        <translation>der Ordner %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The record of answers could not be saved in &quot;%1&quot; (%2). The last saved record is kept, and Quillmere will try again after the next answer.</source>
+        <translation>Die Antworten konnten nicht in „%1“ gespeichert werden (%2). Die alte Antwortdatei bleibt. Nach der nächsten Antwort versucht Quillmere es noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>DesignFile</name>
+    <message>
+        <source>That file could not be found.</source>
+        <translation>Diese Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>This file name has already been used.</source>
+        <translation>Diesen Dateinamen gibt es schon.</translation>
+    </message>
+    <message>
+        <source>the folder cannot be written to</source>
+        <translation>in diesen Ordner darf nichts gespeichert werden</translation>
+    </message>
+    <message>
+        <source>you are not allowed to read it</source>
+        <translation>du darfst sie nicht öffnen</translation>
+    </message>
+    <message>
+        <source>there is a folder of that name</source>
+        <translation>ein Ordner hat schon diesen Namen</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a design file</source>
+        <translation>das ist ein Ordner, keine Bilddatei</translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation>den Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>the disc is full</source>
+        <translation>der Speicher ist voll</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file, so it cannot be a design file</source>
+        <translation>das ist keine normale Datei, also keine Bilddatei</translation>
+    </message>
+    <message>
+        <source>it is far too long to be a design file</source>
+        <translation>sie ist viel zu lang für eine Bilddatei</translation>
+    </message>
+    <message>
+        <source>it holds bytes that are not text, so it is not a design file</source>
+        <translation>darin steht kein Text, also ist es keine Bilddatei</translation>
+    </message>
+    <message>
+        <source>line %1 holds something that is not a number, True or False</source>
+        <translation>in Zeile %1 steht keine Zahl und nicht True oder False</translation>
+    </message>
+    <message>
+        <source>something went wrong</source>
+        <translation>etwas ist schiefgegangen</translation>
+    </message>
+    <message>
+        <source>Quillmere could not save &quot;%1&quot;: %2.</source>
+        <translation>Quillmere konnte „%1“ nicht speichern: %2.</translation>
+    </message>
+    <message>
+        <source>Quillmere could not load &quot;%1&quot;: %2.</source>
+        <translation>Quillmere konnte „%1“ nicht laden: %2.</translation>
+    </message>
+</context>
+<context>
     <name>EspeakSpeaker</name>
     <message>
         <source>The voice is getting ready.</source>
@@ -56,11 +178,11 @@
     </message>
     <message>
         <source>Save as:</source>
-        <translation>Speichern als:</translation>
+        <translation>Sichern als:</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Speichern</translation>
+        <translation>Sichern</translation>
     </message>
     <message>
         <source>Load</source>
@@ -116,7 +238,7 @@
     </message>
     <message>
         <source>Designs follow one another</source>
-        <translation>Jetzt kommt ein Bild nach dem anderen</translation>
+        <translation>Ein Bild nach dem anderen</translation>
     </message>
     <message>
         <source>Screen saver</source>
@@ -128,11 +250,11 @@
     </message>
     <message>
         <source>Save As:</source>
-        <translation>Speichern als:</translation>
+        <translation>Sichern als:</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation>Speichern als</translation>
+        <translation>Sichern als</translation>
     </message>
     <message>
         <source>Quillmere files (*.fgr)|*.fgr</source>
@@ -270,7 +392,7 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
     <message>
         <source>The system&apos;s language</source>
-        <translation>Die Sprache des Computers</translation>
+        <translation>Systemsprache</translation>
     </message>
     <message>
         <source>Progress...</source>
@@ -283,6 +405,18 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>%1 (not installed)</source>
         <translation>%1 (nicht installiert)</translation>
+    </message>
+    <message>
+        <source>The word list&apos;s language</source>
+        <translation>Die Sprache der Wortliste</translation>
+    </message>
+    <message>
+        <source>The voice in use: %1</source>
+        <translation>Die Stimme spricht: %1</translation>
+    </message>
+    <message>
+        <source>the system&apos;s language</source>
+        <translation>die Sprache des Computers</translation>
     </message>
 </context>
 <context>
@@ -420,6 +554,14 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Forget every answer recorded for this word list and start again?</source>
         <translation>Alle Antworten zu dieser Wortliste vergessen und neu anfangen?</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>%1 progress</source>
+        <translation>%1 Fortschritt</translation>
     </message>
 </context>
 <context>

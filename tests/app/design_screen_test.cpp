@@ -150,7 +150,7 @@ TEST_F(DesignScreenTest, AFlatOutDesignSleepsInEveryFrameAndSpaceStillEndsItAtOn
     eachYield = [&] {
         if (!f->design.doingdesign)
             return;
-        if (f->design.delaytime.toDouble() != 0)
+        if (f->renderer().context().pacer.delaytime().toDouble() != 0)
             typeKey(f, Qt::Key_Plus, "+");
         if (designSeconds() > 1.0 && waitsAtSpace == 0) {
             waitsAtSpace = waits.size();

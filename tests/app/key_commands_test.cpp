@@ -317,21 +317,21 @@ TEST_F(KeyCommandsTest, MinusSlowsTheDesignAVisibleStepAPressPlusSpeedsItUpAndOt
     const auto measureFrom = [&](double t) {
         at(t, [&] {
             from = clock.now();
-            passesFrom = f->renderer().context().passesPaced;
+            passesFrom = f->renderer().context().pacer.passesPaced();
         });
-        at(t + 3, [&] { rates.push_back((f->renderer().context().passesPaced - passesFrom) / (clock.now() - from)); });
+        at(t + 3, [&] { rates.push_back((f->renderer().context().pacer.passesPaced() - passesFrom) / (clock.now() - from)); });
     };
     // Yields that take little time, so that the design's passes are short.
     yieldAdvance = 0.0002;
-    at(0.2, [&] { f->design.delaytimeadjusted = Variant::dbl(20e-3 / f->design.yieldSeconds); });
+    at(0.2, [&] { f->renderer().context().pacer.setDelaySeconds(20e-3); });
     measureFrom(0.5);
     at(3.6, [&] {
         for (int k = 0; k < 3; ++k)
             key('-');
-        const double delay = f->design.delaytimeadjusted.toDouble();
+        const double delay = f->renderer().context().pacer.delaytimeadjusted().toDouble();
         for (char other : {'a', 'k', '5'})
             key(other);
-        EXPECT_EQ(f->design.delaytimeadjusted.toDouble(), delay) << "only - and + change the pace";
+        EXPECT_EQ(f->renderer().context().pacer.delaytimeadjusted().toDouble(), delay) << "only - and + change the pace";
     });
     measureFrom(4.2);
     at(7.3, [&] { key('+'); });
@@ -350,18 +350,19 @@ TEST_F(KeyCommandsTest, MinusStopsAtTheSlowestPaceAndPlusAtTheBudgetAndARingDesi
     yieldAdvance = 0.0002;
     at(0.5, [&] {
         DesignState &d = f->design;
+        Pacer &pacer = f->renderer().context().pacer;
         d.mirror = Variant::integer(4);
         d.numofimages = Variant::dbl(6);
-        d.delaytimeadjusted = Variant::dbl(10e-3 / d.yieldSeconds);
+        pacer.setDelaySeconds(10e-3);
         key('-');
-        EXPECT_NEAR(d.delaytime.toDouble() * 6, d.delaytimeadjusted.toDouble(), 1e-6);
+        EXPECT_NEAR(pacer.delaytime().toDouble() * 6, pacer.delaytimeadjusted().toDouble(), 1e-6);
         for (int k = 0; k < 40; ++k)
             key('-');
-        EXPECT_NEAR(d.delaytimeadjusted.toDouble() * d.yieldSeconds, kSlowestPassSeconds, 0.02);
+        EXPECT_NEAR(pacer.delaytimeadjusted().toDouble() * pacer.yieldSeconds(), kSlowestPassSeconds, 0.02);
         for (int k = 0; k < 40; ++k)
             key('+');
-        EXPECT_EQ(d.delaytimeadjusted.toDouble(), 0) << "the budget alone paces the design";
-        EXPECT_EQ(d.delaytime.toDouble(), 0);
+        EXPECT_EQ(pacer.delaytimeadjusted().toDouble(), 0) << "the budget alone paces the design";
+        EXPECT_EQ(pacer.delaytime().toDouble(), 0);
     });
     at(0.6, [&] { endByMouse(); });
     answerRight();
@@ -409,9 +410,9 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_FALSE(f->design.autocycle);
         EXPECT_FALSE(f->Command5->isVisible());
         // ...and "-" still slows the drawing, while going into the name too.
-        const double delay = f->design.delaytimeadjusted.toDouble();
+        const double delay = f->renderer().context().pacer.delaytimeadjusted().toDouble();
         key('-');
-        EXPECT_GT(f->design.delaytimeadjusted.toDouble(), delay);
+        EXPECT_GT(f->renderer().context().pacer.delaytimeadjusted().toDouble(), delay);
         EXPECT_TRUE(f->Text2->text().endsWith('-'));
         f->Command9->click();
         EXPECT_FALSE(f->design.paused);

@@ -286,7 +286,7 @@ TEST_F(SpeedTestAtStartUp, ClassesTheComputerByTheStepsOfHalfASecond)
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->design.machinespeed.identical(Variant::integer(3)));
     EXPECT_EQ(f->design.machinedelay.toDouble(), 2 * f->design.IterationCounter);
-    EXPECT_GT(f->design.yieldSeconds, 0);
+    EXPECT_GT(f->renderer().context().pacer.yieldSeconds(), 0);
     EXPECT_FALSE(f->design.testingMachineSpeed);
     EXPECT_EQ(f->history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
     EXPECT_TRUE(program->quiz().awaitinganswer) << "start-up goes on to the first question";

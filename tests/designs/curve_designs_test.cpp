@@ -125,7 +125,7 @@ TEST(CurveDesigns, StopDuringPacingOfThirdCentreDrawsNothingMoreOfTheStep)
     s.numofcenters = Variant::single(5);
     for (int k = 0; k < 5; ++k)
         s.xcenters[k] = 1000.0 * (k + 1), s.ycenters[k] = 500;
-    s.delaytimeadjusted = Variant::dbl(2); // three yields per pass
+    rig.ctx().pacer.setDelaytime(Variant::dbl(2)); // three yields per pass
     s.doingdesign = true;
     rig.ctx().locals.numofpasses = 1;
     rig.ctx().locals.curvevalue = 100;

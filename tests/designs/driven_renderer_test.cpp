@@ -77,8 +77,8 @@ TEST(DrivenRenderer, SleepsOfThePaceAreHandedToTheHostAsWaits)
     DesignRig rig;
     rig.loadScatterDesign();
     rig.state.mirror = Variant::integer(1);
-    rig.state.delaytime = Variant::dbl(20000);
-    rig.state.yieldSeconds = 1e-6; // a delay of 20 ms a pass
+    rig.ctx().pacer.setDelaytime(Variant::dbl(20000));
+    rig.ctx().pacer.setYieldSeconds(1e-6); // a delay of 20 ms a pass
     rig.renderer.start();
     double longest = 0;
     for (int k = 0; k < 200; ++k) {

@@ -92,8 +92,8 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
         SleepingRig sr;
         DesignRig &rig = sr.rig;
         rig.renderer.options().flashGuard = c.guard;
-        rig.state.yieldSeconds = 0.001;
-        rig.state.delaytimeadjusted = Variant::dbl(101); // 0.1 s a pass
+        rig.ctx().pacer.setYieldSeconds(0.001);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(101)); // 0.1 s a pass
         rig.surface.backColor = c.a;
         rig.surface.cls();
         const double start = rig.clock.now();
@@ -105,7 +105,7 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
             if (rig.surface.foreColor != shown)
                 changes.push_back(rig.clock.now());
             shown = rig.surface.foreColor;
-            rig.ctx().pace();
+            rig.ctx().pacer.pace();
         }
         if (c.held) {
             // Under three flashes: the guard keeps a margin below the limit.
@@ -113,12 +113,12 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
             EXPECT_GE(changes.size(), 30u) << c.what << ": held back, never stopped";
             // Once held, the design is drawn a display frame at a time, each
             // frame seen by the guard before the next is drawn.
-            EXPECT_EQ(rig.ctx().frameSeconds, kDisplayFrameSeconds) << c.what;
-            rig.ctx().startPace();
-            EXPECT_EQ(rig.ctx().frameSeconds, DesignContext::kFrameSeconds) << "the next design starts afresh";
+            EXPECT_EQ(rig.ctx().pacer.frameSeconds(), kDisplayFrameSeconds) << c.what;
+            rig.ctx().pacer.startDesign();
+            EXPECT_EQ(rig.ctx().pacer.frameSeconds(), Pacer::kFrameSeconds) << "the next design starts afresh";
         } else {
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
-            EXPECT_EQ(rig.ctx().frameSeconds, DesignContext::kFrameSeconds) << c.what;
+            EXPECT_EQ(rig.ctx().pacer.frameSeconds(), Pacer::kFrameSeconds) << c.what;
         }
     }
 }
@@ -157,8 +157,8 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
     for (const Case &c : cases) {
         SleepingRig sr;
         DesignRig &rig = sr.rig;
-        rig.state.yieldSeconds = 0.001;
-        rig.state.delaytimeadjusted = Variant::dbl(101); // 0.1 s a pass
+        rig.ctx().pacer.setYieldSeconds(0.001);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(101)); // 0.1 s a pass
         rig.surface.backColor = c.back;
         rig.surface.cls();
         rig.surface.fillStyle = 0;
@@ -198,7 +198,7 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
                     rig.surface.box(x, y, x + 30, y + 30, true);
                 }
             }
-            rig.ctx().pace();
+            rig.ctx().pacer.pace();
         }
         if (c.held) {
             EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
@@ -217,8 +217,8 @@ TEST(FlashGuard, ColoursCoveredAgainWithinOnePassAreNotCounted)
         SleepingRig sr;
         DesignRig &rig = sr.rig;
         rig.renderer.options().flashGuard = guard;
-        rig.state.yieldSeconds = 0.001;
-        rig.state.delaytimeadjusted = Variant::dbl(51); // 0.05 s a pass
+        rig.ctx().pacer.setYieldSeconds(0.001);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(51)); // 0.05 s a pass
         rig.surface.backColor = kWhite;
         rig.surface.cls();
         const double start = rig.clock.now();
@@ -227,7 +227,7 @@ TEST(FlashGuard, ColoursCoveredAgainWithinOnePassAreNotCounted)
             rig.surface.box(1000, 1000, 8500, 6500, true);
             rig.surface.foreColor = kWhite;
             rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.ctx().pace();
+            rig.ctx().pacer.pace();
         }
         return std::make_pair(rig.clock.now() - start, rig.renderer.flashGuard().luminanceTransitions());
     };
@@ -257,7 +257,7 @@ TEST(FlashGuard, ADesignThatDoesNotFlashIsDrawnAtExactlyItsOldPace)
             sr.yieldSeconds = 0.0002;
             rig.state.machinespeed = Variant::integer(3);
             rig.state.machinedelay = Variant::dbl(100);
-            rig.state.yieldSeconds = 0.0001;
+            rig.ctx().pacer.setYieldSeconds(0.0001);
             rig.loadRandomDesign();
             rig.renderer.options().flashGuard = guard;
             rig.renderer.options().maxSteps = 1000;

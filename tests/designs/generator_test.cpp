@@ -120,14 +120,14 @@ TEST(RandomDesign, SpeedClassesShapeStepsLineWidthAndDelay)
         rig.state.machinedelay = Variant::dbl(182);
         double lowest = 1e9, highest = 0, widest = 0;
         for (int design = 0; design < 3000; ++design) {
-            rig.state.delaytime = Variant::dbl(40); // as a key would have left it
+            rig.ctx().pacer.setDelaytime(Variant::dbl(40)); // as a key would have left it
             chooseRandomDesign(rig.ctx());
             const double steps = rig.state.steps.toDouble();
             lowest = std::min(lowest, steps);
             highest = std::max(highest, steps);
             widest = std::max(widest, rig.state.linewidth.toDouble());
             EXPECT_LE(rig.state.P[8].toDouble() / steps, 30000.0 + 1e-6);
-            EXPECT_EQ(rig.state.delaytime.toDouble(), c.delayFromMachine ? 182.0 : 40.0);
+            EXPECT_EQ(rig.ctx().pacer.delaytime().toDouble(), c.delayFromMachine ? 182.0 : 40.0);
             EXPECT_EQ(rig.surface.drawWidth, rig.state.designtype == Variant(1.0) ? 2 : 1);
         }
         const std::string label = "machinespeed " + c.machinespeed.toText();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -34,15 +35,15 @@ struct SleepingHost : ::testing::Test
             if (onEvent)
                 onEvent();
         };
-        rig.state.yieldSeconds = 0.0005;
+        rig.ctx().pacer.setYieldSeconds(0.0005);
         rig.state.doingdesign = true;
     }
     double worked = 0; // the drawing's processor seconds, for a host that tells them
     void pace(double delay)
     {
         if (!std::isnan(delay))
-            rig.state.delaytimeadjusted = Variant::dbl(delay);
-        rig.ctx().pace();
+            rig.ctx().pacer.setDelaytime(Variant::dbl(delay));
+        rig.ctx().pacer.pace();
     }
 };
 
@@ -90,7 +91,7 @@ TEST_F(SleepingHost, TheSleepEndsAtOnceWhenTheDesignStopsOrPauses)
         onEvent = [&] { stop(rig.state); };
         pace(1e9); // a delay of days
         EXPECT_EQ(waits.size(), 1u);
-        EXPECT_EQ(rig.ctx().paceDebt, 0) << "nothing is owed to a stopped design";
+        EXPECT_EQ(rig.ctx().pacer.paceDebt(), 0) << "nothing is owed to a stopped design";
     }
 }
 
@@ -117,7 +118,7 @@ PacedRun drawFor(SleepingHost &h, double seconds, double drawSeconds, double del
 {
     PacedRun run;
     DesignRig &rig = h.rig;
-    rig.ctx().startPace();
+    rig.ctx().pacer.startDesign();
     const double start = rig.clock.now();
     double drawing = 0;
     while (rig.clock.now() - start < seconds) {
@@ -192,7 +193,7 @@ TEST_F(SleepingHost, OnABusyComputerTheBudgetCountsTheProcessorTimeTheDesignGot)
     // the processor's time, as on an idle computer, not half of it.
     double work = 0;
     rig.renderer.host().workSeconds = [&work] { return work; };
-    rig.ctx().startPace();
+    rig.ctx().pacer.startDesign();
     const double start = rig.clock.now();
     while (rig.clock.now() - start < 1.0) {
         rig.clock.advance(0.0001);
@@ -217,8 +218,8 @@ TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSl
     };
     for (const Case &c : cases) {
         waits.clear();
-        rig.state.delaytimeadjusted = Variant::dbl(c.delayAtStart);
-        rig.ctx().choosePaceShare();
+        rig.ctx().pacer.setDelaytime(Variant::dbl(c.delayAtStart));
+        rig.ctx().pacer.choosePaceShare();
         const PacedRun run = drawFor(*this, 2.0, 0.002, c.delay);
         EXPECT_NEAR(run.drawingShare, c.share, c.share / 5) << c.delayAtStart << " " << c.delay;
     }
@@ -226,8 +227,8 @@ TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSl
     // a pass every 9.6 ms (0.1 ms of drawing and a sleep of 19 yields, the
     // pass's own yield being the twentieth), 104 passes a second. (Up to a
     // frame's delay may be owed when the run ends.)
-    rig.state.delaytimeadjusted = Variant::dbl(20);
-    rig.ctx().choosePaceShare();
+    rig.ctx().pacer.setDelaytime(Variant::dbl(20));
+    rig.ctx().pacer.choosePaceShare();
     const PacedRun light = drawFor(*this, 2.0, 0.0001, 20);
     EXPECT_NEAR(light.passes / 2, 104, 3);
 }
@@ -249,7 +250,7 @@ TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStop
         if (++events == 3)
             rig.state.doingdesign = false;
     };
-    rig.ctx().startPace();
+    rig.ctx().pacer.startDesign();
     while (rig.state.doingdesign) {
         rig.clock.advance(0.0001);
         pace(0);
@@ -268,35 +269,94 @@ TEST_F(SleepingHost, EachMinusMakesAPassAQuarterLongerAndEachPlusAQuarterShorter
     const double keep = std::numeric_limits<double>::quiet_NaN();
     rig.renderer.host().workSeconds = [this] { return worked; };
     // Yields of a microsecond, as a fast computer's, so that a delay is thousands of them.
-    rig.state.yieldSeconds = 1e-6;
+    rig.ctx().pacer.setYieldSeconds(1e-6);
     // A light design with a delay (10 ms a pass), and one without a delay
     // whose passes the drawing budget holds back.
     for (double startDelay : {10000.0, 0.0}) {
         const double draw = startDelay > 0 ? 0.0001 : 0.0003;
-        rig.state.delaytimeadjusted = Variant::dbl(startDelay);
-        rig.ctx().choosePaceShare();
+        rig.ctx().pacer.setDelaytime(Variant::dbl(startDelay));
+        rig.ctx().pacer.choosePaceShare();
         double previous = drawFor(*this, 2.0, draw, keep).passes;
         for (int press = 0; press < 3; ++press) {
-            slowerPace(rig.ctx());
+            slowerPace(rig.ctx().pacer);
             const double passes = drawFor(*this, 2.0, draw, keep).passes;
             EXPECT_NEAR(passes, previous / kPaceStep, previous * 0.05) << startDelay << " after - " << press;
             previous = passes;
         }
         for (int press = 0; press < 3; ++press) {
-            fasterPace(rig.ctx());
+            fasterPace(rig.ctx().pacer);
             const PacedRun run = drawFor(*this, 2.0, draw, keep);
             EXPECT_NEAR(run.passes, previous * kPaceStep, previous * 0.08) << startDelay << " after + " << press;
-            EXPECT_LE(run.drawingShare, rig.ctx().drawingShare * 1.2) << startDelay;
+            EXPECT_LE(run.drawingShare, rig.ctx().pacer.drawingShare() * 1.2) << startDelay;
             previous = run.passes;
         }
         // Pressed on and on: "-" stops at the slowest pace, "+" where the budget holds the design.
         for (int press = 0; press < 40; ++press)
-            slowerPace(rig.ctx());
+            slowerPace(rig.ctx().pacer);
         EXPECT_NEAR(drawFor(*this, 2.0, draw, keep).passes / 2, 1 / kSlowestPassSeconds, 1) << startDelay;
         for (int press = 0; press < 60; ++press)
-            fasterPace(rig.ctx());
-        EXPECT_EQ(rig.state.delaytimeadjusted.toDouble(), 0) << startDelay;
+            fasterPace(rig.ctx().pacer);
+        EXPECT_EQ(rig.ctx().pacer.delaytimeadjusted().toDouble(), 0) << startDelay;
         const PacedRun fastest = drawFor(*this, 2.0, draw, keep);
-        EXPECT_NEAR(fastest.drawingShare, rig.ctx().drawingShare, rig.ctx().drawingShare / 5) << startDelay;
+        EXPECT_NEAR(fastest.drawingShare, rig.ctx().pacer.drawingShare(), rig.ctx().pacer.drawingShare() / 5) << startDelay;
+    }
+}
+
+TEST_F(SleepingHost, TheSleepEndsAtOnceWhenANewDesignIsAskedForOrAnAutoCycledDesignRunsOutOfTime)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> happen;
+    } cases[] = {
+        {"a design started from a handler", [this] { rig.ctx().restartRequested = true; }},
+        {"the auto-cycled design's time is up", [this] {
+             rig.state.autocycle = true;
+             rig.state.starttime = rig.clock.now() - rig.state.timeperdesign - 1;
+         }},
+    };
+    for (const Case &c : cases) {
+        waits.clear();
+        rig.ctx().restartRequested = false;
+        rig.state.autocycle = false;
+        rig.state.starttime = rig.clock.now();
+        eventAfter = 0.01;
+        onEvent = c.happen;
+        pace(1e9); // a delay of days
+        EXPECT_EQ(waits.size(), 1u) << c.what;
+        EXPECT_EQ(rig.ctx().pacer.paceDebt(), 0) << c.what;
+    }
+}
+
+TEST(DelayPerCopy, APassWaitsTheDelayInForceForEachCopyItDrawsHoweverTheDelayIsSet)
+{
+    struct Case
+    {
+        const char *what;
+        double mirror, images;
+        std::function<void(Pacer &)> set;
+        double delaytime, delaytimeadjusted;
+    } cases[] = {
+        {"no ring", 1, 50, [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 10},
+        {"a ring of 6", 4, 6, [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 60},
+        {"a ring asking for more copies than it can draw", 4, 500,
+         [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 2010},
+        {"a ring without copies", 4, 0, [](Pacer &p) { p.setDelaytime(Variant::dbl(10)); }, 10, 0},
+        {"a ring of 6 at 12 ms a pass", 4, 6, [](Pacer &p) { p.setDelaySeconds(0.012); }, 2000, 12000},
+        {"a ring without copies at 12 ms a pass", 4, 0, [](Pacer &p) { p.setDelaySeconds(0.012); }, 12000, 0},
+    };
+    for (const Case &c : cases) {
+        DesignRig rig;
+        Pacer &pacer = rig.ctx().pacer;
+        pacer.setYieldSeconds(1e-6);
+        rig.state.mirror = Variant::single(float(c.mirror));
+        rig.state.numofimages = Variant::dbl(c.images);
+        c.set(pacer);
+        EXPECT_NEAR(pacer.delaytime().toDouble(), c.delaytime, 1e-6) << c.what;
+        EXPECT_NEAR(pacer.delaytimeadjusted().toDouble(), c.delaytimeadjusted, 1e-6) << c.what;
+        // The next design has no ring: it waits the delay in force.
+        rig.state.mirror = Variant::integer(1);
+        pacer.adjustDelay();
+        EXPECT_NEAR(pacer.delaytimeadjusted().toDouble(), c.delaytime, 1e-6) << c.what;
     }
 }

@@ -151,10 +151,10 @@ TEST(Preparation, DelayReflectionAndPassesFollowTheTiling)
         s.mirror = Variant::single(float(c.mirror));
         s.steps = Variant::dbl(c.steps);
         s.doreflection = Variant::boolean(c.reflection);
-        s.delaytime = Variant::dbl(10);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(10));
         ASSERT_TRUE(prepareDesign(rig.ctx()));
-        EXPECT_EQ(s.delaytime.toDouble(), c.delaytime) << c.tilestyle << " " << c.mirror;
-        EXPECT_EQ(s.delaytimeadjusted.toDouble(), c.delaytimeadjusted) << c.tilestyle << " " << c.mirror;
+        EXPECT_EQ(rig.ctx().pacer.delaytime().toDouble(), c.delaytime) << c.tilestyle << " " << c.mirror;
+        EXPECT_EQ(rig.ctx().pacer.delaytimeadjusted().toDouble(), c.delaytimeadjusted) << c.tilestyle << " " << c.mirror;
         EXPECT_EQ(rig.ctx().locals.numofpasses, c.passes) << c.tilestyle << " " << c.mirror;
     }
 }

@@ -66,7 +66,7 @@ TEST(Renderer, MachineSpeedClassFollowsStepsInHalfASecond)
         }
         // A yield of the delay: the default delay of a fast computer, two
         // yields for each step of the half second, lasts the same time on any.
-        EXPECT_DOUBLE_EQ(rig.state.yieldSeconds * 2 * c.steps, DesignState::kDefaultDelaySeconds) << c.steps;
+        EXPECT_DOUBLE_EQ(rig.ctx().pacer.yieldSeconds() * 2 * c.steps, Pacer::kDefaultDelaySeconds) << c.steps;
         EXPECT_EQ(rig.testsFinished, 1);
         EXPECT_EQ(rig.records, 0);
         EXPECT_TRUE(rig.state.BackingUp); // the test leaves it alone
@@ -318,7 +318,7 @@ TEST(Renderer, HostileValuesDrawOrStopWithoutFault)
         for (std::uint64_t seed = 1; seed <= 4; ++seed) {
             DesignRig rig(seed);
             rig.loadRandomDesign();
-            rig.state.delaytime = Variant::dbl(3);
+            rig.ctx().pacer.setDelaytime(Variant::dbl(3));
             c.spoil(rig.state);
             rig.state.AssignPArray();
             rig.renderer.options().maxSteps = 4;

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The program in a whole session on a real display server, once with
+# LANG=de_DE.UTF-8 and once with LANG=en_GB.UTF-8, started as a user starts
+# it, its screens visited with the keyboard (screens.py: the introduction,
+# the help, Options, Progress, a question, the hint after a wrong answer,
+# the answer after a second one, the save panel over a design) and each
+# screen's texts, as the program itself lists them
+# (QUILLMERE_VISIBLE_TEXTS), checked for the session's language: no
+# English in German, only the English texts in English.
+#
+#   tests/language/screens_session.sh BIN_DIR x11|wayland [PICTURES]
+#
+# x11: an Xvfb, keys by xdotool, pictures by xwd. wayland: a headless sway
+# (no XWayland), keys by wtype, pictures by grim. PICTURES, when given, is
+# a folder that receives a picture of every screen. Exit 77 (skipped) when
+# a tool is missing; exit 1 then instead where QUILLMERE_CI_NO_SKIPS=1. As
+# root, everything runs as the user nobody, from copies in a scratch folder.
+set -euo pipefail
+
+bin="$(cd "${1:?usage: screens_session.sh BIN_DIR x11|wayland [PICTURES]}" && pwd)"
+display_server="${2:?usage: screens_session.sh BIN_DIR x11|wayland [PICTURES]}"
+pictures="${3:-}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+test_name="language screens test ($display_server)"
+. "$here/../support/session.sh"
+case "$display_server" in
+  x11) tools=(Xvfb xdotool xwd python3) ;;
+  wayland) tools=(sway swaymsg grim wtype python3) ;;
+  *) fail "no display server $display_server" ;;
+esac
+for tool in "${tools[@]}"; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+if [ "$display_server" = wayland ]; then
+  plugin_dir="$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' -print -quit 2>/dev/null)")"
+  [ -e "$plugin_dir/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed (qt6-wayland)"
+fi
+
+scratch="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+chmod 755 "$scratch"
+mkdir -p "$scratch/runtime" "$scratch/bin"
+chmod 700 "$scratch/runtime"
+cp -r "$bin/quillmere" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
+run_as_session_user "$scratch/runtime" "$scratch/bin"
+session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime")
+
+if [ "$display_server" = x11 ]; then
+  ( exec "${as_user[@]}" "${session[@]}" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+      3> "$scratch/display" 2> "$scratch/xvfb.log" ) &
+  pids+=($!)
+  has_display() { [ -s "$scratch/display" ]; }
+  within 20 has_display || fail "Xvfb did not start"
+  desktop=(DISPLAY=":$(cat "$scratch/display")")
+else
+  printf 'output HEADLESS-1 resolution 1280x800 bg #000000 solid_color\nxwayland disable\n' > "$scratch/sway.config"
+  ( exec "${as_user[@]}" "${session[@]}" HOME="$scratch/runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+      WLR_RENDERER=pixman sway --config "$scratch/sway.config" > "$scratch/sway.log" 2>&1 ) &
+  pids+=($!)
+  ipc() { ls "$scratch"/runtime/sway-ipc.*.sock 2>/dev/null | head -n 1; }
+  has_ipc() { [ -n "$(ipc)" ]; }
+  within 20 has_ipc || { cat "$scratch/sway.log" >&2; fail "sway did not start"; }
+  wayland="$(cd "$scratch/runtime" && ls -d wayland-* | grep -v lock | head -n 1)"
+  desktop=(SWAYSOCK="$(ipc)" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland)
+  # A headless sway has no keyboard of its own: one wtype that waits keeps
+  # one on the seat, so that no key is lost before the program binds it.
+  ( exec "${as_user[@]}" "${session[@]}" "${desktop[@]}" wtype -s 600000 -k F24 ) &
+  pids+=($!)
+  has_keyboard() { "${as_user[@]}" "${session[@]}" "${desktop[@]}" swaymsg -t get_seats | grep -q '"capabilities": [1-9]'; }
+  within 10 has_keyboard || fail "no keyboard on the seat"
+fi
+in_session=("${as_user[@]}" "${session[@]}" "${desktop[@]}")
+
+for language in de en; do
+  case "$language" in
+    de) locale=de_DE.UTF-8 list=wordlist.de.txt ;;
+    en) locale=en_GB.UTF-8 list=wordlist.txt ;;
+  esac
+  # A first run: a home of its own, nothing chosen.
+  home="$scratch/home-$language"
+  mkdir -p "$home"
+  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$home"
+  texts="$scratch/runtime/texts-$language.txt"
+  ( "${in_session[@]}" HOME="$home" LANG="$locale" QUILLMERE_VISIBLE_TEXTS="$texts" "$scratch/bin/quillmere" \
+      > "$scratch/program-$language.log" 2>&1
+    echo $? > "$scratch/status-$language" ) &
+  pids+=($!)
+  python3 "$here/screens.py" --texts "$texts" --ts "$here/../../data/translations/quillmere_de.ts" \
+    --language "$language" --keys "$display_server" --list "$scratch/bin/$list" ${pictures:+--pictures "$pictures"} \
+    -- "${in_session[@]}" || { cat "$scratch/program-$language.log" >&2; fail "the screens in $locale"; }
+  ended() { [ -s "$scratch/status-$language" ]; }
+  within 10 ended || fail "Esc did not end the program ($locale)"
+  [ "$(cat "$scratch/status-$language")" -eq 0 ] || fail "the program ended with status $(cat "$scratch/status-$language")"
+done
+echo "$test_name passed"
