@@ -651,12 +651,12 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
 <context>
     <name>SpeechModule</name>
     <message>
-        <source>Speech is not available: the program&apos;s speech module (%1) is not installed.</source>
-        <translation>Vorlesen geht nicht: Der Sprachteil des Programms (%1) ist nicht installiert.</translation>
+        <source>Speech is not available: the program&apos;s speech module is not installed.</source>
+        <translation>Vorlesen geht nicht: Der Sprachteil des Programms ist nicht installiert.</translation>
     </message>
     <message>
-        <source>Speech is not available: the program&apos;s speech module (%1) could not be loaded.</source>
-        <translation>Vorlesen geht nicht: Der Sprachteil des Programms (%1) konnte nicht geladen werden.</translation>
+        <source>Speech is not available: the program&apos;s speech module could not be loaded.</source>
+        <translation>Vorlesen geht nicht: Der Sprachteil des Programms konnte nicht geladen werden.</translation>
     </message>
 </context>
 <context>

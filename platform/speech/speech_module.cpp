@@ -66,9 +66,10 @@ std::unique_ptr<Speaker> loadSpeechModule(const QStringList &folders, QString &w
         }
     }
     if (path.isEmpty()) {
+        std::fprintf(stderr, "quillmere: the speech module %s is in none of: %s\n", qPrintable(speechModuleFileName()),
+                     qPrintable(folders.join(QStringLiteral(", "))));
         why = QCoreApplication::translate("SpeechModule", "Speech is not available: the program's speech module "
-                                                          "(%1) is not installed.")
-                  .arg(speechModuleFileName());
+                                                          "is not installed.");
         return nullptr;
     }
     // Never unloaded: the speaker's code lives in it until the program ends.
@@ -84,8 +85,7 @@ std::unique_ptr<Speaker> loadSpeechModule(const QStringList &folders, QString &w
                      : make ? "it was built for another version of the program"
                             : qPrintable(module.errorString()));
         why = QCoreApplication::translate("SpeechModule", "Speech is not available: the program's speech module "
-                                                          "(%1) could not be loaded.")
-                  .arg(speechModuleFileName());
+                                                          "could not be loaded.");
         return nullptr;
     }
     return std::unique_ptr<Speaker>(speaker);

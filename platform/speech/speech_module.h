@@ -21,7 +21,8 @@ QStringList speechModuleFolders(const QString &executableDir, const QString &ins
 // The speaker the first module found makes; null, with the reason in `why`
 // (a sentence for the speaker button's tooltip), when there is none, it
 // cannot be loaded (a library it needs is missing, a damaged file), or it
-// is not the module of this build of the program.
+// is not the module of this build of the program. The details (the file,
+// the loader's words) go to standard error.
 std::unique_ptr<Speaker> loadSpeechModule(const QStringList &folders, QString &why);
 
 // What the module exports: `kSpeechModuleEntry`, a function that takes the

@@ -140,7 +140,6 @@ TEST_F(SpeechModuleTest, AMissingOrUnusableModuleGivesNoSpeakerAndSaysWhy)
         EXPECT_EQ(loadSpeechModule(here(), why), nullptr) << c.what;
         EXPECT_TRUE(why.startsWith("Speech is not available: ")) << c.what << ": " << why.toStdString();
         EXPECT_TRUE(why.contains(c.reason)) << c.what << ": " << why.toStdString();
-        EXPECT_TRUE(why.contains("quillmere-speech.so")) << c.what;
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(SpeechReasonsInGerman, TheSpeakerButtonsReasonsAreInTheProgramsLanguage)
                  return loadSpeechModule({QString::fromStdString(empty)}, why);
              });
          },
-         {"Vorlesen geht nicht: Der Sprachteil des Programms (quillmere-speech.so) ist nicht installiert."}},
+         {"Vorlesen geht nicht: Der Sprachteil des Programms ist nicht installiert."}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
