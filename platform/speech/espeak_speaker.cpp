@@ -18,10 +18,9 @@ EspeakSpeaker::EspeakSpeaker(AudioOutput &output, const QString &dataPath, const
 }
 
 EspeakSpeaker::EspeakSpeaker(std::unique_ptr<AudioOutput> output, QObject *parent)
-    : Speaker(parent), m_ownOutput(std::move(output)), m_output(*m_ownOutput), m_systemLocale(QLocale::system().name())
+    : EspeakSpeaker(*output, QString(), QString(), parent)
 {
-    m_thread.setObjectName(QStringLiteral("speech"));
-    connect(&m_output, &AudioOutput::changed, this, &Speaker::availabilityChanged);
+    m_ownOutput = std::move(output);
 }
 
 EspeakSpeaker::~EspeakSpeaker()

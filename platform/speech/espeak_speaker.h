@@ -55,7 +55,7 @@ private:
     void received(const QString &key, const AdpcmSound &sound);
     QString key(const QString &word) const { return m_language + QLatin1Char('\n') + word; }
 
-    std::unique_ptr<AudioOutput> m_ownOutput; // made before m_output refers to it, gone after the rest
+    std::unique_ptr<AudioOutput> m_ownOutput; // the output when it is the speaker's own: gone after the rest
     AudioOutput &m_output;
     QString m_dataPath;
     QString m_systemLocale;
