@@ -81,9 +81,10 @@ std::unique_ptr<Speaker> loadSpeechModule(const QStringList &folders, QString &w
     if (!speaker) {
         // The details (a missing library, say) for whoever looks into it.
         std::fprintf(stderr, "quillmere: the speech module %s cannot be used: %s\n", qPrintable(path),
-                     !whole ? "it is not a whole library of this computer's kind"
-                     : make ? "it was built for another version of the program"
-                            : qPrintable(module.errorString()));
+                     !whole                ? "it is not a whole library of this computer's kind"
+                     : !module.isLoaded()  ? qPrintable(module.errorString())
+                     : !make               ? "it is not the program's speech module (it has no entry)"
+                                           : "it was built for another version of the program");
         why = QCoreApplication::translate("SpeechModule", "Speech is not available: the program's speech module "
                                                           "could not be loaded.");
         return nullptr;

@@ -4,8 +4,8 @@
 #include "support/temp_dir.h"
 
 #include <QSignalSpy>
-#include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,9 +127,13 @@ TEST_F(SpeechModuleTest, AMissingOrUnusableModuleGivesNoSpeakerAndSaysWhy)
              std::ofstream(p, std::ios::binary) << head;
          }, "could not be loaded"},
         {"another library, without the entry", [](const std::string &p) {
-             Dl_info info;
-             ASSERT_NE(::dladdr(reinterpret_cast<void *>(&::strlen), &info), 0);
-             std::filesystem::copy_file(info.dli_fname, p);
+             // zlib (which Qt has loaded already): a library that keeps nothing of its own.
+             void *zlib = ::dlopen("libz.so.1", RTLD_LAZY | RTLD_NOLOAD);
+             ASSERT_NE(zlib, nullptr);
+             link_map *map = nullptr;
+             ASSERT_EQ(::dlinfo(zlib, RTLD_DI_LINKMAP, &map), 0);
+             std::filesystem::copy_file(map->l_name, p);
+             ::dlclose(zlib);
          }, "could not be loaded"},
     };
     for (const auto &c : cases) {
