@@ -1,37 +1,45 @@
 #include "app/drawing_loop.h"
 
 #include "designs/renderer.h"
+#include "platform/wake_ups.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 
-namespace {
-// A wait longer than this is woken early and decided again: nothing is lost,
-// and the timer's interval stays in range.
-constexpr double kLongestWaitSeconds = 3600;
-} // namespace
-
-DrawingLoop::DrawingLoop(Renderer &renderer, QObject *parent) : QObject(parent), m_renderer(renderer)
+DrawingLoop::DrawingLoop(Renderer &renderer, WakeUps &wakeUps, QObject *parent)
+    : QObject(parent), m_renderer(renderer), m_wakeUp(wakeUps.make([this] { resumeDrawing(); })),
+      m_turnNanoseconds(qint64(wakeUps.turnSeconds() * 1e9))
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &DrawingLoop::resumeDrawing);
 }
+
+DrawingLoop::~DrawingLoop() = default;
 
 void DrawingLoop::start()
 {
     m_renderer.start();
-    m_timer.start(0);
+    m_asleep = false;
+    m_wakeUp->start(0);
+}
+
+void DrawingLoop::startNow()
+{
+    m_wakeUp->stop();
+    m_renderer.start();
+    resumeDrawing();
 }
 
 void DrawingLoop::wake()
 {
-    if (m_renderer.isStarted())
-        m_timer.start(0);
+    if (m_renderer.isStarted()) {
+        m_asleep = false;
+        m_wakeUp->start(0);
+    }
 }
 
 void DrawingLoop::stop()
 {
-    m_timer.stop();
+    m_wakeUp->stop();
+    m_asleep = false;
     m_renderer.stop();
 }
 
@@ -39,12 +47,21 @@ bool DrawingLoop::isDrawing() const { return m_renderer.isStarted(); }
 
 void DrawingLoop::resumeDrawing()
 {
-    const double wait = m_renderer.resume();
+    m_asleep = false;
+    // The turn is measured on the computer's steady clock: it says when the
+    // event loop is owed a turn, not when the design goes on.
+    QElapsedTimer turn;
+    turn.start();
+    double wait = m_renderer.resume();
+    while (wait == 0 && turn.nsecsElapsed() < m_turnNanoseconds)
+        wait = m_renderer.resume();
     if (wait < 0) {
         emit finished();
         return;
     }
-    if (std::isinf(wait))
-        return; // until wake()
-    m_timer.start(int(std::ceil(std::min(wait, kLongestWaitSeconds) * 1000)));
+    if (std::isinf(wait)) {
+        m_asleep = true; // until wake()
+        return;
+    }
+    m_wakeUp->start(wait);
 }

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/drawing_loop.h"
 #include "app/renderer_host.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
@@ -44,8 +45,8 @@ QCursor makeInvisibleCursor()
 } // namespace
 
 Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
-    : FormWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_services(services), m_quiz(quiz), m_facts(facts),
-      m_invisibleCursor(makeInvisibleCursor())
+    : FormWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), Timer1(services.wakeUps, [this] { Timer1_Timer(); }),
+      m_services(services), m_quiz(quiz), m_facts(facts), m_invisibleCursor(makeInvisibleCursor())
 {
     setObjectName(QStringLiteral("Form1"));
     // An ordinary top-level window: task bars, Alt-Tab and docks list it
@@ -76,12 +77,18 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     };
     host.onTestFinished = [this] { setMousePointer(0); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock, std::move(host));
+    m_drawing = std::make_unique<DrawingLoop>(*m_renderer, services.wakeUps);
+    connect(m_drawing.get(), &DrawingLoop::finished, this, [this] { drawingFinished(); });
     for (QWidget *child : findChildren<QWidget *>())
         child->setMouseTracking(true);
     installKeyPreview();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The drawing's stack goes before the renderer it runs in.
+    m_drawing.reset();
+}
 
 void Form1::createControls()
 {
@@ -180,6 +187,8 @@ void Form1::setPaused(bool paused)
     pausedMark->setVisible(paused);
     if (paused)
         pausedMark->raise();
+    else
+        m_drawing->wake(); // a paused design sleeps until woken
 }
 
 void Form1::placePausedMark()
@@ -223,7 +232,14 @@ void Form1::startUp()
     // The speed test draws its design on the main screen, for all to see.
     showScreen();
     Command5_Click();
-    if (s.ender.ended())
+    // Without its design (a message said why) there is no test to wait for.
+    if (design.testingMachineSpeed && !m_drawing->isDrawing())
+        afterSpeedTest();
+}
+
+void Form1::afterSpeedTest()
+{
+    if (m_services.ender.ended())
         return;
     design.testingMachineSpeed = false;
     history.designNumber = Variant::integer(-1);
@@ -231,6 +247,15 @@ void Form1::startUp()
     if (m_facts.startsAsScreenSaver)
         bypassSpelling = true;
     setup();
+    m_startedUp = true;
+    emit startedUp();
+}
+
+void Form1::drawingFinished()
+{
+    updateWatching(false);
+    if (design.testingMachineSpeed)
+        afterSpeedTest();
 }
 
 void Form1::runScreenSaver()
@@ -276,12 +301,17 @@ void Form1::setup()
     Command2->show();
     Command8->show();
     if (!bypassSpelling) {
-        if (!askQuestion())
-            return;
-    } else {
-        Command6->show();
-        Command6->setFocus();
+        // The rest comes with Timer1's tick, once the window is clear.
+        askQuestion();
+        return;
     }
+    Command6->show();
+    Command6->setFocus();
+    showAtRest();
+}
+
+void Form1::showAtRest()
+{
     showScreen();
     applyLayoutRule();
     if (design.autocycle)
@@ -307,13 +337,12 @@ bool Form1::askQuestion()
     ++m_questionsAsked;
     Text1->setEnabled(true);
     quiz().awaitinganswer = true;
-    Timer1.start(s.clock);
 
     design.starttime = s.clock.now();
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
-        s.dialogs.msgBox(this, tr("Letters do not occur in enough words in this text file."));
-        end();
+        // The program ends once the message has been read.
+        s.dialogs.showMessage(this, tr("Letters do not occur in enough words in this text file."), [this] { end(); });
         return false;
     }
     Label2->setText(q.question);
@@ -329,23 +358,7 @@ bool Form1::askQuestion()
     setBackColor(kWindowBackColour);
 
     // The tick clears the last design away, so the question comes on a clean window.
-    while (Timer1.enabled() && !s.ender.ended()) {
-        if (s.waitAtMost)
-            s.waitAtMost(Timer1.remaining(s.clock));
-        else
-            s.doEvents();
-        if (Timer1.due(s.clock))
-            Timer1_Timer();
-    }
-    if (s.ender.ended())
-        return false;
-
-    Label3->hide();
-    Label4->hide();
-    Text1->setText(QString());
-    showControls(questionControls);
-    showControls(counters);
-    updateHearButton();
+    Timer1.start();
     return true;
 }
 
@@ -368,11 +381,20 @@ void Form1::Timer1_Timer()
 {
     Timer1.stop();
     surface().cls();
+    // "*" meanwhile made the screen design-only: no question to show.
+    if (quiz().awaitinganswer) {
+        Label3->hide();
+        Label4->hide();
+        Text1->setText(QString());
+        showControls(questionControls);
+        showControls(counters);
+        updateHearButton();
+    }
+    showAtRest();
 }
 
 void Form1::ShowWordListError()
 {
-    Services &s = m_services;
     // The counters and the way back to the introduction screen go too: the
     // only ways on from here are X and Esc, as the text says.
     hideControls(questionControls);
@@ -395,8 +417,6 @@ void Form1::ShowWordListError()
                              QT_TR_NOOP("   Press 'x' to exit the program")})
         out.print(*line ? tr(line).toStdString() : std::string());
     quiz().wordlisterror = true;
-    while (!s.ender.ended())
-        s.waitForEvents();
 }
 
 bool Form1::canBeAnAnswer(const QString &typed) const
@@ -530,10 +550,12 @@ void Form1::Command6_Click()
 
 void Form1::Command8_Click() { emit introRequested(int(design.machinespeed.toDouble())); }
 
-void Form1::dographics()
+void Form1::dographics() { m_drawing->startNow(); }
+
+void Form1::stopDrawing()
 {
-    m_renderer->dographics();
-    updateWatching(false);
+    Timer1.stop();
+    m_drawing->stop();
 }
 
 void Form1::updateWatching(bool drawing)
@@ -553,6 +575,8 @@ void Form1::hideForDesign()
     // changing under it) are no movement of the mouse.
     m_lastPointer = QCursor::pos(screen());
     setMousePointer(99);
+    // A question's clear is not wanted any more: the design has the window.
+    Timer1.stop();
     // The reward has begun: the word has done its work.
     speaker().stop();
     Label8->setText(QString());

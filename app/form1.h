@@ -1,13 +1,13 @@
 #pragma once
 #include "app/controls.h"
 #include "app/start_up_facts.h"
-#include "platform/core/clock_timer.h"
 #include "platform/core/variant.h"
 #include "designs/history.h"
 #include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
 #include "platform/speech/silent_speaker.h"
+#include "platform/wake_ups.h"
 
 #include <QCursor>
 #include <QPointF>
@@ -16,6 +16,7 @@
 #include <optional>
 
 struct Services;
+class DrawingLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,8 +35,11 @@ public:
     Form1(Services &services, Quiz &quiz, StartUpFacts facts);
     ~Form1() override;
 
-    // The start-up sequence: runs once, right after the window is made.
+    // The start-up sequence: runs once, right after the window is made. The
+    // speed test's design is drawn from the event loop; the rest follows its
+    // end, and then startedUp() is sent.
     void startUp();
+    bool isStartedUp() const { return m_startedUp; }
     // Started as a screen saver: auto-cycled designs in screen-saver mode
     // until a key or the mouse ends the program.
     void runScreenSaver();
@@ -75,8 +79,9 @@ public:
     ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
     ControlGroup navigation;       // "Quit" and "Show Introduction screen"
     ControlGroup panel;            // the save and load panel, both its main buttons among it
-    // Clears the window 50 ms after a question is begun (runs on the program's clock).
-    ClockTimer Timer1;
+    // Clears the window 50 ms after a question is begun, then shows the
+    // question (a wake-up of the program's event loop).
+    WakeUpTimer Timer1;
 
     // The designs: parameters, the flags that steer drawing, and the renderer.
     DesignState design;
@@ -113,11 +118,19 @@ public:
     // 0 the default pointer, 99 the invisible one shown while a design draws.
     void setMousePointer(int pointer);
 
-    // The renderer: draws designs until one is stopped (auto-cycle: until
-    // auto-cycling stops).
+    // The renderer: draws designs from the event loop until one is stopped
+    // (auto-cycle: until auto-cycling stops). A design under way is dropped
+    // and the new one begins; it has drawn to its first yield when this
+    // returns. What follows a design's end runs when the drawing finishes.
     void dographics();
+    DrawingLoop &drawingLoop() { return *m_drawing; }
+    // The program ends: nothing more is drawn and no question comes.
+    void stopDrawing();
 
 signals:
+    // The start-up sequence is over: the first question (or the design-only
+    // screen) is up.
+    void startedUp();
     // "Show Introduction screen", with the machine speed (the dots to show there).
     void introRequested(int machineSpeed);
 
@@ -136,6 +149,12 @@ private:
     void Command1_Click(); // "Go"
     void Command3_Click(); // "Try another"
     void Timer1_Timer();
+    // The speed test is over: the rest of the start-up sequence.
+    void afterSpeedTest();
+    // The drawing ran to its end (a design stopped, or the speed test done).
+    void drawingFinished();
+    // The window at rest: shown, laid out, and on a question the focus in the answer box.
+    void showAtRest();
     void Command2_Click(); // "Quit"
     void Command6_Click(); // "Just do the next design!"
     void Command8_Click(); // "Show Introduction screen"
@@ -146,11 +165,15 @@ private:
     void Form1_KeyPress(int KeyAscii);
     void Form1_KeyDown(int KeyCode);
     void Form1_MouseMove();
+    // After a key or a mouse move: a sleeping design looks again at what it waits for.
+    void wakeForEvent();
 
     // The save and load panel (save_load_panel.cpp).
     void Command4_Click(); // "Save"
     void Command5_Click(); // "Load"
     void Command7_Click(); // "Browse"
+    // The file dialog of Browse has been answered ("" for a cancel).
+    void fileChosen(bool loading, const QString &chosen);
     void Command9_Click(); // "Cancel"
 
     void createControls();
@@ -173,9 +196,12 @@ private:
     void switchToDesignOnly();
     // The Space and Enter keys while a design is drawn.
     void spaceOrEnterInDesign();
-    // The full-window message shown when the list gives no hint word; waits for X or Esc.
+    // The full-window message shown when the list gives no hint word; X and
+    // Esc end the program from there.
     void ShowWordListError();
-    // A question for setup (question mode); false when the program ends or shows the error screen.
+    // A question for setup (question mode): its words are set and Timer1
+    // started, whose tick shows it; false when the program ends or shows the
+    // error screen.
     bool askQuestion();
     // "Hear the word": the whole word, then the hint words on screen.
     void hearTheWord();
@@ -198,6 +224,8 @@ private:
     // move it (the window appearing under it) is not a movement of the mouse.
     std::optional<QPointF> m_lastPointer;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<DrawingLoop> m_drawing;
+    bool m_startedUp = false;
     // The question's word and its two hint words, whole (for the speaker).
     QStringList m_spokenWords;
     // Counts the questions asked, so that a question's word read aloud

@@ -7,6 +7,8 @@
 
 #include "app/form1.h"
 
+#include "app/drawing_loop.h"
+
 #include "designs/pace_keys.h"
 #include "platform/core/clock.h"
 #include "platform/services.h"
@@ -239,6 +241,7 @@ bool Form1::keyPreview(QKeyEvent *event)
     if (code != 0)
         Form1_KeyPress(code);
     const bool nowOnButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
+    wakeForEvent();
     // Nothing goes on once the program has ended.
     return m_services.ender.ended() || (arrow && (onButton || nowOnButton)) || spaceOrEnterDuringDesign;
 }
@@ -248,7 +251,17 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
     const QPointF at = event->globalPosition();
     const bool moved = !m_lastPointer || *m_lastPointer != at;
     m_lastPointer = at;
-    if (moved)
+    if (moved) {
         Form1_MouseMove();
+        wakeForEvent();
+    }
     FormWindow::mouseMoveEvent(event);
+}
+
+void Form1::wakeForEvent()
+{
+    // A design asleep in its delay decides again after each key and mouse
+    // move: one stopped, paused or over its time goes no further with the sleep.
+    if (m_drawing->isDrawing() && !m_services.ender.ended())
+        m_drawing->wake();
 }

@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/desktop_identity.h"
 #include "platform/screen_awake.h"
+#include "platform/wake_ups.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,17 +88,15 @@ int main(int argc, char **argv)
     SystemClock clock;
     Random random;
     QtDialogs dialogs;
-    ProcessEnder ender;
+    EventLoopEnder ender;
+    QtWakeUps wakeUps;
     Services services{clock,
                       random,
                       dialogs,
                       ender,
-                      processPendingEvents,
-                      waitForEvents,
+                      wakeUps,
                       QString::fromStdString(folders.programFolder),
                       QString::fromStdString(folders.helpFolder)};
-    EventWaiter waiter;
-    services.waitAtMost = [&waiter](double seconds) { waiter.waitAtMost(seconds); };
     services.workSeconds = [&clock] { return clock.workSeconds(); };
     Settings settings(Settings::defaultPath());
     const QString exeDir = QCoreApplication::applicationDirPath();
@@ -118,6 +117,8 @@ int main(int argc, char **argv)
     DbusScreenAwake screenAwake;
     services.screenAwake = &screenAwake;
     Program program(services);
+    // Ending leaves app.exec() below; nothing draws once end() has been asked.
+    ender.beforeLeaving = [&program] { program.stopDrawing(); };
     if (options.windowId != 0) {
         if (!program.startScreenSaverIn(options.windowId))
             return 2;

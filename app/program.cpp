@@ -215,6 +215,19 @@ Form1 *Program::mainScreen()
     return m_main.get();
 }
 
+void Program::afterStartUp(Form1 *main, std::function<void()> then)
+{
+    if (main->isStartedUp()) {
+        then();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(main, &Form1::startedUp, main, [connection, then = std::move(then)] {
+        QObject::disconnect(*connection);
+        then();
+    });
+}
+
 void Program::startQuiz()
 {
     m_quiz.introdismissed = true;
@@ -222,10 +235,15 @@ void Program::startQuiz()
     if (m_services.ender.ended())
         return;
     hideIntro();
-    main->setHomeScreen(homeScreen());
-    main->showScreen();
-    if (m_quiz.awaitinganswer)
-        main->setup();
+    // After the start-up speed test, which draws from the event loop.
+    afterStartUp(main, [this, main] {
+        if (m_services.ender.ended())
+            return;
+        main->setHomeScreen(homeScreen());
+        main->showScreen();
+        if (m_quiz.awaitinganswer)
+            main->setup();
+    });
 }
 
 void Program::startScreenSaver()
@@ -235,9 +253,19 @@ void Program::startScreenSaver()
     // Once the event loop runs: the designs then go on inside its events.
     QTimer::singleShot(0, [this] {
         Form1 *main = mainScreen();
-        if (!m_services.ender.ended())
-            main->runScreenSaver();
+        afterStartUp(main, [this, main] {
+            if (!m_services.ender.ended())
+                main->runScreenSaver();
+        });
     });
+}
+
+void Program::stopDrawing()
+{
+    if (m_main)
+        m_main->stopDrawing();
+    if (m_saver)
+        m_saver->stopDrawing();
 }
 
 bool Program::startScreenSaverIn(unsigned long windowId)
@@ -279,7 +307,6 @@ void Program::returnToIntro(int machineSpeed)
     if (m_main)
         m_main->hide();
     showIntro()->showSpeedDots(machineSpeed);
-    m_services.doEvents();
 }
 
 void Program::changeWordList()
@@ -290,7 +317,12 @@ void Program::changeWordList()
     request.title = QCoreApplication::translate("Program", "Choose a word list");
     request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
     request.initDir = m_services.programFolder + QLatin1Char('/');
-    const QString path = m_services.dialogs.showOpen(intro, request);
+    m_services.dialogs.chooseToOpen(intro, request, [this](const QString &path) { wordListChosen(path); });
+}
+
+void Program::wordListChosen(const QString &path)
+{
+    Form2 *intro = m_intro;
     // The quiz starts only from "Let's get on with it...": whatever became of
     // the list, the introduction screen stays in front.
     if (!path.isEmpty() && chooseWordList(m_services, m_quiz, path, intro)) {

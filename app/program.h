@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "app/start_up_facts.h"
@@ -80,12 +81,20 @@ public:
     // if it exists); the introduction screen stays.
     void changeWordList();
 
+    // The program ends: no window draws any more (the event loop is left next).
+    void stopDrawing();
+
     // The screen the main screen fills: the one the introduction screen is
     // on (with two monitors, the one the user is looking at).
     QScreen *homeScreen() const;
 
 private:
     void hideIntro();
+    // The file dialog of Change Word List has been answered ("" for a cancel).
+    void wordListChosen(const QString &path);
+    // Runs `then` once the main screen's start-up sequence is over (at once
+    // when it is).
+    static void afterStartUp(Form1 *main, std::function<void()> then);
     // The introduction screen's line about the list in use.
     void showListInUse();
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
@@ -160,14 +161,27 @@ void ProgressWindow::exportCsv()
     request.fileName = (base.isEmpty() ? tr("progress") : tr("%1 progress").arg(base)) + QStringLiteral(".csv");
     request.filter = tr("CSV files (*.csv)|*.csv");
     request.initDir = QDir::homePath();
-    QString path = m_dialogs.showSave(this, request);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    if (QFileInfo::exists(path) &&
-        !m_dialogs.ask(this, tr("\"%1\" already exists. Replace it?").arg(QDir::toNativeSeparators(path))))
-        return;
+    QPointer<ProgressWindow> self(this);
+    m_dialogs.chooseToSave(this, request, [self](const QString &chosen) {
+        if (!self || chosen.isEmpty())
+            return;
+        QString path = chosen;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".csv");
+        if (!QFileInfo::exists(path)) {
+            self->writeCsv(path);
+            return;
+        }
+        self->m_dialogs.askThen(self, tr("\"%1\" already exists. Replace it?").arg(QDir::toNativeSeparators(path)),
+                                [self, path](bool yes) {
+                                    if (self && yes)
+                                        self->writeCsv(path);
+                                });
+    });
+}
+
+void ProgressWindow::writeCsv(const QString &path)
+{
     QSaveFile out(path);
     const QByteArray csv = progressCsv(listRows(), recentDays(m_review.record(), m_review.now().date()));
     if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
@@ -178,8 +192,11 @@ void ProgressWindow::exportCsv()
 
 void ProgressWindow::startAgain()
 {
-    if (!m_dialogs.ask(this, tr("Forget every answer recorded for this word list and start again?")))
-        return;
-    m_review.startAgain();
-    refresh();
+    QPointer<ProgressWindow> self(this);
+    m_dialogs.askThen(this, tr("Forget every answer recorded for this word list and start again?"), [self](bool yes) {
+        if (!self || !yes)
+            return;
+        self->m_review.startAgain();
+        self->refresh();
+    });
 }

@@ -35,6 +35,7 @@ private:
     // before are no longer in it goes to `goneCount`.
     std::vector<ProgressRow> listRows(qsizetype *goneCount = nullptr) const;
     void exportCsv();
+    void writeCsv(const QString &path);
     void startAgain();
 
     Quiz &m_quiz;

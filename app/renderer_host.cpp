@@ -5,10 +5,10 @@
 
 RendererHost rendererHostFor(Services &services, FormWindow &window)
 {
+    // The drawing is driven by the window's DrawingLoop, so its yields and
+    // waits go back to the event loop: the host gives only the processor
+    // time and the repaint.
     RendererHost host;
-    host.doEvents = services.doEvents;
-    host.waitForEvents = services.waitForEvents;
-    host.waitAtMost = services.waitAtMost;
     host.workSeconds = services.workSeconds;
     host.present = [&window] { window.presentDrawn(); };
     return host;

@@ -4,7 +4,8 @@
 class FormWindow;
 struct Services;
 
-// A renderer host whose yields and waits go through the run-time services,
-// and that repaints what `window` drew as a design goes to sleep; the window
-// adds what it does at a design's entry and record.
+// A renderer host for a drawing driven by the event loop (DrawingLoop) that
+// counts the program's processor time and repaints what `window` drew as a
+// design goes to sleep; the window adds what it does at a design's entry and
+// record.
 RendererHost rendererHostFor(Services &services, FormWindow &window);

@@ -11,6 +11,7 @@
 #include "platform/services.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -76,8 +77,19 @@ void Form1::Command7_Click()
     }
     const bool loading = Label5->text() == tr("Filename");
     request.title = loading ? tr("Load a design") : tr("Save the design");
-    const QString chosen =
-        loading ? services.dialogs.showOpen(this, request) : services.dialogs.showSave(this, request);
+    QPointer<Form1> self(this);
+    auto chosen = [self, loading](const QString &path) {
+        if (self)
+            self->fileChosen(loading, path);
+    };
+    if (loading)
+        services.dialogs.chooseToOpen(this, request, chosen);
+    else
+        services.dialogs.chooseToSave(this, request, chosen);
+}
+
+void Form1::fileChosen(bool loading, const QString &chosen)
+{
     // A cancelled save dialog saves nothing; the panel stays as it was.
     if (!loading && chosen.isEmpty())
         return;

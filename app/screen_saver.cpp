@@ -25,14 +25,17 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
     rendererHost.onEntry = [this] { setCursor(Qt::BlankCursor); };
     m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock,
                                             std::move(rendererHost));
-    m_drawing = new DrawingLoop(*m_renderer, this);
+    m_drawing = new DrawingLoop(*m_renderer, services.wakeUps, this);
     if (m_host) {
         winId(); // a native window, to be put inside the daemon's
         windowHandle()->setParent(m_host);
         m_watch = new X11WindowWatch(hostId, this);
         // Without its window the module has nothing to draw in: end, as the
         // daemon's SIGTERM would.
-        connect(m_watch, &X11WindowWatch::gone, this, [this] { m_services.ender.end(); });
+        connect(m_watch, &X11WindowWatch::gone, this, [this] {
+            m_drawing->stop();
+            m_services.ender.end();
+        });
         connect(m_watch, &X11WindowWatch::resized, this, [this](QSize pixels) { followHost(pixels); });
         if (const std::optional<QSize> pixels = x11WindowSize(m_hostId))
             followHost(*pixels);
@@ -74,6 +77,8 @@ void ScreenSaverWindow::run()
     design.starttime = m_services.clock.now();
     m_drawing->start();
 }
+
+void ScreenSaverWindow::stopDrawing() { m_drawing->stop(); }
 
 void ScreenSaverWindow::cycleDesigns()
 {

@@ -27,6 +27,8 @@ public:
     // changing every 90 seconds until the process ends. Returns at once: the
     // drawing goes on from the event loop.
     void run();
+    // The program ends: nothing more is drawn.
+    void stopDrawing();
 
     DesignState design;
     Renderer &renderer() { return *m_renderer; }

@@ -185,6 +185,7 @@ int main(int argc, char **argv)
     Program program(services, true);
     program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
+    waitForStartUp(f);
     DesignState &s = f->design;
     Pacer &pacer = f->renderer().context().pacer;
     std::printf("X server %s (pid %d), window %d x %d\n", server.display.c_str(), int(server.pid), f->width(),
@@ -260,6 +261,7 @@ int main(int argc, char **argv)
             s.autocycle = false;
         });
         f->dographics();
+        whileDrawing(f);
         rows.push_back(row);
         std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f %7.2f\n", seed, familyName, delay,
                     pacer.delaytimeadjusted().toDouble(), tile, row.cpu, row.xCpu, row.passes, row.pixels, row.held);

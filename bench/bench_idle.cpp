@@ -129,8 +129,7 @@ int main(int argc, char **argv)
 
     // The word-list error screen, of a list whose hint search gives up.
     HurriedClock hurried;
-    Services failingServices{hurried, bench.random, bench.dialogs, ender, processPendingEvents, waitForEvents,
-                             services.programFolder};
+    Services failingServices{hurried, bench.random, bench.dialogs, ender, bench.wakeUps, services.programFolder};
     QTemporaryDir dir;
     const QString list = dir.filePath(QStringLiteral("wordlist.txt"));
     {

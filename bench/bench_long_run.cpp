@@ -71,6 +71,7 @@ int main(int argc, char **argv)
     Program program(services, false);
     const Memory beforeWindow = memoryNow();
     Form1 *f = program.mainScreen(); // with its start-up speed test
+    waitForStartUp(f);
     DesignState &s = f->design;
 
     // A new design sets its start time; a look every 50 ms sees each one.
@@ -99,7 +100,8 @@ int main(int argc, char **argv)
 
     s.autocycle = true;
     s.timeperdesign = perDesign;
-    f->Command6->click(); // returns when auto-cycling stops
+    f->Command6->click();
+    whileDrawing(f); // until auto-cycling stops
     samples.push_back({clock.now() - begin, designs, memoryNow()});
 
     std::printf("long run: %.0f s of auto-cycled designs, %.2f s each, in the real main window (%s)\n",

@@ -46,6 +46,7 @@ int main(int argc, char **argv)
     SystemClock &clock = bench.clock;
     Program program(services, false);
     program.showIntro()->Command1->click();
+    waitForStartUp(program.existingMainScreen());
     Form1 *f = program.existingMainScreen();
     DesignState &s = f->design;
     Pacer &pacer = f->renderer().context().pacer;
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
             s.autocycle = false;
         });
         f->dographics();
+        whileDrawing(f);
         return pace;
     };
     // A random design of one family, at the pace a fast machine gives it.

@@ -4,10 +4,18 @@
 # switches of the process (/proc/<pid>/status) and its CPU, over the given
 # seconds (default 20) after the speed test and start-up (5 s).
 #
-#   bench/bench_saver_wakeups.sh [seconds] [path to quillmere]...
+# With --main-screen, the program's own screen-saver mode instead
+# (`quillmere --screensaver`): the main screen auto-cycling designs.
+#
+#   bench/bench_saver_wakeups.sh [seconds] [--main-screen] [path to quillmere]...
 set -eu
 seconds=${1:-20}
 shift || true
+mainScreen=
+if [ "${1:-}" = --main-screen ]; then
+    mainScreen=1
+    shift
+fi
 [ $# -gt 0 ] || set -- "$(dirname "$0")/../build/bin/quillmere"
 n=90
 while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
@@ -21,7 +29,11 @@ switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' /proc/$1/task/*/s
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' /proc/$1/stat; }
 hz=$(getconf CLK_TCK)
 for program in "$@"; do
-    DISPLAY=:$n QT_QPA_PLATFORM=xcb "$program" --screensaver --window-id "$root" >/dev/null 2>&1 &
+    if [ -n "$mainScreen" ]; then
+        DISPLAY=:$n QT_QPA_PLATFORM=xcb "$program" --screensaver >/dev/null 2>&1 &
+    else
+        DISPLAY=:$n QT_QPA_PLATFORM=xcb "$program" --screensaver --window-id "$root" >/dev/null 2>&1 &
+    fi
     qpid=$!
     sleep 5
     s0=$(switches $qpid); q0=$(ticks $qpid); t0=$(date +%s.%N)

@@ -22,6 +22,7 @@
 // this process the server holds (at most one).
 #include "platform/speech/audio_output.h"
 #include "platform/speech/espeak_speaker.h"
+#include "bench_support.h"
 #include "platform/services.h"
 #include "platform/speech/speech_synth.h"
 

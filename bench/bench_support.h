@@ -2,16 +2,22 @@
 // What the benchmarks that run the real program share: quiet services and
 // the process's processor time.
 
+#include "app/drawing_loop.h"
+#include "app/form1.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/services.h"
+#include "platform/wake_ups.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QDir>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -82,15 +88,56 @@ struct BenchServices
     Random random;
     QuietDialogs dialogs;
     FlagEnder ender;
-    EventWaiter waiter;
-    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
-                      QDir::cleanPath(QCoreApplication::applicationDirPath())};
-
-    BenchServices()
-    {
-        services.waitAtMost = [this](double seconds) { waiter.waitAtMost(seconds); };
-    }
+    QtWakeUps wakeUps;
+    Services services{clock, random, dialogs, ender, wakeUps, QDir::cleanPath(QCoreApplication::applicationDirPath())};
 };
+
+// Waits for events or for at most some seconds, then runs what is pending,
+// sleeping meanwhile (processEvents with a time limit returns at once when
+// nothing is pending, and would spin).
+class EventWaiter
+{
+public:
+    EventWaiter()
+    {
+        m_wake.setSingleShot(true);
+        m_wake.setTimerType(Qt::PreciseTimer);
+    }
+    void waitAtMost(double seconds)
+    {
+        if (!(seconds > 0)) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        m_wake.start(int(std::min(std::ceil(seconds * 1000), 3600000.0)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_wake.stop();
+    }
+
+private:
+    QTimer m_wake;
+};
+
+// Runs the event loop until the main screen's start-up sequence (its speed
+// test, then the first question) is over.
+inline void waitForStartUp(Form1 *f)
+{
+    if (f->isStartedUp())
+        return;
+    QEventLoop loop;
+    QObject::connect(f, &Form1::startedUp, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop while the main screen draws: until its drawing ends.
+inline void whileDrawing(Form1 *f)
+{
+    if (!f->drawingLoop().isDrawing())
+        return;
+    QEventLoop loop;
+    QObject::connect(&f->drawingLoop(), &DrawingLoop::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // A key typed in the window, as the keyboard would: it reaches the window's
 // key commands first and then the control that has the focus.

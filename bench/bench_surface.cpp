@@ -3,6 +3,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/image_surface.h"
+#include "platform/services.h"
+#include "platform/wake_ups.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -133,9 +135,9 @@ void BM_IntroScreenShown(benchmark::State &state)
     SystemClock clock;
     Random random;
     QtDialogs dialogs;
-    ProcessEnder ender;
-    Services services{clock, random, dialogs, ender, processPendingEvents, waitForEvents,
-                      QCoreApplication::applicationDirPath()};
+    EventLoopEnder ender;
+    QtWakeUps wakeUps;
+    Services services{clock, random, dialogs, ender, wakeUps, QCoreApplication::applicationDirPath()};
     for (auto _ : state) {
         Program program(services);
         Form2 *intro = program.showIntro();

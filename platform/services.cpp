@@ -8,36 +8,66 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-// A dialog over the full-screen main window is its transient child (so the
-// desktop stacks it above that window) and, once shown, is raised and asks
-// for the keyboard: some compositors give it neither on their own.
-int execInFront(QDialog &dialog)
+// Shows a dialog modal over the whole program, as exec() would, but returns
+// at once: `finished` gets its result from the event loop, and the dialog
+// deletes itself once closed. A dialog over the full-screen main window is
+// its transient child (so the desktop stacks it above that window) and, once
+// shown, is raised and asks for the keyboard: some compositors give it
+// neither on their own.
+void showInFront(QDialog *dialog, std::function<void(int)> finished)
 {
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        dialog.raise();
-        dialog.activateWindow();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(dialog, &QDialog::finished, dialog, [finished = std::move(finished)](int result) {
+        if (finished)
+            finished(result);
     });
-    return dialog.exec();
+    dialog->show();
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->raise();
+        dialog->activateWindow();
+    });
 }
 
 } // namespace
 
-void QtDialogs::msgBox(QWidget *parent, const QString &text)
+void QtDialogs::msgBox(QWidget *parent, const QString &text) { showMessage(parent, text, {}); }
+
+void QtDialogs::showMessage(QWidget *parent, const QString &text, std::function<void()> closed)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmere"), text, QMessageBox::Ok, parent);
-    execInFront(box);
+    m_messages.push_back({parent, text, std::move(closed)});
+    if (!m_messageOpen)
+        showNextMessage();
 }
 
-bool QtDialogs::ask(QWidget *parent, const QString &text)
+void QtDialogs::showNextMessage()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Quillmere"), text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setDefaultButton(QMessageBox::No);
-    return execInFront(box) == QMessageBox::Yes;
+    if (m_messages.empty()) {
+        m_messageOpen = false;
+        return;
+    }
+    Message next = std::move(m_messages.front());
+    m_messages.pop_front();
+    m_messageOpen = true;
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Quillmere"), next.text, QMessageBox::Ok,
+                                next.parent);
+    showInFront(box, [this, closed = std::move(next.closed)](int) {
+        if (closed)
+            closed();
+        showNextMessage();
+    });
+}
+
+void QtDialogs::askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quillmere"), text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::No);
+    showInFront(box, [box, answer = std::move(answer)](int) {
+        answer(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
 }
 
 QString qtFilter(const QString &filter)
@@ -55,65 +85,46 @@ static QString startPath(const FileDialogRequest &r)
     return r.fileName.isEmpty() ? r.initDir : r.initDir + QLatin1Char('/') + r.fileName;
 }
 
-// Runs a file dialog. Qt's own dialog (not the desktop's) is used when no
+// Shows a file dialog. Qt's own dialog (not the desktop's) is used when no
 // desktop dialog is offered; its detail columns are then widened to their
 // contents, so a size reads "11.2 KiB" rather than "11....KiB".
-static QString runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+static void showFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode,
+                           std::function<void(const QString &)> chosen)
 {
-    QFileDialog dialog(parent, request.title, startPath(request), qtFilter(request.filter));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    auto *dialog = new QFileDialog(parent, request.title, startPath(request), qtFilter(request.filter));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The program reports a taken name itself, so the dialog does not ask.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    auto widen = [&dialog] {
-        for (QTreeView *view : dialog.findChildren<QTreeView *>()) {
-            view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-            view->header()->setStretchLastSection(false);
-            view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        }
-    };
-    widen();
-    if (execInFront(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-QString QtDialogs::showOpen(QWidget *parent, const FileDialogRequest &request)
-{
-    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
-}
-
-QString QtDialogs::showSave(QWidget *parent, const FileDialogRequest &request)
-{
-    return runFileDialog(parent, request, QFileDialog::AcceptSave);
-}
-
-void ProcessEnder::end()
-{
-    // Every file is written and closed in one go, so nothing is lost by not
-    // unwinding: leave at once, even from deep inside nested handlers.
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
-
-EventWaiter::EventWaiter()
-{
-    m_wake.setSingleShot(true);
-    m_wake.setTimerType(Qt::PreciseTimer);
-}
-
-void EventWaiter::waitAtMost(double seconds)
-{
-    if (!(seconds > 0)) {
-        processPendingEvents();
-        return;
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    for (QTreeView *view : dialog->findChildren<QTreeView *>()) {
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     }
-    m_wake.start(int(std::min(std::ceil(seconds * 1000), 3600000.0)));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // Woken by an event: the timer must not wake a later wait for nothing.
-    m_wake.stop();
+    showInFront(dialog, [dialog, chosen = std::move(chosen)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        chosen(result != QDialog::Accepted || files.isEmpty() ? QString() : files.constFirst());
+    });
+}
+
+void QtDialogs::chooseToOpen(QWidget *parent, const FileDialogRequest &request,
+                             std::function<void(const QString &)> chosen)
+{
+    showFileDialog(parent, request, QFileDialog::AcceptOpen, std::move(chosen));
+}
+
+void QtDialogs::chooseToSave(QWidget *parent, const FileDialogRequest &request,
+                             std::function<void(const QString &)> chosen)
+{
+    showFileDialog(parent, request, QFileDialog::AcceptSave, std::move(chosen));
+}
+
+void EventLoopEnder::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (beforeLeaving)
+        beforeLeaving();
+    QCoreApplication::exit(0);
 }

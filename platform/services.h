@@ -1,6 +1,8 @@
 #pragma once
+#include <QPointer>
 #include <QString>
-#include <QTimer>
+#include <QWidget>
+#include <deque>
 #include <functional>
 
 class Clock;
@@ -9,6 +11,7 @@ class QWidget;
 class Settings;
 class Speaker;
 class ScreenAwake;
+class WakeUps;
 
 // A file dialog request: the dialog starts in initDir with fileName filled
 // in and shows the files that filter names ("Text files (*.txt)|*.txt").
@@ -20,26 +23,53 @@ struct FileDialogRequest
     QString initDir;
 };
 
-// Message boxes and file dialogs. Tests put in their own, so no test ever
-// shows a real dialog.
+// Message boxes and file dialogs. None of them waits in a loop of its own:
+// each is shown and returns, and what the person answers comes to a callback
+// from the program's event loop. Tests put in their own, which answer at
+// once (the answer functions below), so no test ever shows a real dialog.
 class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    // A message box with one OK button; returns when it is closed.
+    // A message box with one OK button, shown without waiting for it: a
+    // message given while another is open follows it, in turn.
     virtual void msgBox(QWidget *parent, const QString &text) = 0;
-    // The chosen path, or "" when the dialog was cancelled.
-    virtual QString showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
-    virtual QString showSave(QWidget *parent, const FileDialogRequest &request) = 0;
-    // A question with the buttons Yes and No; true for Yes. A host that
-    // cannot ask says No, so nothing is replaced or forgotten unless a
-    // person agreed to it.
+    // The same; `closed` runs once the person has closed it.
+    virtual void showMessage(QWidget *parent, const QString &text, std::function<void()> closed)
+    {
+        msgBox(parent, text);
+        closed();
+    }
+    // A file dialog; `chosen` gets the path, or "" when it was cancelled.
+    virtual void chooseToOpen(QWidget *parent, const FileDialogRequest &request,
+                              std::function<void(const QString &)> chosen)
+    {
+        chosen(showOpen(parent, request));
+    }
+    virtual void chooseToSave(QWidget *parent, const FileDialogRequest &request,
+                              std::function<void(const QString &)> chosen)
+    {
+        chosen(showSave(parent, request));
+    }
+    // A question with the buttons Yes and No; `answer` gets true for Yes.
+    virtual void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer)
+    {
+        answer(ask(parent, text));
+    }
+
+protected:
+    // The answers of a host that answers at once (tests, benchmarks): the
+    // chosen path, or "" for a cancel; true for Yes. One that cannot ask
+    // says No, so nothing is replaced or forgotten unless a person agreed to it.
+    virtual QString showOpen(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
+    virtual QString showSave(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
 };
 
-// Ending the program: at once, with exit status 0, from any depth of nested
-// handlers. Tests put in one that only records the call; so every caller
-// returns straight after end() and assumes nothing more runs.
+// Ending the program. The program's own leaves its event loop, so every
+// window, file and connection is closed by its destructor; tests put in one
+// that only records the call. Every caller returns straight after end() and
+// assumes nothing more of its own runs.
 class Ender
 {
 public:
@@ -55,21 +85,15 @@ struct Services
     Random &random;
     Dialogs &dialogs;
     Ender &ender;
-    // Runs pending events and returns (paints included).
-    std::function<void()> doEvents;
-    // Waits for at least one event and runs what is pending: for loops that
-    // only ever end through an event, so they do not spin the processor.
-    std::function<void()> waitForEvents;
+    // The event loop's wake-ups: the drawing's pace and the question's
+    // clearing timer go by them.
+    WakeUps &wakeUps;
     // The program folder: the word list is read and designs are saved there
     // (platform/core/program_folder.h); no trailing '/'.
     QString programFolder;
     // Where the help document lies when not in the program folder (an
     // installed program reads it from the shared data); "" for the program folder.
     QString helpFolder = {};
-    // Waits for an event, or at most that many seconds, and runs what is
-    // pending: for waits with an end in time (the drawing delay, the
-    // question's clearing timer). Empty: doEvents is used instead.
-    std::function<void(double seconds)> waitAtMost = {};
     // Processor seconds the program's thread has used (Clock::workSeconds of
     // the real clock), for the drawing budget; empty on a fake clock.
     std::function<double()> workSeconds = {};
@@ -85,37 +109,44 @@ struct Services
     ScreenAwake *screenAwake = nullptr;
 };
 
+// The toolkit's dialogs, each modal over the whole program as long as it is
+// open, without a loop of its own (shown, not exec'd).
 class QtDialogs final : public Dialogs
 {
 public:
     void msgBox(QWidget *parent, const QString &text) override;
-    QString showOpen(QWidget *parent, const FileDialogRequest &request) override;
-    QString showSave(QWidget *parent, const FileDialogRequest &request) override;
-    bool ask(QWidget *parent, const QString &text) override;
+    void showMessage(QWidget *parent, const QString &text, std::function<void()> closed) override;
+    void chooseToOpen(QWidget *parent, const FileDialogRequest &request,
+                      std::function<void(const QString &)> chosen) override;
+    void chooseToSave(QWidget *parent, const FileDialogRequest &request,
+                      std::function<void(const QString &)> chosen) override;
+    void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer) override;
+
+private:
+    struct Message
+    {
+        QPointer<QWidget> parent;
+        QString text;
+        std::function<void()> closed;
+    };
+    // The message boxes waiting for the one open to be closed.
+    std::deque<Message> m_messages;
+    bool m_messageOpen = false;
+    void showNextMessage();
 };
 
-class ProcessEnder final : public Ender
+// Leaves QApplication::exec with status 0: main returns and every destructor
+// runs. Before that, `beforeLeaving` stops whatever would still draw or show a
+// window once control is back in the event loop.
+class EventLoopEnder final : public Ender
 {
 public:
     void end() override;
-    bool ended() const override { return false; }
-};
-
-// Runs the pending events of the application once.
-void processPendingEvents();
-// Waits for events, then runs them.
-void waitForEvents();
-// Waits for events or for at most some seconds, then runs what is pending.
-// The drawing delay waits this way between passes, so one timer, made once,
-// wakes every wait that no event ends first.
-class EventWaiter
-{
-public:
-    EventWaiter();
-    void waitAtMost(double seconds);
+    bool ended() const override { return m_ended; }
+    std::function<void()> beforeLeaving;
 
 private:
-    QTimer m_wake;
+    bool m_ended = false;
 };
 
 // "Text files (*.txt)|*.txt" -> "Text files (*.txt)": the form a Qt dialog takes.

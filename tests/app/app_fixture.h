@@ -1,4 +1,5 @@
 #pragma once
+#include "app/drawing_loop.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program.h"
@@ -7,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/speech/silent_speaker.h"
+#include "platform/wake_ups.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,21 +64,96 @@ public:
     double now() const override { return m_t += perRead; }
     double timer() const override { return 36000 + now(); }
     void advance(double seconds) { m_t += seconds; }
+    // The time, without the step of a reading: the test's own looks.
+    double peek() const { return m_t; }
     double perRead = 0;
 
 private:
     mutable double m_t = 1000;
 };
 
+// Wake-ups on the test clock. Nothing runs by itself: the test's event loop
+// (AppTest::runLoop) runs those that are due.
+class FakeWakeUps : public WakeUps
+{
+public:
+    explicit FakeWakeUps(const TestClock &clock) : m_clock(clock) {}
+
+    struct Fake : WakeUp
+    {
+        Fake(FakeWakeUps &o, std::function<void()> a) : owner(o), action(std::move(a)) { owner.all.push_back(this); }
+        ~Fake() override { owner.all.erase(std::find(owner.all.begin(), owner.all.end(), this)); }
+        void start(double seconds) override
+        {
+            active = true;
+            due = owner.m_clock.peek() + seconds;
+            if (owner.started)
+                owner.started(seconds);
+        }
+        void stop() override { active = false; }
+        bool isActive() const override { return active; }
+
+        FakeWakeUps &owner;
+        std::function<void()> action;
+        bool active = false;
+        double due = 0;
+    };
+
+    std::unique_ptr<WakeUp> make(std::function<void()> action) override
+    {
+        return std::make_unique<Fake>(*this, std::move(action));
+    }
+    // The test's loop steps through every yield of a drawing.
+    double turnSeconds() const override { return 0; }
+    bool anyActive() const
+    {
+        return std::any_of(all.begin(), all.end(), [](const Fake *w) { return w->active; });
+    }
+    // Runs, once each, the wake-ups that are due at `now`; those they start
+    // wait for the next turn of the loop.
+    void runDue(double now)
+    {
+        std::vector<Fake *> due;
+        for (Fake *w : all)
+            if (w->active && w->due <= now)
+                due.push_back(w);
+        for (Fake *w : due) {
+            // One that an earlier action stopped, started again or destroyed waits.
+            if (std::find(all.begin(), all.end(), w) == all.end() || !w->active || w->due > now)
+                continue;
+            w->active = false;
+            w->action();
+        }
+    }
+
+    // Told of every start (the seconds asked for).
+    std::function<void(double seconds)> started;
+    std::vector<Fake *> all;
+
+private:
+    const TestClock &m_clock;
+};
+
 // A program with fake services whose program folder is the source data folder.
+//
+// The test's event loop: a click, a key or a mouse move from the test that
+// sets the program going (a design, a question's clear) returns once the
+// program rests again, as the program's own event loop would have run it
+// meanwhile: the test's loop starts from the first wake-up asked for outside
+// it, so it runs before that call returns (the program's handlers ask for it
+// last). Each turn of that loop (a "yield") moves the clock a little,
+// runs Qt's pending events and the test's scripted actions, then wakes the
+// drawing (a wait ends at the next event, as the real loop's wake on a key
+// does) and the wake-ups that are due.
 class AppTest : public ::testing::Test
 {
 protected:
     AppTest()
     {
-        services.waitAtMost = [this](double seconds) {
-            waits.push_back(seconds);
-            yield();
+        wakeUps.started = [this](double seconds) {
+            if (seconds > 0 && !std::isinf(seconds))
+                waits.push_back(seconds);
+            runLoop();
         };
         services.settings = &settings;
         services.speaker = &silentSpeaker;
@@ -92,19 +171,39 @@ protected:
     Random random;
     FakeDialogs dialogs;
     FakeEnder ender;
-    // Each yield runs Qt's pending events and lets the clock move a little, so
-    // that waits on the clock end without real time passing.
-    Services services{clock, random, dialogs, ender, [this] { yield(); }, [this] { yield(); },
-                      QStringLiteral(QUILLMERE_DATA_DIR)};
+    FakeWakeUps wakeUps{clock};
+    Services services{clock, random, dialogs, ender, wakeUps, QStringLiteral(QUILLMERE_DATA_DIR)};
 
-    // What a test wants to happen inside the next yields (a key press, a
+    // What a test wants to happen at the next yields (a key press, a
     // click); each runs once, in order, one per yield.
     std::deque<std::function<void()>> duringYield;
     // Runs at every yield, after the one-off actions.
     std::function<void()> eachYield;
-    int yields = 0;
-    std::vector<double> waits; // what each timed wait asked for, in seconds
+    int yields = 0;             // turns of the event loop while the program was busy
+    int sleeps = 0;             // waits of the drawing without an end (a pause), which sleep
+    std::vector<double> waits;  // what each timed wait asked for, in seconds
     double yieldAdvance = 0.01; // seconds the clock moves at every yield
+
+    // Runs the test's event loop until the program rests: no drawing under
+    // way, no wake-up to come (and not on the word-list error screen, which
+    // waits for its key). Does nothing when called from inside that loop.
+    void runLoop()
+    {
+        if (m_inLoop)
+            return;
+        m_inLoop = true;
+        while (busy())
+            yield();
+        m_inLoop = false;
+    }
+
+    bool busy()
+    {
+        if (ender.ended() && program->quiz().wordlisterror)
+            return false;
+        Form1 *f = program->existingMainScreen();
+        return (f && f->drawingLoop().isDrawing()) || wakeUps.anyActive() || program->quiz().wordlisterror;
+    }
 
     void yield()
     {
@@ -118,15 +217,27 @@ protected:
         }
         if (eachYield)
             eachYield();
+        Form1 *f = program->existingMainScreen();
+        const bool drawing = f && f->drawingLoop().isDrawing();
+        if (drawing)
+            f->drawingLoop().wake();
+        // Between designs only a timer is waited for, and the wait reads the
+        // clock (one that moves only when read moves on, as it did for the
+        // program's own wait); the drawing reads it itself.
+        wakeUps.runDue(drawing ? clock.peek() : clock.now());
+        if (f && f->drawingLoop().isAsleep())
+            ++sleeps;
         // A program left waiting for ever (on a key, on a design nobody
         // ends) would hang the test: fail it and stop everything.
         if (yields > 200000) {
             if (yields == 200001)
                 ADD_FAILURE() << "the program kept waiting";
             ender.end();
-            if (Form1 *f = program->existingMainScreen()) {
+            program->quiz().wordlisterror = false;
+            if (f) {
                 f->design.doingdesign = false;
                 f->design.autocycle = false;
+                f->stopDrawing();
             }
         }
     }
@@ -161,6 +272,7 @@ protected:
             QApplication::sendEvent(window, &move);
         }
     }
+    bool m_inLoop = false;
 
     // A key typed in a window goes to the control that has the focus there.
     static void typeKey(QWidget *window, Qt::Key key, const QString &text = QString())

@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 #include "designs/pace_keys.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,13 +12,12 @@
 namespace {
 
 // Drives the main screen's keys and mouse while designs run. A script of
-// actions runs inside the renderer's yields, each once its time (seconds
+// actions runs between the drawing's yields, each once its time (seconds
 // since the script started, on the test clock, 10 ms per yield) has come.
 class KeyCommandsTest : public AppTest
 {
 protected:
     Form1 *f = nullptr;
-    int sleeps = 0; // waits that sleep until an event, rather than spin
 
     struct Step
     {
@@ -26,13 +27,15 @@ protected:
     std::deque<Step> script;
     double scriptStart = 0;
 
+    // The program folder's files, in a folder of the test's own: the keys
+    // save designs there (S, a name typed, Enter).
+    QTemporaryDir programFolder;
+
     void SetUp() override
     {
-        // Count the waits that would sleep in the real program.
-        services.waitForEvents = [this] {
-            ++sleeps;
-            yield();
-        };
+        for (const QFileInfo &file : QDir(QStringLiteral(QUILLMERE_DATA_DIR)).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), programFolder.filePath(file.fileName()));
+        services.programFolder = programFolder.path();
         program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
