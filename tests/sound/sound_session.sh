@@ -21,7 +21,7 @@ make_scratch() {
   chmod 755 "$scratch"
   mkdir -p "$scratch/runtime" "$scratch/home/.config/pulse" "$scratch/home/.config/quillmere" "$scratch/bin"
   chmod 700 "$scratch/runtime"
-  cp "$bin/quillmere" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+  cp "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
   echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
 }
 end_scratch() {

@@ -18,7 +18,7 @@
 #
 #   tests/sound/speech_session.sh BIN_DIR
 #
-# BIN_DIR holds quillmere, speech_match and the data files. Exit 77 (skipped)
+# BIN_DIR holds quillmere, its speech module, speech_match and the data files. Exit 77 (skipped)
 # when pulseaudio, pactl, parec, Xvfb, xdotool, xwd or python3 is missing. As root,
 # everything runs as the user nobody, from copies in a scratch folder.
 set -euo pipefail
