@@ -34,8 +34,9 @@ end_scratch() {
 # Once the scratch folder holds what the test puts there: the session's
 # user and environment; in_session runs a command in it.
 begin_session() {
+  carry_sanitizer_settings "$scratch/bin"
   run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
-  session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
+  session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 }
 in_session() { "${as_user[@]}" "${session[@]}" DISPLAY="${display:-}" "$@"; }
 

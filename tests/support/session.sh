@@ -21,6 +21,26 @@ run_as_session_user() {
   fi
 }
 
+# The session's programs start with a clean environment (env -i), yet a
+# program built with the sanitizers needs their settings, and the leak check
+# its suppressions in a folder the session's user can read: sets
+# `sanitizer_env` (to go after env -i) from this environment, copying the
+# suppressions into $1. Empty for an ordinary build's run.
+carry_sanitizer_settings() {
+  sanitizer_env=()
+  local dir="$1" name value file
+  for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    value="${!name:-}"
+    [ -n "$value" ] || continue
+    if [[ "$value" =~ suppressions=([^:]*) ]] && [ -f "${BASH_REMATCH[1]}" ]; then
+      file="${BASH_REMATCH[1]}"
+      cp "$file" "$dir/lsan-suppressions.txt"
+      value="${value/suppressions=$file/suppressions=$dir/lsan-suppressions.txt}"
+    fi
+    sanitizer_env+=("$name=$value")
+  done
+}
+
 # Waits, for at most $1 seconds, until the command after it succeeds.
 within() {
   local seconds="$1"; shift

@@ -40,13 +40,14 @@ chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/home" "$scratch/bin"
 cp "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/wordlist.txt" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
 chmod 700 "$scratch/runtime"
+carry_sanitizer_settings "$scratch/bin"
 run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 
 cat > "$scratch/sway.config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x720 bg #000000 solid_color
 xwayland disable
 CONFIG
-session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
+session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway --config "$scratch/sway.config" > "$scratch/sway.log" 2>&1 &
 sway_pid=$!
