@@ -93,6 +93,8 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });
+    // The voices are listed here: the speaker gets ready now, whatever it has done before.
+    m_speaker.getReady();
     refresh();
 }
 

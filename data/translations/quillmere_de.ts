@@ -358,6 +358,13 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
 </context>
 <context>
+    <name>OnDemandSpeaker</name>
+    <message>
+        <source>Speech is not available.</source>
+        <translation>Vorlesen geht hier nicht.</translation>
+    </message>
+</context>
+<context>
     <name>OptionsWindow</name>
     <message>
         <source>Options</source>
@@ -639,6 +646,32 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>No sound server is running (PipeWire or PulseAudio).</source>
         <translation>Es läuft kein Tonserver (PipeWire oder PulseAudio).</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechModule</name>
+    <message>
+        <source>Speech is not available: the program&apos;s speech module is not installed.</source>
+        <translation>Vorlesen geht nicht: Der Sprachteil des Programms ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>Speech is not available: the program&apos;s speech module could not be loaded.</source>
+        <translation>Vorlesen geht nicht: Der Sprachteil des Programms konnte nicht geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechSynth</name>
+    <message>
+        <source>No espeak-ng voice could be loaded.</source>
+        <translation>Die Stimme von espeak-ng konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>The speech synthesiser espeak-ng could not start.</source>
+        <translation>Die Sprachausgabe espeak-ng konnte nicht starten.</translation>
+    </message>
+    <message>
+        <source>No espeak-ng voices are installed (the package espeak-ng-data has them).</source>
+        <translation>Es sind keine Stimmen für espeak-ng installiert (sie sind im Paket espeak-ng-data).</translation>
     </message>
 </context>
 </TS>

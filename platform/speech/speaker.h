@@ -30,6 +30,10 @@ public:
     // ready; availabilityChanged() tells when that has ended.
     virtual bool available() = 0;
     virtual QString reason() = 0;
+    // Starts getting the voice ready now, for a window about to list the
+    // languages or offer a sample; availabilityChanged() tells when that has
+    // ended.
+    virtual void getReady() {}
 
     // The installed languages (empty until the voice is ready), and the one
     // spoken: the one asked for when installed, else a fallback.

@@ -18,7 +18,7 @@
 #
 #   tests/sound/speech_session.sh BIN_DIR
 #
-# BIN_DIR holds quillmere, speech_match and the data files. Exit 77 (skipped)
+# BIN_DIR holds quillmere, its speech module, speech_match and the data files. Exit 77 (skipped)
 # when pulseaudio, pactl, parec, Xvfb, xdotool, xwd or python3 is missing. As root,
 # everything runs as the user nobody, from copies in a scratch folder.
 set -euo pipefail
@@ -42,7 +42,7 @@ trap cleanup EXIT
 chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/home/.config/pulse" "$scratch/home/.config/quillmere" "$scratch/bin"
 chmod 700 "$scratch/runtime"
-cp "$bin/quillmere" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+cp "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
 cp "$here/words.txt" "$scratch/bin/wordlist.txt"
 # The test starts and ends the server itself: no client may start one.
 echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
