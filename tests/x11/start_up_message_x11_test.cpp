@@ -1,26 +1,17 @@
 #include "x_server.h"
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <memory>
-#include <algorithm>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace xtest;
 
 namespace {
-using Clock = std::chrono::steady_clock;
 using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
-
-int msLeft(Clock::time_point deadline)
-{
-    return int(std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
-}
 
 const std::string kProgram = std::string(QUILLMERE_BIN_DIR) + "/quillmere";
 
@@ -134,11 +125,7 @@ TEST(StartUpMessageOnX, ARememberedListThatCannotBeUsedIsToldInADrawnBoxThatRetu
                   {"DISPLAY=" + server.display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=", "HOME=" + home.path,
                    "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XSCREENSAVER_WINDOW=", "LANGUAGE=", "LANG=C.UTF-8"});
         ASSERT_GT(program, 0);
-        struct Stop
-        {
-            pid_t pid;
-            ~Stop() { stop(pid); }
-        } stopper{program};
+        StopAtEnd stopper{program};
 
         // The box: a window mapped for another of the program's windows.
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
