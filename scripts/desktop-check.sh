@@ -5,6 +5,7 @@
 # given as $1) and fails if any of them was skipped. CI runs it after ./test.
 #   - the screen saver on Xvfb: --window-id follows and ends with its window,
 #     --screensaver covers two monitors made with xrandr --setmonitor;
+#   - a start-up message box on Xvfb: drawn on the screen, closed with Return;
 #   - keeping the screen awake, against a fake screen saver on a private
 #     session bus (dbus-run-session);
 #   - the program under a headless sway (grim, wtype);
@@ -24,7 +25,7 @@ cmake --build "$build" -j"$(nproc)" --target quillmere x11_tests dbus_tests spee
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0
-(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|ScreenAwake|Wayland|^Sound\.|^Language\.') 2>&1 | tee "$log" ||
+(cd "$build" && ctest --output-on-failure --no-tests=error -R 'ScreenSaverOnX|StartUpMessageOnX|ScreenAwake|Wayland|^Sound\.|^Language\.') 2>&1 | tee "$log" ||
   status=$?
 [ "$status" -eq 0 ] || { echo "desktop-check: FAILED" >&2; exit 1; }
 if grep -q "Skipped" "$log"; then

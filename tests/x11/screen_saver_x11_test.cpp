@@ -8,13 +8,6 @@
 using namespace xtest;
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-int msLeft(Clock::time_point deadline)
-{
-    return int(std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
-}
 
 const std::string kProgram = std::string(QUILLMERE_BIN_DIR) + "/quillmere";
 
@@ -54,11 +47,7 @@ TEST(ScreenSaverOnX, WindowIdModuleFillsItsWindowFollowsItsSizeAndEndsWhenItIsDe
     std::snprintf(id, sizeof id, "0x%x", host);
     const pid_t program = startProgram(server.display, {"--screensaver", "--window-id", id});
     ASSERT_GT(program, 0);
-    struct Stop
-    {
-        pid_t pid;
-        ~Stop() { stop(pid); }
-    } stopper{program};
+    StopAtEnd stopper{program};
 
     // Its window appears inside the host, at the host's size...
     const auto waitForChild = [&](uint16_t width, uint16_t height) {
@@ -119,11 +108,7 @@ TEST(ScreenSaverOnX, FullScreenSaverCoversEveryMonitor)
 
     const pid_t program = startProgram(server.display, {"--screensaver"});
     ASSERT_GT(program, 0);
-    struct Stop
-    {
-        pid_t pid;
-        ~Stop() { stop(pid); }
-    } stopper{program};
+    StopAtEnd stopper{program};
 
     // Whether the program's mapped top-level windows together cover `m`.
     std::vector<xcb_rectangle_t> shown;

@@ -2,7 +2,9 @@
 // A private X server (Xvfb) for tests that need a real one, and the program
 // started on it. Everything waits on file descriptors with a deadline: no
 // test sleeps.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -101,6 +103,22 @@ inline void stop(pid_t pid)
         ::kill(pid, SIGKILL);
         waitForExit(pid, 5000);
     }
+}
+
+// Stops the process it holds when it goes out of scope.
+struct StopAtEnd
+{
+    pid_t pid;
+    ~StopAtEnd() { stop(pid); }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds until `deadline`, never fewer than none.
+inline int msLeft(Clock::time_point deadline)
+{
+    return int(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
 }
 
 // Xvfb on a display number of its own choosing (-displayfd).
