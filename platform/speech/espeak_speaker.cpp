@@ -84,6 +84,12 @@ bool EspeakSpeaker::available()
     return m_state == State::Ready && m_output.problem().isEmpty();
 }
 
+bool EspeakSpeaker::gettingReady()
+{
+    start();
+    return m_state == State::Starting && m_output.problem().isEmpty();
+}
+
 QString EspeakSpeaker::reason()
 {
     start();

@@ -34,6 +34,7 @@ public:
     void stop() override;
     bool available() override;
     QString reason() override;
+    bool gettingReady() override;
     void getReady() override { start(); }
     QList<SpeakerLanguage> languages() override;
     QString language() override;

@@ -35,6 +35,8 @@ bool OnDemandSpeaker::available() { return !m_speaker || m_speaker->available();
 
 QString OnDemandSpeaker::reason() { return m_speaker ? m_speaker->reason() : QString(); }
 
+bool OnDemandSpeaker::gettingReady() { return m_speaker && m_speaker->gettingReady(); }
+
 void OnDemandSpeaker::getReady() { speaker().getReady(); }
 
 QList<SpeakerLanguage> OnDemandSpeaker::languages() { return speaker().languages(); }

@@ -25,6 +25,7 @@ public:
     void stop() override;
     bool available() override;
     QString reason() override;
+    bool gettingReady() override;
     void getReady() override;
     QList<SpeakerLanguage> languages() override;
     QString language() override;

@@ -160,3 +160,16 @@ TEST_F(SpeechModuleTest, TheBuiltModuleIsFoundInTheFoldersInOrderAndMakesASpeake
     const QList<SpeakerLanguage> voices = speaker->languages();
     EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [](const SpeakerLanguage &l) { return l.code == "de"; }));
 }
+
+TEST(OnDemandSpeaker, IsGettingReadyOnlyWhenTheSpeakerMadeIsAndAskingMakesNothing)
+{
+    Counted counted;
+    EXPECT_FALSE(counted.speaker.gettingReady());
+    EXPECT_EQ(counted.made, 0);
+    counted.speaker.speak({QStringLiteral("cat")});
+    ASSERT_NE(counted.fake, nullptr);
+    counted.fake->startingUp = true;
+    EXPECT_TRUE(counted.speaker.gettingReady());
+    counted.fake->startingUp = false;
+    EXPECT_FALSE(counted.speaker.gettingReady());
+}
