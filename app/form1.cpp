@@ -230,7 +230,10 @@ void Form1::startUp()
     design.autocycle = false;
     design.timeperdesign = 180;
     design.testingMachineSpeed = true;
-    // The speed test draws its design on the main screen, for all to see.
+    // The speed test draws its design on the main screen, which shows none
+    // of it: drawn flat out, the design would flash, and held back it would
+    // not be counted.
+    setDrawingShown(false);
     showScreen();
     Command5_Click();
     // Without its design (a message said why) there is no test to wait for.
@@ -240,6 +243,7 @@ void Form1::startUp()
 
 void Form1::afterSpeedTest()
 {
+    setDrawingShown(true);
     if (m_services.ender.ended())
         return;
     design.testingMachineSpeed = false;

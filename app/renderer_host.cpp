@@ -11,5 +11,6 @@ RendererHost rendererHostFor(Services &services, FormWindow &window)
     RendererHost host;
     host.workSeconds = services.workSeconds;
     host.present = [&window] { window.presentDrawn(); };
+    host.drawingShown = [&window] { return window.drawingShown(); };
     return host;
 }

@@ -33,6 +33,10 @@ struct RendererHost
     // The design is about to sleep: the window may repaint what it drew now,
     // in the same wake-up, instead of waking again for it.
     std::function<void()> present;
+    // Whether what is drawn reaches the screen now. A window that keeps the
+    // drawing to itself (the start-up speed test) shows nothing that could
+    // flash, so the flash guard need hold nothing back. Left empty: it does.
+    std::function<bool()> drawingShown;
     // Once per renderer call, and again when a nested call restarts it: hide
     // every control of the main window and select the invisible pointer.
     std::function<void()> onEntry;

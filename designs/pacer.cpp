@@ -318,6 +318,9 @@ void Pacer::sleepUntil(double time, bool leaveWhenStopped)
     // time at all needs no look at the clock.
     if (m_options.skipPacing || !canSleep() || time == -std::numeric_limits<double>::infinity())
         return;
+    // Nothing drawn reaches the screen: nothing can flash there.
+    if (m_host.drawingShown && !m_host.drawingShown())
+        return;
     const double start = m_clock.now();
     if (!(time - start > kNothingLeft))
         return;

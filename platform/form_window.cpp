@@ -46,6 +46,19 @@ void FormWindow::presentDrawn()
     repaintDrawn();
 }
 
+void FormWindow::setDrawingShown(bool shown)
+{
+    if (shown == m_drawingShown)
+        return;
+    m_drawingShown = shown;
+    if (!shown) {
+        m_hiddenBack = m_surface->backColor;
+        return;
+    }
+    // The screen showed this colour all along: it stays, the drawing goes.
+    setBackColor(m_hiddenBack);
+}
+
 void FormWindow::repaintDrawn()
 {
     // The timer counts real time; the frame is the clock's.
@@ -56,8 +69,9 @@ void FormWindow::repaintDrawn()
     }
     m_lastRepaint = m_clock->now();
     const QRegion region = m_dirty.take() & rect();
-    // A hidden window is painted whole when it is shown again.
-    if (region.isEmpty() || !isVisible())
+    // A hidden window is painted whole when it is shown again; a drawing
+    // not shown changes nothing on the screen.
+    if (region.isEmpty() || !isVisible() || !m_drawingShown)
         return;
     ++m_drawingRepaints;
     repaint(region);
@@ -118,7 +132,9 @@ void FormWindow::paintEvent(QPaintEvent *event)
     // Only the parts that changed are copied from the backing image, whose
     // pixels are the screen's device pixels.
     for (const QRect &r : event->region()) {
-        if (m_surface->isSolid())
+        if (!m_drawingShown)
+            p.fillRect(r, QColor(m_hiddenBack.r, m_hiddenBack.g, m_hiddenBack.b));
+        else if (m_surface->isSolid())
             p.fillRect(r, m_surface->solidColour());
         else
             p.drawImage(QRectF(r), m_surface->image(),

@@ -37,6 +37,12 @@ public:
     // drawn is repainted now if a display frame has passed since the last
     // repaint, so that the drawing and its repaint share one wake-up.
     void presentDrawn();
+    // While the drawing is not shown, the window shows its background colour
+    // alone and the drawing goes on off the screen (the start-up speed test
+    // is counted, not watched). Showing it again clears the window first, so
+    // nothing drawn meanwhile ever reaches the screen.
+    void setDrawingShown(bool shown);
+    bool drawingShown() const { return m_drawingShown; }
 
 protected:
     // Call once the child controls exist: they all pass their keys here first.
@@ -65,6 +71,8 @@ private:
     QTimer m_repaintTimer;
     double m_lastRepaint = -1e9; // Clock::now() seconds
     int m_drawingRepaints = 0;
+    bool m_drawingShown = true;
+    Rgb m_hiddenBack; // what the window shows while the drawing is not shown
 };
 
 // The character code of a key press as the program's key handlers see it:

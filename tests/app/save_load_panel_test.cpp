@@ -313,6 +313,35 @@ TEST_F(SpeedTestAtStartUp, DrawsTheTestDesignOnTheShownMainScreen)
     EXPECT_GT(f->design.IterationCounter, 0);
 }
 
+TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
+{
+    // The screen as it is painted during the test: the window's colour alone.
+    int yieldsOfTest = 0, looks = 0, unevenLooks = 0, repaintsDuringTest = 0;
+    eachYield = [&] {
+        Form1 *f = program->existingMainScreen();
+        if (!f || !f->design.testingMachineSpeed || !f->design.doingdesign || f->design.IterationCounter < 1)
+            return;
+        repaintsDuringTest = f->drawingRepaints();
+        if (++yieldsOfTest % 200 != 1)
+            return;
+        ++looks;
+        const QImage shown = f->grab().toImage();
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                if (shown.pixel(x, y) != qColour(kWindowBackColour).rgb()) {
+                    ++unevenLooks;
+                    return;
+                }
+    };
+    Form1 *f = startWithStepsOf(0.5 / 4000);
+    ASSERT_TRUE(f);
+    EXPECT_GT(f->renderer().flashGuard().luminanceTransitions(), 0) << "the test design flashes when drawn flat out";
+    EXPECT_GT(looks, 1);
+    EXPECT_EQ(unevenLooks, 0) << "of " << looks << " looks at the screen during the test";
+    EXPECT_EQ(repaintsDuringTest, 0);
+    EXPECT_TRUE(program->quiz().awaitinganswer);
+}
+
 TEST_F(SpeedTestAtStartUp, AMissingTestDesignIsReportedAndLeavesNoSpeedRule)
 {
     QTemporaryDir empty;

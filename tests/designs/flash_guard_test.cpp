@@ -1,6 +1,7 @@
 #include "design_rig.h"
 
 #include "designs/flash_guard.h"
+#include "files/design_file.h"
 
 #include <gtest/gtest.h>
 
@@ -320,4 +321,47 @@ TEST(FlashGuard, TwoQuickDesignChangesDoNotMakeAFlash)
         for (std::size_t k = 0; k < clears.size(); ++k)
             EXPECT_NEAR(clears[k] - clears[0], c.clearedAt[k], 1e-9) << c.what << ", clear " << k;
     }
+}
+
+// The start-up speed test counts the steps of half a second of the
+// processor's time, with the design drawn flat out; the time the guard holds
+// it back is not the processor's, and would cut the test short on the clock
+// on the wall. A window that shows none of the test's drawing needs no holds
+// and gets the count of a drawing without the guard; one that shows it is
+// still held back.
+TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
+{
+    struct Run
+    {
+        double steps;
+        double heldBack;
+        long transitions;
+    };
+    const auto run = [](bool guard, bool shown) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        sr.yieldSeconds = 0.000002;
+        // A wait is the clock on the wall only: the processor rests.
+        rig.renderer.host().waitAtMost = [&rig](double seconds) {
+            rig.clock.setWorkShare(0);
+            rig.clock.advance(seconds);
+            rig.clock.setWorkShare(1);
+        };
+        rig.renderer.host().drawingShown = [shown] { return shown; };
+        rig.renderer.options().flashGuard = guard;
+        clearForLoad(rig.state);
+        EXPECT_TRUE(loadDesign(rig.state, std::string(QUILLMERE_DATA_DIR) + "/wind mill.fgr").ok());
+        rig.state.testingMachineSpeed = true;
+        rig.renderer.dographics();
+        return Run{rig.state.IterationCounter, rig.ctx().pacer.secondsHeldBack(),
+                   rig.renderer.flashGuard().luminanceTransitions()};
+    };
+    const Run unguarded = run(false, true);
+    const Run unseen = run(true, false);
+    const Run seen = run(true, true);
+    EXPECT_GT(unseen.transitions, 0) << "the guard followed the drawing";
+    EXPECT_EQ(unseen.heldBack, 0);
+    EXPECT_EQ(unseen.steps, unguarded.steps);
+    EXPECT_GT(seen.heldBack, 0.2) << "a shown drawing that flashes is held back";
+    EXPECT_LT(seen.steps, unguarded.steps);
 }
