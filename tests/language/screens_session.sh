@@ -49,7 +49,7 @@ mkdir -p "$scratch/runtime" "$scratch/bin"
 chmod 700 "$scratch/runtime"
 cp -r "$bin/quillmere" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
 run_as_session_user "$scratch/runtime" "$scratch/bin"
-session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime")
+session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "${sanitizer_env[@]}")
 
 if [ "$display_server" = x11 ]; then
   ( exec "${as_user[@]}" "${session[@]}" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \

@@ -48,7 +48,7 @@ cp "$here/words.txt" "$scratch/bin/wordlist.txt"
 echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
 printf '[speech]\nreadAloud=true\n' > "$scratch/home/.config/quillmere/quillmere.conf"
 run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
-session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
+session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 in_session() { "${as_user[@]}" "${session[@]}" DISPLAY="${display:-}" "$@"; }
 
 server=""

@@ -21,6 +21,14 @@ run_as_session_user() {
   fi
 }
 
+# The sanitizers' settings (scripts/sanitizer-env.sh) for a session started
+# with `env -i`: a program built with them reports and ends the same way
+# inside the session as in the tests outside it.
+sanitizer_env=()
+for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [ -n "${!variable:-}" ] && sanitizer_env+=("$variable=${!variable}")
+done
+
 # Waits, for at most $1 seconds, until the command after it succeeds.
 within() {
   local seconds="$1"; shift

@@ -46,7 +46,7 @@ cat > "$scratch/sway.config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x720 bg #000000 solid_color
 xwayland disable
 CONFIG
-session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8)
+session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway --config "$scratch/sway.config" > "$scratch/sway.log" 2>&1 &
 sway_pid=$!
@@ -179,7 +179,7 @@ echo "a design draws: after its clear $changes pictures changed, $drawn pixels i
 
 # Esc ends the program, with status 0.
 in_session wtype -k Escape
-within 10 test -s "$scratch/status" || fail "Esc did not end the program"
+within 10 test -s "$scratch/status" || { cat "$scratch/program.log" >&2; fail "Esc did not end the program"; }
 status="$(cat "$scratch/status")"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "wayland smoke test passed"
