@@ -64,6 +64,7 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     createControls();
+    createWholeWordPanel();
     setFrameClock(services.clock);
     connectControls();
     RendererHost host = rendererHostFor(services, *this);
@@ -301,8 +302,13 @@ void Form1::setup()
     Command2->show();
     Command8->show();
     if (!bypassSpelling) {
+        const bool wholeWord = wholeWordWanted();
+        useQuestionControls(wholeWord);
         // The rest comes with Timer1's tick, once the window is clear.
-        askQuestion();
+        if (wholeWord)
+            askWholeWord();
+        else
+            askQuestion();
         return;
     }
     Command6->show();
@@ -316,7 +322,7 @@ void Form1::showAtRest()
     applyLayoutRule();
     if (design.autocycle)
         setPaused(true);
-    if (!bypassSpelling) {
+    if (!bypassSpelling && !Text1->isHidden()) {
         Text1->setFocus();
         // A new question, now on screen: its word, once, when asked for. It is
         // said once the program is back in its event loop, and only if no
@@ -386,7 +392,7 @@ void Form1::Timer1_Timer()
     Timer1.stop();
     surface().cls();
     // "*" meanwhile made the screen design-only: no question to show.
-    if (quiz().awaitinganswer) {
+    if (quiz().awaitinganswer && !showWholeWordQuestion()) {
         Label3->hide();
         Label4->hide();
         Text1->setText(QString());

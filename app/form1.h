@@ -17,6 +17,7 @@
 
 struct Services;
 class DrawingLoop;
+class WholeWordPanel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,8 +74,14 @@ public:
     // It never takes the focus, so the typed letter stays where it goes.
     QPushButton *hearButton;
 
+    // The whole-word question (hear it and spell it), asked instead of the
+    // missing letter when Options say so and the words can be heard
+    // (form1_whole_word.cpp).
+    WholeWordPanel *wholeWordPanel = nullptr;
+
     // The controls that come and go together.
     ControlGroup questionControls; // the instruction, the word, the first hint, the answer box, the speaker
+                                   // (or, for a whole-word question, its panel)
     ControlGroup revealControls;   // "Sorry!  The correct answer is:", the letter, "Try another"
     ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
     ControlGroup navigation;       // "Quit" and "Show Introduction screen"
@@ -203,6 +210,17 @@ private:
     // started, whose tick shows it; false when the program ends or shows the
     // error screen.
     bool askQuestion();
+    // The whole-word question (form1_whole_word.cpp): whether to ask it
+    // now, the controls of the kind of question asked, asking it (its word
+    // drawn and Timer1 started), and showing it at Timer1's tick (false
+    // when the question is a missing letter).
+    void createWholeWordPanel();
+    bool wholeWordWanted();
+    void useQuestionControls(bool wholeWord);
+    bool askWholeWord();
+    bool showWholeWordQuestion();
+    ControlGroup m_letterControls;
+    WholeWordQuestion m_wholeWordQuestion;
     // "Hear the word": the whole word, then the hint words on screen.
     void hearTheWord();
     // Enabled when the speaker can be heard; otherwise its tooltip says why.

@@ -5,8 +5,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/random.h"
-#include "platform/speech/audio_output.h"
-#include "platform/speech/espeak_speaker.h"
+#include "platform/speech/on_demand_speaker.h"
+#include "platform/speech/speech_module.h"
 #include "platform/settings.h"
 #include "platform/desktop_identity.h"
 #include "platform/screen_awake.h"
@@ -98,15 +98,16 @@ int main(int argc, char **argv)
                       QString::fromStdString(folders.programFolder),
                       QString::fromStdString(folders.helpFolder)};
     services.workSeconds = [&clock] { return clock.workSeconds(); };
-    // Speech: nothing starts here; the voice and the sound device are looked
-    // for when the first question or the Options window needs them.
     Settings settings(Settings::defaultPath());
     const QString exeDir = QCoreApplication::applicationDirPath();
     installTranslators(app, settings.interfaceLanguage(),
                        translationFolders(exeDir, QDir(exeDir).filePath(QStringLiteral(QUILLMERE_SHARED_DATA))));
     const std::unique_ptr<VisibleTextsFile> visibleTextsFile = VisibleTextsFile::fromEnvironment(app);
-    const std::unique_ptr<AudioOutput> audio = makeSoundServerOutput();
-    EspeakSpeaker speaker(*audio);
+    // Speech: nothing of it is loaded here. Its module (with espeak-ng and
+    // libpulse) is opened, and the voice and the sound server looked for,
+    // when words are first to be said or the Options window lists the voices.
+    const QStringList speechFolders = speechModuleFolders(exeDir, QStringLiteral(QUILLMERE_SPEECH_MODULE));
+    OnDemandSpeaker speaker([speechFolders](QString &why) { return loadSpeechModule(speechFolders, why); });
     services.settings = &settings;
     services.speaker = &speaker;
     // The records of answers are the user's own, wherever the program runs from.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,11 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     setAutoFillBackground(true);
     setFont(defaultControlFont());
 
+    auto *questionLabel = new QLabel(tr("The question:"), this);
+    missingLetterButton = new QRadioButton(tr("A missing letter"), this);
+    wholeWordButton = new QRadioButton(tr("The whole word (hear it and spell it)"), this);
+    missingLetterButton->setChecked(!m_settings.wholeWord());
+    wholeWordButton->setChecked(m_settings.wholeWord());
     readAloudBox = new QCheckBox(tr("Read each new word aloud"), this);
     readAloudBox->setChecked(m_settings.readAloud());
     m_languageLabel = new QLabel(tr("The voice's language:"), this);
@@ -69,6 +75,12 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     footButtons->addStretch(1);
     footButtons->addWidget(closeButton);
     auto *all = new QVBoxLayout(this);
+    auto *question = new QHBoxLayout;
+    question->addWidget(questionLabel);
+    question->addWidget(missingLetterButton);
+    question->addWidget(wholeWordButton);
+    question->addStretch(1);
+    all->addLayout(question);
     all->addWidget(readAloudBox);
     all->addLayout(language);
     all->addWidget(voiceInUseLabel);
@@ -81,6 +93,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     all->addStretch(1);
     all->addLayout(footButtons);
 
+    connect(wholeWordButton, &QRadioButton::toggled, this, [this](bool on) { m_settings.setWholeWord(on); });
     connect(readAloudBox, &QCheckBox::toggled, this, [this](bool on) { m_settings.setReadAloud(on); });
     connect(languageBox, qOverload<int>(&QComboBox::activated), this, [this](int index) { languageChosen(index); });
     connect(sampleButton, &QPushButton::clicked, this, [this] { m_speaker.speak(m_sampleWords()); });
@@ -93,6 +106,8 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });
+    // The voices are listed here: the speaker gets ready now, whatever it has done before.
+    m_speaker.getReady();
     refresh();
 }
 
@@ -113,6 +128,10 @@ void OptionsWindow::refresh()
         index = languageBox->count() - 1;
     }
     languageBox->setCurrentIndex(index);
+    // A choice made in a run with sound stays made: the main screen asks
+    // the missing letter while nothing can be heard.
+    wholeWordButton->setEnabled(available);
+    wholeWordButton->setToolTip(available ? QString() : reason);
     sampleButton->setEnabled(available);
     sampleButton->setToolTip(available ? QString() : reason);
     m_noSpeech->setText(available ? QString() : reason);

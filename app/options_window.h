@@ -8,11 +8,12 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class Settings;
 class Speaker;
 
-// The Options window, opened from the introduction screen: whether each new
-// question's word is read aloud, the voice's language, a sample to hear,
+// The Options window, opened from the introduction screen: the kind of
+// question, whether each new question's word is read aloud, the voice's language, a sample to hear,
 // whether missed words come back, and the way to the progress window.
 // Every change is kept in the settings at once.
 class OptionsWindow : public QWidget
@@ -31,6 +32,10 @@ public:
     QComboBox *interfaceBox; // the language of the program's texts: the system's, English or a translation
     QPushButton *sampleButton;
     QCheckBox *bringBackBox; // "Bring back the words I miss"
+    // The question: "A missing letter" (the classic) or the whole word,
+    // heard and spelled; the latter greyed, saying why, when nothing can be heard.
+    QRadioButton *missingLetterButton;
+    QRadioButton *wholeWordButton;
     QPushButton *progressButton; // "Progress..."
     QPushButton *closeButton;
     // The row of buttons at the foot of the window: later windows' buttons

@@ -124,8 +124,10 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         // Esc closes it, as it closes any dialog.
         m_options->installEventFilter(new EscapeCloses(m_options));
         // One size, whatever the voices found: buttons stay where a click expects them.
+        // Eighteen lines: room for each row at its own height, the reason
+        // nothing can be heard among them.
         const QFontMetrics metrics(m_options->font());
-        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 12);
+        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 18);
     }
     placeBeside(m_options, parent);
     m_options->show();

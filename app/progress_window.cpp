@@ -35,6 +35,15 @@ QString counted(qint64 n, const QString &one, const QString &many)
     return n == 1 ? one : many.arg(n);
 }
 
+// The letters of a word spelled wrong, as a parent reads them: "ie", or
+// "e too many" for letters typed that the word does not have.
+QString letterText(const QString &letters)
+{
+    if (letters.startsWith(u'+'))
+        return ProgressWindow::tr("%1 too many").arg(letters.mid(1));
+    return letters;
+}
+
 QTableWidget *table(const QStringList &headings, QWidget *parent)
 {
     auto *t = new QTableWidget(0, int(headings.size()), parent);
@@ -57,12 +66,22 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     m_list->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_summary = new QLabel(this);
     m_summary->setWordWrap(true);
-    m_words = table({tr("Word"), tr("Box (1 to 5)"), tr("Right the first time"),
-                     tr("Right after the hint"), tr("Missed"), tr("Last asked")},
+    // On two lines each: the three columns are added to six.
+    const QStringList spelled = {tr("Whole word:\nright the first time"), tr("Whole word:\nright at the second try"),
+                                 tr("Whole word:\nmissed")};
+    m_words = table(QStringList{tr("Word"), tr("Box (1 to 5)"), tr("Right the first time"),
+                                tr("Right after the hint"), tr("Missed"), tr("Last asked")} +
+                        spelled,
                     this);
-    m_days = table({tr("Day"), tr("Right the first time"),
-                    tr("Right after the hint"), tr("Missed")},
+    m_days = table(QStringList{tr("Day"), tr("Right the first time"),
+                               tr("Right after the hint"), tr("Missed")} +
+                       spelled,
                    this);
+    m_lettersHeading = new QLabel(tr("The letters spelled wrong most often in whole words:"), this);
+    m_letters = table({tr("Letters"), tr("Times"), tr("For example")}, this);
+    // One line a row.
+    m_letters->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_letters->verticalHeader()->setDefaultSectionSize(m_letters->fontMetrics().height() + 8);
     m_export = new QPushButton(tr("Export as CSV"), this);
     m_startAgain = new QPushButton(tr("Start again"), this);
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -82,9 +101,14 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     layout->addWidget(m_words, 3);
     layout->addWidget(new QLabel(tr("The last 14 days:"), this));
     layout->addWidget(m_days, 2);
+    layout->addWidget(m_lettersHeading);
+    layout->addWidget(m_letters);
     layout->addLayout(buttons);
     resize(720, 600);
     refresh();
+    // Room for the whole-word columns and the letters, once there are any.
+    if (!m_words->isColumnHidden(6) || !m_letters->isHidden())
+        resize(1040, 720);
 }
 
 void ProgressWindow::refresh()
@@ -102,12 +126,21 @@ void ProgressWindow::refresh()
         const WordRecord &w = rows[size_t(r)].answers;
         m_words->setItem(r, 0, cell(rows[size_t(r)].word, false));
         m_words->setItem(r, 1, cell(QString::number(w.box), true));
-        m_words->setItem(r, 2, cell(QString::number(w.rightFirst), true));
-        m_words->setItem(r, 3, cell(QString::number(w.afterHint), true));
-        m_words->setItem(r, 4, cell(QString::number(w.missed), true));
+        const AnswerCounts letter = w.missingLetter();
+        m_words->setItem(r, 2, cell(QString::number(letter.rightFirst), true));
+        m_words->setItem(r, 3, cell(QString::number(letter.afterHint), true));
+        m_words->setItem(r, 4, cell(QString::number(letter.missed), true));
         m_words->setItem(r, 5, cell(locale.toString(w.lastAsked, QLocale::ShortFormat), false));
+        m_words->setItem(r, 6, cell(QString::number(w.spelled.rightFirst), true));
+        m_words->setItem(r, 7, cell(QString::number(w.spelled.afterHint), true));
+        m_words->setItem(r, 8, cell(QString::number(w.spelled.missed), true));
     }
     const ProgressTotals t = progressTotals(rows);
+    const bool anySpelled = t.spelled() > 0;
+    for (int c = 6; c <= 8; ++c)
+        m_words->setColumnHidden(c, !anySpelled);
+    for (int c = 4; c <= 6; ++c)
+        m_days->setColumnHidden(c, !anySpelled);
     // The words and the answers are counted apart: a word is answered as
     // often as it is asked, so the kinds of answers add up to the answers.
     QString summary = rows.empty()
@@ -118,6 +151,20 @@ void ProgressWindow::refresh()
                                 .arg(t.rightFirst)
                                 .arg(t.afterHint)
                                 .arg(t.missed);
+    if (anySpelled) {
+        summary = tr("%1, %2.").arg(counted(t.words, tr("1 word"), tr("%1 words")),
+                                    counted(t.answers, tr("1 answer"), tr("%1 answers"))) +
+                  u' ' +
+                  tr("A missing letter: %1 right the first time, %2 right after the hint, %3 missed.")
+                      .arg(t.rightFirst - t.spelledRightFirst)
+                      .arg(t.afterHint - t.spelledAfterHint)
+                      .arg(t.missed - t.spelledMissed) +
+                  u' ' +
+                  tr("The whole word: %1 right the first time, %2 right at the second try, %3 missed.")
+                      .arg(t.spelledRightFirst)
+                      .arg(t.spelledAfterHint)
+                      .arg(t.spelledMissed);
+    }
     if (goneCount > 0)
         summary += u' ' + counted(goneCount, tr("1 word answered before is no longer in the list"),
                                   tr("%1 words answered before are no longer in the list")) +
@@ -130,10 +177,26 @@ void ProgressWindow::refresh()
         // Newest first, as a parent reads it.
         const DayRow &d = days[days.size() - 1 - size_t(r)];
         m_days->setItem(r, 0, cell(locale.toString(d.day, QStringLiteral("ddd d MMM")), false));
-        m_days->setItem(r, 1, cell(QString::number(d.totals.rightFirst), true));
-        m_days->setItem(r, 2, cell(QString::number(d.totals.afterHint), true));
-        m_days->setItem(r, 3, cell(QString::number(d.totals.missed), true));
+        m_days->setItem(r, 1, cell(QString::number(d.totals.rightFirst - d.totals.spelled.rightFirst), true));
+        m_days->setItem(r, 2, cell(QString::number(d.totals.afterHint - d.totals.spelled.afterHint), true));
+        m_days->setItem(r, 3, cell(QString::number(d.totals.missed - d.totals.spelled.missed), true));
+        m_days->setItem(r, 4, cell(QString::number(d.totals.spelled.rightFirst), true));
+        m_days->setItem(r, 5, cell(QString::number(d.totals.spelled.afterHint), true));
+        m_days->setItem(r, 6, cell(QString::number(d.totals.spelled.missed), true));
     }
+    const std::vector<LetterRow> letters = mostMistakenLetters(record);
+    m_letters->setRowCount(int(letters.size()));
+    for (int r = 0; r < int(letters.size()); ++r) {
+        const LetterRow &l = letters[size_t(r)];
+        m_letters->setItem(r, 0, cell(letterText(l.letters), false));
+        m_letters->setItem(r, 1, cell(QString::number(l.count), true));
+        m_letters->setItem(r, 2, cell(QLocale().createSeparatedList(l.examples), false));
+    }
+    m_lettersHeading->setVisible(!letters.empty());
+    m_letters->setVisible(!letters.empty());
+    // All five at once, without scrolling.
+    m_letters->setFixedHeight(m_letters->horizontalHeader()->sizeHint().height() +
+                              m_letters->verticalHeader()->length() + 2 * m_letters->frameWidth());
     m_export->setEnabled(!rows.empty());
     m_startAgain->setEnabled(!rows.empty() || goneCount > 0);
 }
@@ -183,7 +246,8 @@ void ProgressWindow::exportCsv()
 void ProgressWindow::writeCsv(const QString &path)
 {
     QSaveFile out(path);
-    const QByteArray csv = progressCsv(listRows(), recentDays(m_review.record(), m_review.now().date()));
+    const QByteArray csv = progressCsv(listRows(), recentDays(m_review.record(), m_review.now().date()),
+                                       mostMistakenLetters(m_review.record(), AnswerRecord::kMaxMistakes));
     if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
         m_dialogs.msgBox(this, tr("The progress could not be saved as \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), out.errorString()));

@@ -13,8 +13,10 @@ class QTableWidget;
 
 // How the child is getting on with the list in use, for a parent or a
 // teacher: every word answered so far with its box and its answers, the
-// hardest first; the totals of the last 14 days; export as CSV, and a fresh
-// start (after asking).
+// hardest first; the totals of the last 14 days; the letters most often
+// spelled wrong in whole words; export as CSV, and a fresh start (after
+// asking). Answers to whole-word questions are shown in columns of their
+// own, which appear once there are any.
 class ProgressWindow : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
     QLabel *summaryLabel() const { return m_summary; }
     QTableWidget *wordTable() const { return m_words; }
     QTableWidget *dayTable() const { return m_days; }
+    // The letters spelled wrong most often in whole words, with two words each.
+    QTableWidget *letterTable() const { return m_letters; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *startAgainButton() const { return m_startAgain; }
 
@@ -45,6 +49,8 @@ private:
     QLabel *m_summary;
     QTableWidget *m_words;
     QTableWidget *m_days;
+    QLabel *m_lettersHeading;
+    QTableWidget *m_letters;
     QPushButton *m_export;
     QPushButton *m_startAgain;
 };

@@ -1,21 +1,32 @@
 // Start-up time and memory of quillmere against a bare Qt Widgets window.
 //
-//   bench_startup [--runs N] [--program PATH] [--bare PATH]
+//   bench_startup [--runs N] [--program PATH] [--compare PATH] [--bare PATH]
 //
 // Needs an X server: the one in DISPLAY, or else an Xvfb (1920 x 1080) that
 // the benchmark starts itself; and xdotool for the click that brings up the
-// main screen. Both programs run on Qt's xcb platform, as on a desktop.
+// main screen. Both programs run on Qt's xcb platform, as on a desktop, as a
+// new user would start them (a home folder of the benchmark's own, no
+// settings yet).
 //
 // Time: from just before the child process is spawned to the moment the X
 // server reports its first top-level window mapped (a MapNotify on the root
 // window, which the benchmark watches with SubstructureNotify). Neither
 // program is changed or told it is measured; the same event ends both
-// measurements. The two programs alternate, A B then B A, so that a slow
-// stretch of the machine falls on both; medians are compared.
+// measurements. The programs take turns in an order that rotates every
+// round, so that a slow stretch of the machine falls on each; medians are
+// compared. --compare PATH times a second quillmere (another build) in the
+// same turns, for a before and after in one run.
 //
-// Memory: VmRSS from /proc of quillmere waiting at its first question (after
-// "Let's get on with it..." is clicked and the main screen has settled), and
-// of the bare window once shown, both on the same screen.
+// The first question: from the click on "Let's get on with it..." to the
+// last change of the question's word on the screen (the start-up speed test
+// and the clearing of the window come first), read back from the X server
+// every 5 ms where the word is shown; the question is taken as settled when
+// nothing has changed there for 1.5 s.
+//
+// Memory: VmRSS from /proc of quillmere waiting at its first question, with
+// the settings of a new user and then with "Read each new word aloud" on
+// (speech loaded and the word said), and of the bare window once shown, all
+// on the same screen.
 
 #include <algorithm>
 #include <cerrno>
@@ -61,18 +72,25 @@ std::string selfFolder()
     return p.substr(0, p.rfind('/'));
 }
 
-// The environment for the children: this one with the X display chosen and
-// Qt's platform left to its default (xcb).
-std::vector<std::string> childEnvironment(const std::string &display)
+// The environment for the children: this one with the X display chosen,
+// Qt's platform left to its default (xcb) and, when given, a home folder of
+// their own (with the XDG folders under it).
+std::vector<std::string> childEnvironment(const std::string &display, const std::string &home = std::string())
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("QT_QPA_PLATFORM=", 0) == 0)
             continue;
+        if (!home.empty()
+            && (s.rfind("HOME=", 0) == 0 || s.rfind("XDG_CONFIG_HOME=", 0) == 0 || s.rfind("XDG_DATA_HOME=", 0) == 0
+                || s.rfind("XDG_CACHE_HOME=", 0) == 0))
+            continue;
         env.push_back(s);
     }
     env.push_back("DISPLAY=" + display);
+    if (!home.empty())
+        env.push_back("HOME=" + home);
     return env;
 }
 
@@ -178,13 +196,35 @@ public:
 
     bool origin(xcb_window_t w, int &x, int &y)
     {
+        int width, height;
+        return geometry(w, x, y, width, height);
+    }
+    bool geometry(xcb_window_t w, int &x, int &y, int &width, int &height)
+    {
         xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
         if (!g)
             return false;
         x = g->x;
         y = g->y;
+        width = g->width;
+        height = g->height;
         std::free(g);
         return true;
+    }
+
+    // The pixels of a part of a window, as the X server has them now; empty
+    // when it cannot give them.
+    std::string pixels(xcb_window_t w, int x, int y, int width, int height)
+    {
+        xcb_get_image_reply_t *r = xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(x), int16_t(y), uint16_t(width),
+                               uint16_t(height), ~0u),
+            nullptr);
+        if (!r)
+            return std::string();
+        std::string data(reinterpret_cast<const char *>(xcb_get_image_data(r)), size_t(xcb_get_image_data_length(r)));
+        std::free(r);
+        return data;
     }
 
 private:
@@ -224,6 +264,7 @@ struct Program
 {
     std::string name, path;
     std::vector<double> times;
+    std::vector<double> questionMs, rssQuestion, rssReadAloud;
 };
 
 bool timeOne(Program &p, RootWatch &x, const std::vector<std::string> &env)
@@ -240,23 +281,104 @@ bool timeOne(Program &p, RootWatch &x, const std::vector<std::string> &env)
 }
 
 bool run(const std::string &cmd) { return std::system(cmd.c_str()) == 0; }
+
+bool writeFile(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+
+// The time from the click on "Let's get on with it..." to the question's
+// word settled on the main screen, in ms; -1 when it did not settle.
+double waitForQuestion(RootWatch &x, xcb_window_t main, Clock::time_point clicked)
+{
+    int wx = 0, wy = 0, width = 0, height = 0;
+    if (!x.geometry(main, wx, wy, width, height))
+        return -1;
+    // The word's label: 3800 twips left of the window's centre and 1500
+    // above it, 7575 x 855 twips, at 15 twips to the pixel.
+    const int cx = width * 15 / 2, cy = height * 15 / 2;
+    const int left = std::max(0, (cx - 3800) / 15), top = std::max(0, (cy - 1500) / 15);
+    const int w = std::min(7575 / 15, width - left), h = std::min(855 / 15, height - top);
+    std::string last = x.pixels(main, left, top, w, h);
+    Clock::time_point changed = clicked;
+    const Clock::time_point giveUp = clicked + std::chrono::seconds(20);
+    while (Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string now = x.pixels(main, left, top, w, h);
+        const Clock::time_point at = Clock::now();
+        if (now != last) {
+            last = now;
+            changed = at;
+        } else if (changed != clicked && at - changed > std::chrono::milliseconds(1500)) {
+            return ms(changed - clicked);
+        }
+    }
+    return -1;
+}
+
+// Starts quillmere, clicks "Let's get on with it..." and waits for the first
+// question: records the time to it and the resident memory there.
+bool questionRun(Program &p, RootWatch &x, const std::vector<std::string> &env, const std::string &display,
+                 std::vector<double> &rss, bool timed)
+{
+    x.drain();
+    const pid_t pid = spawn(p.path, {}, env);
+    Clock::time_point when;
+    const xcb_window_t intro = pid > 0 ? x.nextMapped(10000, when) : 0;
+    int ix = 0, iy = 0;
+    bool ok = false;
+    if (intro && x.origin(intro, ix, iy)) {
+        // The introduction screen reads its list once it is painted.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // "Let's get on with it...": 120, 4560 twips, 3015 x 495, 15 twips to the pixel.
+        const int bx = ix + (120 + 3015 / 2) / 15, by = iy + (4560 + 495 / 2) / 15;
+        const std::string click = "DISPLAY=" + display + " xdotool mousemove " + std::to_string(bx) + " " +
+                                  std::to_string(by) + " click 1";
+        const Clock::time_point clicked = Clock::now();
+        const xcb_window_t main = run(click) ? x.nextMapped(10000, when) : 0;
+        const double questionMs = main ? waitForQuestion(x, main, clicked) : -1;
+        if (questionMs >= 0) {
+            if (timed)
+                p.questionMs.push_back(questionMs);
+            rss.push_back(rssKiB(pid) / 1024.0);
+            ok = true;
+        } else {
+            std::fprintf(stderr, "bench_startup: %s showed no question (is xdotool installed?)\n", p.name.c_str());
+        }
+    }
+    stop(pid);
+    return ok;
+}
+
+void printMinMax(const char *what, const std::vector<double> &v)
+{
+    if (!v.empty())
+        std::printf("  %s: median %.1f, min %.1f, max %.1f\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                    *std::max_element(v.begin(), v.end()));
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     int runs = 20;
     const std::string here = selfFolder();
-    Program quill{"quillmere", here + "/quillmere", {}};
-    Program bare{"bare Qt window", here + "/bench_bare_window", {}};
+    std::vector<Program> quills{{"quillmere", here + "/quillmere", {}, {}, {}, {}}};
+    Program bare{"bare Qt window", here + "/bench_bare_window", {}, {}, {}, {}};
     for (int k = 1; k + 1 < argc; k += 2) {
         const std::string a = argv[k];
         if (a == "--runs")
             runs = std::max(1, std::atoi(argv[k + 1]));
         else if (a == "--program")
-            quill.path = argv[k + 1];
+            quills[0].path = argv[k + 1];
+        else if (a == "--compare")
+            quills.push_back({std::string("quillmere ") + argv[k + 1], argv[k + 1], {}, {}, {}, {}});
         else if (a == "--bare")
             bare.path = argv[k + 1];
     }
+    if (quills.size() > 1)
+        quills[0].name = "quillmere " + quills[0].path;
 
     OwnServer server;
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
@@ -272,69 +394,77 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_startup: cannot connect to the X server %s\n", display.c_str());
         return 1;
     }
-    const std::vector<std::string> env = childEnvironment(display);
-    std::printf("X display %s, screen %d x %d, %d runs of each, alternating\n", display.c_str(), x.width(),
-                x.height(), runs);
-
-    // One run of each first, not counted: the files are then in the cache for both.
-    Program warm = quill, warmBare = bare;
-    if (!timeOne(warm, x, env) || !timeOne(warmBare, x, env)) {
-        std::fprintf(stderr, "bench_startup: a program did not map a window within 10 s\n");
+    // A new user's home: no settings, no records; then one that reads aloud.
+    char homeTemplate[] = "/tmp/bench-startup-home-XXXXXX";
+    char readAloudTemplate[] = "/tmp/bench-startup-home-XXXXXX";
+    if (!::mkdtemp(homeTemplate) || !::mkdtemp(readAloudTemplate)) {
+        std::fprintf(stderr, "bench_startup: no temporary home folder\n");
         return 1;
     }
-    for (int k = 0; k < runs; ++k) {
-        Program &first = k % 2 ? bare : quill;
-        Program &second = k % 2 ? quill : bare;
-        if (!timeOne(first, x, env) || !timeOne(second, x, env)) {
-            std::fprintf(stderr, "bench_startup: a program did not map a window within 10 s\n");
+    const std::string home = homeTemplate, readAloudHome = readAloudTemplate;
+    ::mkdir((readAloudHome + "/.config").c_str(), 0700);
+    ::mkdir((readAloudHome + "/.config/quillmere").c_str(), 0700);
+    writeFile(readAloudHome + "/.config/quillmere/quillmere.conf", "[speech]\nreadAloud=true\n");
+    const std::vector<std::string> env = childEnvironment(display, home);
+    const std::vector<std::string> readAloudEnv = childEnvironment(display, readAloudHome);
+    std::printf("X display %s, screen %d x %d, %d runs of each, taking turns\n", display.c_str(), x.width(),
+                x.height(), runs);
+
+    std::vector<Program *> all;
+    for (Program &q : quills)
+        all.push_back(&q);
+    all.push_back(&bare);
+    // One run of each first, not counted: the files are then in the cache for all.
+    for (Program *p : all) {
+        Program warm = *p;
+        if (!timeOne(warm, x, env)) {
+            std::fprintf(stderr, "bench_startup: %s did not map a window within 10 s\n", p->name.c_str());
             return 1;
         }
     }
-    const double mq = median(quill.times), mb = median(bare.times);
-    std::printf("time to the first window mapped (median of %d, ms): quillmere %.1f, bare window %.1f, ratio %.3f "
-                "(goal <= 1.15)\n",
-                runs, mq, mb, mq / mb);
-    std::printf("  quillmere min %.1f max %.1f; bare window min %.1f max %.1f\n",
-                *std::min_element(quill.times.begin(), quill.times.end()),
-                *std::max_element(quill.times.begin(), quill.times.end()),
-                *std::min_element(bare.times.begin(), bare.times.end()),
+    for (int k = 0; k < runs; ++k) {
+        for (size_t j = 0; j < all.size(); ++j) {
+            Program &p = *all[(j + size_t(k)) % all.size()];
+            if (!timeOne(p, x, env)) {
+                std::fprintf(stderr, "bench_startup: %s did not map a window within 10 s\n", p.name.c_str());
+                return 1;
+            }
+        }
+    }
+    const double mb = median(bare.times);
+    std::printf("time to the first window mapped (median of %d, ms), bare window %.1f (min %.1f, max %.1f):\n", runs,
+                mb, *std::min_element(bare.times.begin(), bare.times.end()),
                 *std::max_element(bare.times.begin(), bare.times.end()));
+    for (const Program &q : quills)
+        std::printf("  %s %.1f (min %.1f, max %.1f), ratio %.3f (goal <= 1.15)\n", q.name.c_str(), median(q.times),
+                    *std::min_element(q.times.begin(), q.times.end()),
+                    *std::max_element(q.times.begin(), q.times.end()), median(q.times) / mb);
 
-    // Memory: three runs of each, medians.
-    std::vector<double> rssQuestion, rssBare;
-    for (int k = 0; k < 3; ++k) {
+    // The first question and memory: five runs of each, taking turns.
+    for (int k = 0; k < 5; ++k) {
         x.drain();
         pid_t pid = spawn(bare.path, {}, env);
         Clock::time_point when;
         if (pid > 0 && x.nextMapped(10000, when)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            rssBare.push_back(rssKiB(pid) / 1024.0);
+            bare.rssQuestion.push_back(rssKiB(pid) / 1024.0);
         }
         stop(pid);
-
-        x.drain();
-        pid = spawn(quill.path, {}, env);
-        const xcb_window_t intro = pid > 0 ? x.nextMapped(10000, when) : 0;
-        int ix = 0, iy = 0;
-        if (intro && x.origin(intro, ix, iy)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            // "Let's get on with it...": 120, 4560 twips, 3015 x 495, 15 twips to the pixel.
-            const int bx = ix + (120 + 3015 / 2) / 15, by = iy + (4560 + 495 / 2) / 15;
-            const std::string click = "DISPLAY=" + display + " xdotool mousemove " + std::to_string(bx) + " " +
-                                      std::to_string(by) + " click 1";
-            if (run(click) && x.nextMapped(10000, when)) {
-                // The start-up speed test and the clearing of the window come first.
-                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-                rssQuestion.push_back(rssKiB(pid) / 1024.0);
-            } else {
-                std::fprintf(stderr, "bench_startup: the main screen did not appear (is xdotool installed?)\n");
-            }
+        for (size_t j = 0; j < quills.size(); ++j) {
+            Program &q = quills[(j + size_t(k)) % quills.size()];
+            questionRun(q, x, env, display, q.rssQuestion, true);
+            questionRun(q, x, readAloudEnv, display, q.rssReadAloud, false);
         }
-        stop(pid);
     }
-    if (!rssQuestion.empty() && !rssBare.empty())
-        std::printf("resident memory (VmRSS, median of %zu, MiB): quillmere at a waiting question %.1f (goal < 40), "
-                    "bare window %.1f\n",
-                    rssQuestion.size(), median(rssQuestion), median(rssBare));
+    std::printf("from \"Let's get on with it...\" to the first question settled (ms, goal <= 1000), and resident "
+                "memory there (VmRSS, MiB, goal <= 40); bare window %.1f MiB:\n",
+                median(bare.rssQuestion));
+    for (const Program &q : quills) {
+        std::printf("%s\n", q.name.c_str());
+        printMinMax("first question, ms", q.questionMs);
+        printMinMax("memory at the question, MiB", q.rssQuestion);
+        printMinMax("memory at the question read aloud, MiB", q.rssReadAloud);
+    }
+    run("rm -rf '" + home + "' '" + readAloudHome + "'");
     return 0;
 }

@@ -1,11 +1,46 @@
 #include "platform/desktop_identity.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QXmlStreamReader>
 
 QString desktopId() { return QStringLiteral("io.github.quillmere.Quillmere"); }
+
+namespace {
+// Gives the program its icon once the first window has been painted:
+// finding the icon in the theme and drawing the built-in one takes about as
+// long as putting up the introduction screen, which is not to wait for it.
+// A window's icon may come a moment after the window itself.
+class IconAfterFirstPaint : public QObject
+{
+public:
+    explicit IconAfterFirstPaint(QGuiApplication &app) : QObject(&app) { app.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            // After the paint, back in the event loop.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QGuiApplication::setWindowIcon(programIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+} // namespace
 
 void setDesktopIdentity(QGuiApplication &app, const QString &version)
 {
@@ -15,7 +50,7 @@ void setDesktopIdentity(QGuiApplication &app, const QString &version)
     QGuiApplication::setDesktopFileName(desktopId());
     QCoreApplication::setApplicationName(desktopId());
     app.setApplicationVersion(version);
-    QGuiApplication::setWindowIcon(programIcon());
+    new IconAfterFirstPaint(app);
 }
 
 QImage drawIconPicture(const QByteArray &svg, int side)

@@ -11,8 +11,8 @@ class QGuiApplication;
 // a window to its menu entry and icon by this name.
 QString desktopId();
 
-// Gives every window of the program the desktop's name for it and the
-// program's icon.
+// Gives every window of the program the desktop's name for it and, once the
+// first window has been painted, the program's icon.
 void setDesktopIdentity(QGuiApplication &app, const QString &version);
 
 // The program's icon: the icon theme's, or, where the theme has none or

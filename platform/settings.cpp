@@ -15,6 +15,8 @@ const QString kVoiceLanguage = QStringLiteral("speech/voiceLanguage");
 const QString kWordList = QStringLiteral("wordList");
 const QString kInterfaceLanguage = QStringLiteral("interfaceLanguage");
 const QString kBringBackMissed = QStringLiteral("review/bringBackMissed");
+const QString kQuestion = QStringLiteral("quiz/question");
+const QString kWholeWord = QStringLiteral("wholeWord");
 
 // Whether QSettings may read the file: absent, or a regular file of a
 // sensible size. A FIFO would block the read, /dev/zero would never end it.
@@ -63,6 +65,13 @@ Settings::Settings(const QString &path)
     if (plausibleLanguage(interface))
         m_interfaceLanguage = interface;
     m_bringBackMissed = file.value(kBringBackMissed).toString() == QLatin1String("true");
+    m_wholeWord = file.value(kQuestion).toString() == kWholeWord;
+}
+
+void Settings::setWholeWord(bool on)
+{
+    m_wholeWord = on;
+    write();
 }
 
 void Settings::setReadAloud(bool on)
@@ -111,6 +120,10 @@ void Settings::write()
     file.setValue(kReadAloud, m_readAloud);
     file.setValue(kVoiceLanguage, m_voiceLanguage);
     file.setValue(kBringBackMissed, m_bringBackMissed);
+    if (m_wholeWord)
+        file.setValue(kQuestion, kWholeWord);
+    else
+        file.remove(kQuestion);
     if (m_interfaceLanguage.isEmpty())
         file.remove(kInterfaceLanguage);
     else

@@ -36,6 +36,11 @@ public:
     bool bringBackMissed() const { return m_bringBackMissed; }
     void setBringBackMissed(bool on);
 
+    // Ask the whole word, heard and spelled, instead of a missing letter.
+    // Off (a missing letter) by default.
+    bool wholeWord() const { return m_wholeWord; }
+    void setWholeWord(bool on);
+
     // The word list chosen with "Change Word List"; "" for the default list.
     QString wordList() const { return m_wordList; }
     void setWordList(const QString &path);
@@ -56,4 +61,5 @@ private:
     QString m_wordList;
     QString m_interfaceLanguage;
     bool m_bringBackMissed = false;
+    bool m_wholeWord = false;
 };

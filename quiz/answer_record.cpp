@@ -54,26 +54,33 @@ std::optional<QDate> date(const QString &text, bool allowNone)
 }
 } // namespace
 
-void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day)
+void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day, QuestionKind question)
 {
     WordRecord &w = words[word];
     w.line.clear();
     DayTotals &d = days[day];
+    const int spelled = question == QuestionKind::WholeWord ? 1 : 0;
     switch (kind) {
     case AnswerKind::RightFirst:
         ++w.rightFirst;
         ++d.rightFirst;
+        w.spelled.rightFirst += spelled;
+        d.spelled.rightFirst += spelled;
         w.box = std::min(w.box + 1, kBoxes);
         break;
     case AnswerKind::RightAfterHint:
         // The first answer was wrong: the word is not known yet.
         ++w.afterHint;
         ++d.afterHint;
+        w.spelled.afterHint += spelled;
+        d.spelled.afterHint += spelled;
         w.box = 1;
         break;
     case AnswerKind::Missed:
         ++w.missed;
         ++d.missed;
+        w.spelled.missed += spelled;
+        d.spelled.missed += spelled;
         w.box = 1;
         break;
     }
@@ -81,9 +88,29 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day)
     w.lastSession = session;
 }
 
+void AnswerRecord::addMistakes(const QString &word, const std::vector<QString> &letters)
+{
+    for (const QString &l : letters) {
+        if (mistakes.size() >= size_t(kMaxMistakes) && !mistakes.count(l))
+            continue;
+        LetterMistakes &m = mistakes[l];
+        m.count = int(std::min<qint64>(qint64(m.count) + 1, 1000000000));
+        m.examples.removeAll(word);
+        m.examples << word;
+        while (m.examples.size() > 2)
+            m.examples.removeFirst();
+    }
+}
+
 namespace {
 // A sum of counts as a record can hold them (fromText takes up to a billion).
 void addCount(int &to, int more) { to = int(std::min<qint64>(qint64(to) + more, 1000000000)); }
+void addCounts(AnswerCounts &to, const AnswerCounts &more)
+{
+    addCount(to.rightFirst, more.rightFirst);
+    addCount(to.afterHint, more.afterHint);
+    addCount(to.missed, more.missed);
+}
 } // namespace
 
 void AnswerRecord::merge(const AnswerRecord &other)
@@ -116,6 +143,7 @@ void AnswerRecord::merge(const AnswerRecord &other)
         addCount(ours.rightFirst, later.rightFirst);
         addCount(ours.afterHint, later.afterHint);
         addCount(ours.missed, later.missed);
+        addCounts(ours.spelled, later.spelled);
         ours.line.clear();
     }
     for (const auto &[day, totals] : other.days) {
@@ -123,6 +151,17 @@ void AnswerRecord::merge(const AnswerRecord &other)
         addCount(d.rightFirst, totals.rightFirst);
         addCount(d.afterHint, totals.afterHint);
         addCount(d.missed, totals.missed);
+        addCounts(d.spelled, totals.spelled);
+    }
+    for (const auto &[letters, theirs] : other.mistakes) {
+        LetterMistakes &m = mistakes[letters];
+        addCount(m.count, theirs.count);
+        for (const QString &word : theirs.examples) {
+            if (!m.examples.contains(word))
+                m.examples << word;
+        }
+        while (m.examples.size() > 2)
+            m.examples.removeFirst();
     }
 }
 
@@ -173,6 +212,15 @@ public:
         for (QChar c : w)
             escapedByte(char(c.unicode()));
     }
+    // Three counts, each after a tab, and the line's end.
+    void counts(const AnswerCounts &c)
+    {
+        for (int n : {c.rightFirst, c.afterHint, c.missed}) {
+            byte('\t');
+            number(n);
+        }
+        byte('\n');
+    }
     QByteArray take() { return std::move(m_out); }
 
 private:
@@ -208,6 +256,8 @@ QByteArray AnswerRecord::toText() const
     out.number(session);
     out.text("\n# word, box (1 to 5), right the first time, right after the hint, missed, last asked, "
              "session last asked\n");
+    if (std::any_of(words.begin(), words.end(), [](const auto &w) { return w.second.spelled.answers() > 0; }))
+        out.text("# #+spelled: the part of a word's or a day's answers given to whole words heard and spelled\n");
     for (const auto &[word, w] : words) {
         if (w.line.isEmpty()) {
             TextOut line(64);
@@ -222,6 +272,11 @@ QByteArray AnswerRecord::toText() const
             line.byte('\t');
             line.number(w.lastSession);
             line.byte('\n');
+            if (w.spelled.answers() > 0) {
+                line.text("#+spelled\t");
+                line.word(word);
+                line.counts(w.spelled);
+            }
             w.line = line.take();
         }
         out.bytes(w.line);
@@ -235,6 +290,26 @@ QByteArray AnswerRecord::toText() const
             out.number(n);
         }
         out.byte('\n');
+        if (totals.spelled.answers() > 0) {
+            out.text("#+spelledday\t");
+            out.date(d);
+            out.counts(totals.spelled);
+        }
+    }
+    if (!mistakes.empty()) {
+        out.text("# letters spelled wrong: the word's letters (+ letters typed too many), how often, the last two "
+                 "words\n");
+        for (const auto &[letters, m] : mistakes) {
+            out.text("#+mistake\t");
+            out.word(letters);
+            out.byte('\t');
+            out.number(m.count);
+            for (const QString &example : m.examples) {
+                out.byte('\t');
+                out.word(example);
+            }
+            out.byte('\n');
+        }
     }
     return out.take();
 }
@@ -267,8 +342,11 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
 
     AnswerRecord record;
     bool haveList = false, haveContent = false, haveSession = false;
+    std::vector<QStringView> additions;
     for (qsizetype n = 1; n + 1 < lines.size(); ++n) {
         const QStringView line = lines[n];
+        if (line.startsWith(u"#+"))
+            additions.push_back(line);
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QList<QStringView> f = line.split(u'\t');
@@ -313,7 +391,58 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
     }
     if (!haveList || !haveContent || !haveSession)
         return refuse(QCoreApplication::translate("AnswerRecord", "its heading is incomplete"));
+    for (const QStringView line : additions)
+        record.readAddition(line);
     return record;
+}
+
+void AnswerRecord::readAddition(QStringView line)
+{
+    // A line an earlier version passes over: one that cannot be read is
+    // passed over here too, and the record stays whole.
+    const QList<QStringView> f = line.split(u'\t');
+    const auto countsAt = [&f](qsizetype at) -> std::optional<AnswerCounts> {
+        const auto first = count(f[at].toString()), hint = count(f[at + 1].toString()),
+                   missed = count(f[at + 2].toString());
+        if (!first || !hint || !missed)
+            return std::nullopt;
+        return AnswerCounts{*first, *hint, *missed};
+    };
+    // The part is never more than the whole: a record an earlier version
+    // wrote its own counts into has lost these lines, not gained answers.
+    const auto part = [](AnswerCounts c, int rightFirst, int afterHint, int missed) {
+        return AnswerCounts{std::min(c.rightFirst, rightFirst), std::min(c.afterHint, afterHint),
+                            std::min(c.missed, missed)};
+    };
+    if (f[0] == QLatin1String("#+spelled") && f.size() == 5) {
+        const auto word = unescaped(f[1].toString());
+        const auto counts = countsAt(2);
+        const auto found = word ? words.find(*word) : words.end();
+        if (counts && found != words.end()) {
+            WordRecord &w = found->second;
+            w.spelled = part(*counts, w.rightFirst, w.afterHint, w.missed);
+        }
+    } else if (f[0] == QLatin1String("#+spelledday") && f.size() == 5) {
+        const auto day = date(f[1].toString(), false);
+        const auto counts = countsAt(2);
+        const auto found = day ? days.find(*day) : days.end();
+        if (counts && found != days.end()) {
+            DayTotals &d = found->second;
+            d.spelled = part(*counts, d.rightFirst, d.afterHint, d.missed);
+        }
+    } else if (f[0] == QLatin1String("#+mistake") && f.size() >= 3 && f.size() <= 5 &&
+               int(mistakes.size()) < kMaxMistakes) {
+        const auto letters = unescaped(f[1].toString());
+        const auto n = count(f[2].toString());
+        if (!letters || letters->isEmpty() || !n)
+            return;
+        LetterMistakes m{*n, {}};
+        for (qsizetype k = 3; k < f.size(); ++k) {
+            if (const auto example = unescaped(f[k].toString()))
+                m.examples << *example;
+        }
+        mistakes[*letters] = m;
+    }
 }
 
 QByteArray listDigest(const QByteArray &content)

@@ -2,14 +2,34 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringView>
+#include <QStringList>
 #include <map>
 #include <optional>
+#include <vector>
 
 // How a question ended, as the record of answers keeps it.
 enum class AnswerKind {
     RightFirst,     // right at the first answer
     RightAfterHint, // right after the second hint word was shown
     Missed,         // two wrong answers: the letter was revealed
+};
+
+// The kind of question an answer was given to.
+enum class QuestionKind {
+    MissingLetter, // the classic question: the word with one letter blanked
+    WholeWord,     // the word heard and spelled whole
+};
+
+// Answers of one kind to whole-word questions ("right after the hint" is
+// right at the second try, after "Listen and try again").
+struct AnswerCounts
+{
+    int rightFirst = 0;
+    int afterHint = 0;
+    int missed = 0;
+
+    int answers() const { return rightFirst + afterHint + missed; }
 };
 
 // One word's answers, and its box in the Leitner scheme: every word starts in
@@ -28,8 +48,16 @@ struct WordRecord
     // dropped when the word is answered: the record of a whole list is
     // written after every answer, and only one line has changed.
     mutable QByteArray line = {};
+    // The part of the answers above given to whole-word questions; the rest
+    // were given to missing-letter questions.
+    AnswerCounts spelled = {};
 
     int answers() const { return rightFirst + afterHint + missed; }
+    // The answers to missing-letter questions alone.
+    AnswerCounts missingLetter() const
+    {
+        return {rightFirst - spelled.rightFirst, afterHint - spelled.afterHint, missed - spelled.missed};
+    }
 };
 
 // The answers of one day, all words together.
@@ -38,11 +66,24 @@ struct DayTotals
     int rightFirst = 0;
     int afterHint = 0;
     int missed = 0;
+    AnswerCounts spelled = {}; // the part given to whole-word questions
+};
+
+// How often some letters of words were spelled wrong, and in which words.
+struct LetterMistakes
+{
+    int count = 0;
+    QStringList examples; // the two words they were last got wrong in, the latest last
 };
 
 // The record of answers for one word list: what the child answered, word by
 // word and day by day. It is kept as a small text file that a person can
 // read (tab-separated, one line a word), written anew after each answer.
+//
+// Whole-word answers are counted in a word's counts like any other, and
+// their part again on a line of its own that begins with "#+": earlier
+// versions of the program pass over lines beginning with "#", so they read
+// such a record as before and keep every answer in its counts.
 class AnswerRecord
 {
 public:
@@ -54,6 +95,7 @@ public:
     static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
     static constexpr int kMaxWords = 100000;
     static constexpr int kMaxDays = 100000;
+    static constexpr int kMaxMistakes = 10000;
 
     QString listPath;    // the list's full path: the record belongs to the file, whatever its words
     QByteArray listHash; // hex digest of the list's words when it was last opened
@@ -61,9 +103,13 @@ public:
 
     std::map<QString, WordRecord> words;
     std::map<QDate, DayTotals> days;
+    // The letters spelled wrong in whole-word answers (see mistakenLetters).
+    std::map<QString, LetterMistakes> mistakes;
 
     // Counts one answer and moves the word's box.
-    void add(const QString &word, AnswerKind kind, QDate day);
+    void add(const QString &word, AnswerKind kind, QDate day, QuestionKind question = QuestionKind::MissingLetter);
+    // Counts the letters got wrong in one whole-word answer to `word`.
+    void addMistakes(const QString &word, const std::vector<QString> &letters);
 
     // Adds the answers of another record of the same list (kept apart until
     // now): each word's counts and each day's totals are added up, and a
@@ -76,6 +122,10 @@ public:
     // Reads what toText() wrote. Anything else (another file, a damaged or
     // cut record, counts out of range) gives nothing, with the reason in `why`.
     static std::optional<AnswerRecord> fromText(const QByteArray &text, QString *why = nullptr);
+
+private:
+    // A "#+" line of fromText's text (what earlier versions pass over).
+    void readAddition(QStringView line);
 };
 
 // A digest of a list's words, kept in its record to show what the list held.

@@ -63,6 +63,9 @@ ProgressTotals progressTotals(const std::vector<ProgressRow> &rows)
         t.rightFirst += r.answers.rightFirst;
         t.afterHint += r.answers.afterHint;
         t.missed += r.answers.missed;
+        t.spelledRightFirst += r.answers.spelled.rightFirst;
+        t.spelledAfterHint += r.answers.spelled.afterHint;
+        t.spelledMissed += r.answers.spelled.missed;
     }
     // Summed here in 64 bits: each count may be up to a billion.
     t.words = qint64(rows.size());
@@ -70,28 +73,60 @@ ProgressTotals progressTotals(const std::vector<ProgressRow> &rows)
     return t;
 }
 
-QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days)
+std::vector<LetterRow> mostMistakenLetters(const AnswerRecord &record, int howMany)
 {
+    std::vector<LetterRow> rows;
+    for (const auto &[letters, m] : record.mistakes)
+        rows.push_back(LetterRow{letters, m.count, m.examples});
+    // The record's map keeps them in the order of their letters, which decides a tie.
+    std::stable_sort(rows.begin(), rows.end(), [](const LetterRow &a, const LetterRow &b) { return a.count > b.count; });
+    if (int(rows.size()) > howMany)
+        rows.resize(size_t(std::max(howMany, 0)));
+    return rows;
+}
+
+QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days,
+                       const std::vector<LetterRow> &letters)
+{
+    const bool spelled = std::any_of(rows.begin(), rows.end(), [](const ProgressRow &r) {
+        return r.answers.spelled.answers() > 0;
+    }) || !letters.empty();
+    const QString spelledHeading =
+        spelled ? u',' + QCoreApplication::translate("Progress", "whole word right the first time,whole word right at the "
+                                                                 "second try,whole word missed")
+                : QString();
+    const auto spelledCounts = [spelled](const AnswerCounts &c) {
+        return spelled ? QStringLiteral(",%1,%2,%3").arg(c.rightFirst).arg(c.afterHint).arg(c.missed) : QString();
+    };
     // The header is in the language of the program's texts, like the window it comes from.
     QString out = QCoreApplication::translate("Progress", "word,box,right the first time,right after the hint,missed,last asked") +
-                  QStringLiteral("\r\n");
+                  spelledHeading + QStringLiteral("\r\n");
     for (const ProgressRow &r : rows) {
-        out += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
+        const AnswerCounts letterAnswers = r.answers.missingLetter();
+        out += QStringLiteral("%1,%2,%3,%4,%5,%6")
                    .arg(csvField(r.word))
                    .arg(r.answers.box)
-                   .arg(r.answers.rightFirst)
-                   .arg(r.answers.afterHint)
-                   .arg(r.answers.missed)
-                   .arg(r.answers.lastAsked.isValid() ? r.answers.lastAsked.toString(Qt::ISODate) : QString());
+                   .arg(letterAnswers.rightFirst)
+                   .arg(letterAnswers.afterHint)
+                   .arg(letterAnswers.missed)
+                   .arg(r.answers.lastAsked.isValid() ? r.answers.lastAsked.toString(Qt::ISODate) : QString()) +
+               spelledCounts(r.answers.spelled) + QStringLiteral("\r\n");
     }
     out += QStringLiteral("\r\n") + QCoreApplication::translate("Progress", "day,right the first time,right after the hint,missed") +
-           QStringLiteral("\r\n");
+           spelledHeading + QStringLiteral("\r\n");
     for (const DayRow &d : days) {
-        out += QStringLiteral("%1,%2,%3,%4\r\n")
+        out += QStringLiteral("%1,%2,%3,%4")
                    .arg(d.day.toString(Qt::ISODate))
-                   .arg(d.totals.rightFirst)
-                   .arg(d.totals.afterHint)
-                   .arg(d.totals.missed);
+                   .arg(d.totals.rightFirst - d.totals.spelled.rightFirst)
+                   .arg(d.totals.afterHint - d.totals.spelled.afterHint)
+                   .arg(d.totals.missed - d.totals.spelled.missed) +
+               spelledCounts(d.totals.spelled) + QStringLiteral("\r\n");
+    }
+    if (!letters.empty()) {
+        out += QStringLiteral("\r\n") +
+               QCoreApplication::translate("Progress", "letters spelled wrong,times,words") + QStringLiteral("\r\n");
+        for (const LetterRow &l : letters)
+            out += QStringLiteral("%1,%2,%3\r\n").arg(csvField(l.letters)).arg(l.count).arg(csvField(l.examples.join(u' ')));
     }
     return out.toUtf8();
 }

@@ -37,8 +37,22 @@ struct ProgressTotals
     qint64 rightFirst = 0;
     qint64 afterHint = 0;
     qint64 missed = 0;
+    // The part of them given to whole-word questions.
+    qint64 spelledRightFirst = 0;
+    qint64 spelledAfterHint = 0;
+    qint64 spelledMissed = 0;
+    qint64 spelled() const { return spelledRightFirst + spelledAfterHint + spelledMissed; }
 };
 ProgressTotals progressTotals(const std::vector<ProgressRow> &rows);
+
+// Letters the child spells wrong (AnswerRecord::mistakes), the most often first.
+struct LetterRow
+{
+    QString letters; // the word's letters, or "+" and letters typed too many
+    int count = 0;
+    QStringList examples;
+};
+std::vector<LetterRow> mostMistakenLetters(const AnswerRecord &record, int howMany = 5);
 
 // The rows as comma-separated values (RFC 4180, UTF-8, CR LF): a heading
 // line and a line a word, then an empty line and the daily totals, a
@@ -46,4 +60,10 @@ ProgressTotals progressTotals(const std::vector<ProgressRow> &rows);
 // would take for a formula (it begins with =, +, -, @, a tab or a carriage
 // return) is written with a leading apostrophe, so opening the file can
 // never run anything.
-QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days);
+//
+// When whole words have been spelled, the three counts of each word and
+// each day are those of the missing-letter questions, three more columns
+// give those of the whole words, and a last section the letters spelled
+// wrong most often. A record without them is written as it always was.
+QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<DayRow> &days,
+                       const std::vector<LetterRow> &letters = {});

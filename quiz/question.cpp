@@ -148,4 +148,5 @@ void Quiz::takeWordList(const Quiz &other)
     // The list in use has changed: its own record of answers comes with it.
     if (!other.review.record().listPath.isEmpty())
         review.openList(other.review.record().listPath, words, numofwords);
+    sentences = other.sentences;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/core/text_file.h"
 #include "quiz/review.h"
+#include "quiz/sentences.h"
+#include "quiz/spelling.h"
 
 class Clock;
 class Random;
@@ -79,6 +81,28 @@ struct GoResult
     bool clearInstruction = false; // set the text of Label1 to ""
 };
 
+// A whole-word question: the word to hear and spell.
+struct WholeWordQuestion
+{
+    bool found = false; // false: the list has no word to spell
+    int index = 0;      // its entry in `words`
+    QString word;
+    QString sentence;   // its sentence, "" when it has none
+};
+
+enum class Spelled {
+    Right,    // counted; the design follows
+    TryAgain, // the first wrong answer: the letters marked, "Listen and try again"
+    Missed,   // the second wrong answer: the word shown and said, a miss counted
+};
+
+struct SpellResult
+{
+    Spelled outcome = Spelled::TryAgain;
+    bool atSecondTry = false; // right at the second try: counted in numhints too
+    SpellingMark mark;        // what was typed against the word
+};
+
 class Quiz
 {
 public:
@@ -149,6 +173,21 @@ public:
     GoResult go(const QString &text1, bool secondHintShown);
 
     QString missingLetterText() const { return QString::fromStdU32String(missingletter); }
+
+    // The sentences kept beside the list in use (read with it).
+    Sentences sentences;
+    // The whole-word question on screen: its word, "" before the first.
+    QString wholeword;
+    // Draws the word of a whole-word question (one the review brings back,
+    // when it does, else one at random), with its sentence, and sets
+    // wholeword and awaitinganswer. Entries without a letter, or too long
+    // to spell as a word, are passed over.
+    WholeWordQuestion findWholeWord(Random &random);
+    // "Go" on a whole-word question: marks the typed word and counts as the
+    // missing-letter question does, a right second try as one after the
+    // hint. secondTry is whether it was answered wrong once already.
+    SpellResult spell(const QString &typed, bool secondTry);
+    static constexpr int kMaxSpelledLetters = 40;
 
     // Whether `letter` in the blank of the question word and of every hint
     // word shown so far (the second one with secondHintShown) makes entries

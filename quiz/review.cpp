@@ -164,12 +164,20 @@ void Review::asked(const std::u32string &word)
                     m_pending.end());
 }
 
-void Review::answered(AnswerKind kind)
+void Review::misspelled(const std::vector<QString> &letters)
+{
+    if (m_currentAnswered || letters.empty())
+        return;
+    m_record.addMistakes(m_current, letters);
+    save();
+}
+
+void Review::answered(AnswerKind kind, QuestionKind question)
 {
     if (m_currentAnswered)
         return;
     m_currentAnswered = true;
-    m_record.add(m_current, kind, now().date());
+    m_record.add(m_current, kind, now().date(), question);
     if (kind != AnswerKind::RightFirst)
         m_pending.push_back(Pending{m_current, m_questions, 0});
     save();

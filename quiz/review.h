@@ -52,7 +52,10 @@ public:
     // The question on screen ended this way (once per question): counted,
     // its word queued again when it was not right the first time, and the
     // record written.
-    void answered(AnswerKind kind);
+    void answered(AnswerKind kind, QuestionKind question = QuestionKind::MissingLetter);
+    // A whole word spelled wrong (at either try) in the question on screen:
+    // the letters got wrong are counted, and the record written.
+    void misspelled(const std::vector<QString> &letters);
 
     // Forgets every answer of this list, on disc too.
     void startAgain();

@@ -84,8 +84,10 @@ WordListRead Quiz::readWordList(const QString &path)
         return result;
     }
     const WordListRead read = readWordList(reader);
-    if (read.status == FileStatus::Ok)
+    if (read.status == FileStatus::Ok) {
         review.openList(path, words, numofwords);
+        sentences.readFor(path);
+    }
     return read;
 }
 

@@ -11,7 +11,8 @@
 #   - the whole program in German and in English on Xvfb and on sway, every
 #     screen's texts checked for the language;
 #   - spoken words through a PulseAudio of the test's own (null sink, parec),
-#     the program on Xvfb pressed with xdotool, the server restarted midway.
+#     the program on Xvfb pressed with xdotool, the server restarted midway;
+#   - whole words heard and spelled the same way, typed with xdotool.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

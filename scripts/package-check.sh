@@ -28,7 +28,7 @@ cmake --build "$build" -j"$(nproc)"
 echo "== cmake --install into a throw-away prefix"
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix"
-for f in bin/quillmere bin/quillmere-render share/quillmere/wordlist.txt share/quillmere/readme.rtf \
+for f in bin/quillmere bin/quillmere-render "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillmere/quillmere-speech.so" share/quillmere/wordlist.txt share/quillmere/readme.rtf \
          "share/quillmere/wind mill.fgr" "share/applications/$app_id.desktop" \
          "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg" \
          share/doc/quillmere/copyright share/doc/quillmere/changelog.gz \
@@ -65,8 +65,12 @@ exe="$(command -v quillmere)" || fail "quillmere is not on the PATH"
 for program in quillmere quillmere-render; do
   "$program" --version | grep -q "^$program $version\$" || fail "$program --version does not say $version"
 done
-if ldd /usr/bin/quillmere /usr/bin/quillmere-render | grep -q "not found"; then
-  fail "a library is missing: $(ldd /usr/bin/quillmere | grep 'not found')"
+# The speech module, where the program looks for it (beside it, then ../lib/<multiarch>/quillmere).
+module="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillmere/quillmere-speech.so"
+[ -f "$module" ] || fail "the speech module is not at $module"
+grep -qx "$module" "$scratch/files" || fail "the speech module is not the package's"
+if ldd /usr/bin/quillmere /usr/bin/quillmere-render "$module" | grep -q "not found"; then
+  fail "a library is missing: $(ldd /usr/bin/quillmere /usr/bin/quillmere-render "$module" | grep 'not found')"
 fi
 
 echo "== start quillmere (the menu entry's command) for 5 seconds"

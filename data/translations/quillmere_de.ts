@@ -358,6 +358,32 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
 </context>
 <context>
+    <name>LetterBoxes</name>
+    <message>
+        <source>(space)</source>
+        <translation>(Leerzeichen)</translation>
+    </message>
+    <message>
+        <source>(wrong: %1)</source>
+        <translation>(falsch: %1)</translation>
+    </message>
+    <message>
+        <source>(missing)</source>
+        <translation>(fehlt)</translation>
+    </message>
+    <message>
+        <source>(too many: %1)</source>
+        <translation>(zu viel: %1)</translation>
+    </message>
+</context>
+<context>
+    <name>OnDemandSpeaker</name>
+    <message>
+        <source>Speech is not available.</source>
+        <translation>Vorlesen geht hier nicht.</translation>
+    </message>
+</context>
+<context>
     <name>OptionsWindow</name>
     <message>
         <source>Options</source>
@@ -411,6 +437,18 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>the system&apos;s language</source>
         <translation>die Sprache des Computers</translation>
     </message>
+    <message>
+        <source>The question:</source>
+        <translation>Die Frage:</translation>
+    </message>
+    <message>
+        <source>A missing letter</source>
+        <translation>Ein Buchstabe fehlt</translation>
+    </message>
+    <message>
+        <source>The whole word (hear it and spell it)</source>
+        <translation>Das ganze Wort (hören, schreiben)</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -432,6 +470,14 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>day,right the first time,right after the hint,missed</source>
         <translation>Tag,gleich richtig,richtig mit Tipp,falsch</translation>
+    </message>
+    <message>
+        <source>whole word right the first time,whole word right at the second try,whole word missed</source>
+        <translation>ganzes Wort gleich richtig,ganzes Wort beim zweiten Mal richtig,ganzes Wort falsch</translation>
+    </message>
+    <message>
+        <source>letters spelled wrong,times,words</source>
+        <translation>falsche Buchstaben,wie oft,Wörter</translation>
     </message>
 </context>
 <context>
@@ -556,6 +602,56 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>%1 progress</source>
         <translation>%1 Fortschritt</translation>
     </message>
+    <message>
+        <source>%1 too many</source>
+        <translation>%1 zu viel</translation>
+    </message>
+    <message>
+        <source>Whole word:
+right the first time</source>
+        <translation>Ganzes Wort:
+gleich richtig</translation>
+    </message>
+    <message>
+        <source>Whole word:
+right at the second try</source>
+        <translation>Ganzes Wort:
+beim zweiten Mal richtig</translation>
+    </message>
+    <message>
+        <source>Whole word:
+missed</source>
+        <translation>Ganzes Wort:
+falsch</translation>
+    </message>
+    <message>
+        <source>The letters spelled wrong most often in whole words:</source>
+        <translation>Diese Buchstaben waren im ganzen Wort am öftesten falsch:</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <translation>Buchstaben</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Wie oft</translation>
+    </message>
+    <message>
+        <source>For example</source>
+        <translation>Zum Beispiel</translation>
+    </message>
+    <message>
+        <source>%1, %2.</source>
+        <translation>%1, %2.</translation>
+    </message>
+    <message>
+        <source>A missing letter: %1 right the first time, %2 right after the hint, %3 missed.</source>
+        <translation>Ein fehlender Buchstabe: %1 gleich richtig, %2 richtig mit Tipp, %3 falsch.</translation>
+    </message>
+    <message>
+        <source>The whole word: %1 right the first time, %2 right at the second try, %3 missed.</source>
+        <translation>Das ganze Wort: %1 gleich richtig, %2 beim zweiten Mal richtig, %3 falsch.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -639,6 +735,55 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>No sound server is running (PipeWire or PulseAudio).</source>
         <translation>Es läuft kein Tonserver (PipeWire oder PulseAudio).</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechModule</name>
+    <message>
+        <source>Speech is not available: the program&apos;s speech module is not installed.</source>
+        <translation>Vorlesen geht nicht: Der Sprachteil des Programms ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>Speech is not available: the program&apos;s speech module could not be loaded.</source>
+        <translation>Vorlesen geht nicht: Der Sprachteil des Programms konnte nicht geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechSynth</name>
+    <message>
+        <source>No espeak-ng voice could be loaded.</source>
+        <translation>Die Stimme von espeak-ng konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>The speech synthesiser espeak-ng could not start.</source>
+        <translation>Die Sprachausgabe espeak-ng konnte nicht starten.</translation>
+    </message>
+    <message>
+        <source>No espeak-ng voices are installed (the package espeak-ng-data has them).</source>
+        <translation>Es sind keine Stimmen für espeak-ng installiert (sie sind im Paket espeak-ng-data).</translation>
+    </message>
+</context>
+<context>
+    <name>WholeWordPanel</name>
+    <message>
+        <source>Listen, then spell the word.</source>
+        <translation>Hör gut zu und schreib das Wort.</translation>
+    </message>
+    <message>
+        <source>Listen and try again.</source>
+        <translation>Hör noch einmal zu und versuch es wieder.</translation>
+    </message>
+    <message>
+        <source>Type the whole word</source>
+        <translation>Schreib das ganze Wort</translation>
+    </message>
+    <message>
+        <source>Hear the word again</source>
+        <translation>Hör dir das Wort noch einmal an</translation>
+    </message>
+    <message>
+        <source>The word is:  %1</source>
+        <translation>Das Wort heißt:  %1</translation>
     </message>
 </context>
 </TS>

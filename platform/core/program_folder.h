@@ -19,7 +19,7 @@ struct ProgramFolders
 };
 
 // The files copied into a new per-user folder.
-inline constexpr const char *kUserFiles[] = {"wordlist.txt", "wind mill.fgr"};
+inline constexpr const char *kUserFiles[] = {"wordlist.txt", "wordlist.sentences.txt", "wind mill.fgr"};
 
 // The per-user data home: $XDG_DATA_HOME when it is an absolute path, else
 // $HOME/.local/share; "" when neither is known.

@@ -3,6 +3,7 @@
 #include "platform/speech/audio_output.h"
 #include "platform/speech/speech_synth.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <vector>
 
@@ -14,6 +15,12 @@ EspeakSpeaker::EspeakSpeaker(AudioOutput &output, const QString &dataPath, const
     m_thread.setObjectName(QStringLiteral("speech"));
     // The sound server going and coming back greys and brings back the buttons.
     connect(&m_output, &AudioOutput::changed, this, &Speaker::availabilityChanged);
+}
+
+EspeakSpeaker::EspeakSpeaker(std::unique_ptr<AudioOutput> output, QObject *parent)
+    : EspeakSpeaker(*output, QString(), QString(), parent)
+{
+    m_ownOutput = std::move(output);
 }
 
 EspeakSpeaker::~EspeakSpeaker()
@@ -50,12 +57,13 @@ void EspeakSpeaker::start()
             languages.append({QString::fromStdString(l.code), QString::fromStdString(l.name)});
         std::string problem = m_synth->problem();
         if (problem.empty() && !m_synth->setLanguage(m_synth->chooseLanguage(wanted, locale)))
-            problem = "No espeak-ng voice could be loaded.";
+            problem = QT_TRANSLATE_NOOP("SpeechSynth", "No espeak-ng voice could be loaded.");
         const QString language = QString::fromStdString(m_synth->language());
         const int rate = m_synth->sampleRate();
         QMetaObject::invokeMethod(
             this,
-            [this, languages, language, rate, problem = QString::fromStdString(problem)] {
+            // The synthesiser's reasons are its own English sentences: shown in the program's language.
+            [this, languages, language, rate, problem = QCoreApplication::translate("SpeechSynth", problem.c_str())] {
                 m_languages = languages;
                 m_language = language;
                 m_sampleRate = rate;
@@ -74,6 +82,12 @@ bool EspeakSpeaker::available()
 {
     start();
     return m_state == State::Ready && m_output.problem().isEmpty();
+}
+
+bool EspeakSpeaker::gettingReady()
+{
+    start();
+    return m_state == State::Starting && m_output.problem().isEmpty();
 }
 
 QString EspeakSpeaker::reason()

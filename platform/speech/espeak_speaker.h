@@ -26,12 +26,16 @@ public:
     // systemLocale: the locale whose language is spoken when none is set ("de_DE").
     EspeakSpeaker(AudioOutput &output, const QString &dataPath = QString(),
                   const QString &systemLocale = QString(), QObject *parent = nullptr);
+    // The same, playing through an output of its own.
+    explicit EspeakSpeaker(std::unique_ptr<AudioOutput> output, QObject *parent = nullptr);
     ~EspeakSpeaker() override;
 
     void speak(const QStringList &words) override;
     void stop() override;
     bool available() override;
     QString reason() override;
+    bool gettingReady() override;
+    void getReady() override { start(); }
     QList<SpeakerLanguage> languages() override;
     QString language() override;
     void setLanguage(const QString &code) override;
@@ -52,6 +56,7 @@ private:
     void received(const QString &key, const AdpcmSound &sound);
     QString key(const QString &word) const { return m_language + QLatin1Char('\n') + word; }
 
+    std::unique_ptr<AudioOutput> m_ownOutput; // the output when it is the speaker's own: gone after the rest
     AudioOutput &m_output;
     QString m_dataPath;
     QString m_systemLocale;

@@ -30,6 +30,13 @@ public:
     // ready; availabilityChanged() tells when that has ended.
     virtual bool available() = 0;
     virtual QString reason() = 0;
+    // Whether it cannot be heard yet only because the voice is still being
+    // made ready: words asked for meanwhile are said once it is.
+    virtual bool gettingReady() { return false; }
+    // Starts getting the voice ready now, for a window about to list the
+    // languages or offer a sample; availabilityChanged() tells when that has
+    // ended.
+    virtual void getReady() {}
 
     // The installed languages (empty until the voice is ready), and the one
     // spoken: the one asked for when installed, else a fallback.

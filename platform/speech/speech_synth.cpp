@@ -2,6 +2,9 @@
 
 #include <espeak-ng/speak_lib.h>
 
+// Only to mark the reasons for translation: the window shows them in its language.
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -44,7 +47,7 @@ SpeechSynth::SpeechSynth(const std::string &dataPath)
     m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, dataPath.empty() ? nullptr : dataPath.c_str(),
                                      espeakINITIALIZE_DONT_EXIT);
     if (m_sampleRate <= 0) {
-        m_problem = "The speech synthesiser espeak-ng could not start.";
+        m_problem = QT_TRANSLATE_NOOP("SpeechSynth", "The speech synthesiser espeak-ng could not start.");
         return;
     }
     espeak_SetSynthCallback(collect);
@@ -75,7 +78,7 @@ SpeechSynth::SpeechSynth(const std::string &dataPath)
     std::sort(m_languages.begin(), m_languages.end(),
               [](const VoiceLanguage &a, const VoiceLanguage &b) { return a.name < b.name; });
     if (m_languages.empty())
-        m_problem = "No espeak-ng voices are installed (the package espeak-ng-data has them).";
+        m_problem = QT_TRANSLATE_NOOP("SpeechSynth", "No espeak-ng voices are installed (the package espeak-ng-data has them).");
 }
 
 // espeak-ng is not ended: espeak-ng 1.51 cannot be ended a second time in a

@@ -1,9 +1,11 @@
 #include "app_fixture.h"
 #include "platform/speech/espeak_speaker.h"
+#include "platform/speech/on_demand_speaker.h"
 #include "platform/settings.h"
 #include "support/fake_speech.h"
 
 #include <QFile>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,4 +170,50 @@ TEST_F(HearTheWordTest, TheButtonGoesWithTheQuestionControls)
     typeKey(f, Qt::Key_Asterisk, "*");
     EXPECT_FALSE(f->hearButton->isVisible());
     EXPECT_TRUE(f->Command6->isVisible());
+}
+
+TEST_F(HearTheWordTest, SpeechIsMadeOnlyWhenWordsAreToBeSaidOrTheVoicesListed)
+{
+    const struct
+    {
+        const char *what;
+        bool readAloud;
+        std::function<void(Form1 *)> then;
+        bool made;
+    } cases[] = {
+        {"questions asked and answered", false,
+         [this](Form1 *f) {
+             answer(f, wrongLetter());
+             answer(f, wrongLetter());
+             f->Command3->click();
+         },
+         false},
+        {"each new word read aloud", true, [](Form1 *) {}, true},
+        {"the speaker button pressed", false, [](Form1 *f) { f->hearButton->click(); }, true},
+        {"the Options window opened", false, [this](Form1 *) { program->showOptions(nullptr); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int made = 0;
+        FakeSpeaker *real = nullptr;
+        OnDemandSpeaker onDemand([&](QString &) {
+            ++made;
+            auto s = std::make_unique<FakeSpeaker>();
+            real = s.get();
+            return s;
+        });
+        settings.setReadAloud(c.readAloud);
+        useSpeaker(onDemand);
+        Form1 *f = startWith(kList);
+        // Until speech is made nothing says it is missing: the button is there to be pressed.
+        EXPECT_TRUE(f->hearButton->isEnabled());
+        EXPECT_EQ(f->hearButton->toolTip(), "Hear the word");
+        c.then(f);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made, c.made ? 1 : 0);
+        if (real && c.readAloud) {
+            EXPECT_EQ(real->spoken.size(), 1u);
+        }
+        program.reset();
+    }
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -151,4 +152,40 @@ TEST_F(OptionsWindowTest, BringingBackMissedWordsIsOffUntilTickedKeptForTheNextR
     o->progressButton->click();
     ASSERT_NE(program->progress(), nullptr);
     EXPECT_TRUE(program->progress()->isVisible());
+}
+
+TEST_F(OptionsWindowTest, TheQuestionIsTheMissingLetterUntilTheWholeWordIsChosenWhichNeedsSound)
+{
+    OptionsWindow *o = openOptions();
+    EXPECT_EQ(o->missingLetterButton->text(), "A missing letter");
+    EXPECT_EQ(o->wholeWordButton->text(), "The whole word (hear it and spell it)");
+    EXPECT_TRUE(o->missingLetterButton->isChecked());
+    o->wholeWordButton->click();
+    EXPECT_TRUE(program->settings().wholeWord());
+
+    restart();
+    speaker.why = QStringLiteral("No sound server is running (PipeWire or PulseAudio).");
+    o = openOptions();
+    EXPECT_TRUE(o->wholeWordButton->isChecked()) << "kept for a run with sound";
+    EXPECT_FALSE(o->wholeWordButton->isEnabled());
+    EXPECT_EQ(o->wholeWordButton->toolTip(), speaker.why);
+    EXPECT_TRUE(o->missingLetterButton->isEnabled());
+    speaker.why.clear();
+    emit speaker.availabilityChanged();
+    EXPECT_TRUE(o->wholeWordButton->isEnabled());
+    o->missingLetterButton->click();
+    EXPECT_FALSE(program->settings().wholeWord());
+    // Every control still shows whole in the window's one size, none
+    // squeezed below its own height, with and without the reason shown.
+    for (const bool sound : {true, false}) {
+        speaker.why = sound ? QString() : QStringLiteral("No sound server is running (PipeWire or PulseAudio).");
+        emit speaker.availabilityChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget *w : o->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->parentWidget() == o) {
+                EXPECT_TRUE(o->rect().contains(w->geometry())) << w->metaObject()->className();
+                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->metaObject()->className() << " " << sound;
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "quiz/progress.h"
 #include "quiz/quiz.h"
 #include "quiz/record_file.h"
+#include "platform/core/random.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -153,4 +154,64 @@ TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersOnDiscTo
     ASSERT_TRUE(onDisc);
     EXPECT_TRUE(onDisc->words.empty());
     EXPECT_TRUE(onDisc->days.empty());
+}
+
+TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMostOften)
+{
+    // Today: "cat" spelled right, "dog" spelled wrong twice ("dgo", "doog"),
+    // "sun" spelled at the second try after "son"; and six more mistakes.
+    quiz.review.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); };
+    Random random(1);
+    const auto spellQuestion = [&](const QString &word, const QStringList &typed) {
+        for (int k = 0; k < 200 && quiz.findWholeWord(random).word != word; ++k) {
+        }
+        ASSERT_EQ(quiz.wholeword, word);
+        for (int k = 0; k < typed.size(); ++k)
+            quiz.spell(typed[k], k > 0);
+    };
+    spellQuestion(QStringLiteral("cat"), {QStringLiteral("Cat")});
+    spellQuestion(QStringLiteral("dog"), {QStringLiteral("dgo"), QStringLiteral("doog")});
+    spellQuestion(QStringLiteral("sun"), {QStringLiteral("son"), QStringLiteral("sun")});
+    spellQuestion(QStringLiteral("sun"), {QStringLiteral("sn"), QStringLiteral("sin")});
+    spellQuestion(QStringLiteral("cat"), {QStringLiteral("kat"), QStringLiteral("cet")});
+    spellQuestion(QStringLiteral("cat"), {QStringLiteral("ca"), QStringLiteral("cap")});
+
+    ProgressWindow window(quiz, dialogs);
+    EXPECT_EQ(window.summaryLabel()->text(),
+              "3 words, 11 answers. A missing letter: 2 right the first time, 1 right after the hint, 2 missed. "
+              "The whole word: 1 right the first time, 1 right at the second try, 4 missed.");
+    QTableWidget *words = window.wordTable();
+    const char *expected[3][9] = {{"dog", "1", "0", "0", "2", "", "0", "0", "1"},
+                                  {"cat", "1", "0", "1", "0", "", "1", "0", "2"},
+                                  {"sun", "1", "2", "0", "0", "", "0", "1", "1"}};
+    ASSERT_EQ(words->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        for (int c : {0, 1, 2, 3, 4, 6, 7, 8})
+            EXPECT_EQ(text(words, r, c), QLatin1String(expected[r][c])) << r << "," << c;
+        EXPECT_FALSE(words->isColumnHidden(6));
+    }
+    EXPECT_EQ(text(window.dayTable(), 0, 3), "1");
+    EXPECT_EQ(text(window.dayTable(), 0, 6), "4");
+
+    // u in "son", "sn" and "sin"; t in "ca" and "cap"; then those wrong
+    // once, in the order of their letters: o too many ("doog"), a ("cet"),
+    // c ("kat"), but not "og" ("dgo").
+    QTableWidget *letters = window.letterTable();
+    ASSERT_EQ(letters->rowCount(), 5);
+    const char *mostOften[5][3] = {{"u", "3", "sun"}, {"t", "2", "cat"}, {"o too many", "1", "dog"},
+                                   {"a", "1", "cat"}, {"c", "1", "cat"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(text(letters, r, c), QLatin1String(mostOften[r][c])) << r << "," << c;
+
+    dialogs.savePath = QString::fromStdString(path("progress.csv"));
+    window.exportButton()->click();
+    const QList<QByteArray> csv = bytesOf(dialogs.savePath).split('\n');
+    EXPECT_EQ(csv.at(0), "word,box,right the first time,right after the hint,missed,last asked,whole word right the "
+                         "first time,whole word right at the second try,whole word missed\r");
+    EXPECT_EQ(csv.at(1), "dog,1,0,0,2,2026-12-14,0,0,1\r");
+    EXPECT_EQ(csv.at(19), "2026-12-14,1,1,1,1,1,4\r");
+    EXPECT_EQ(csv.at(21), "letters spelled wrong,times,words\r");
+    EXPECT_EQ(csv.at(22), "u,3,sun\r");
+    EXPECT_TRUE(csv.contains("'+o,1,dog\r"));
 }

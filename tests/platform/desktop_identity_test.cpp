@@ -1,6 +1,9 @@
 #include "platform/desktop_identity.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(DesktopIdentity, BuiltInIconIsTheTileOfTheShippedPicture)
@@ -35,4 +38,29 @@ TEST(DesktopIdentity, ProgramIconIsNeverEmpty)
 {
     EXPECT_FALSE(programIcon().pixmap(32).isNull());
     EXPECT_EQ(desktopId(), "io.github.quillmere.Quillmere");
+}
+
+TEST(DesktopIdentity, TheIconComesOnceTheFirstWindowHasBeenPainted)
+{
+    auto &app = *qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    QGuiApplication::setWindowIcon(QIcon());
+    setDesktopIdentity(app, QStringLiteral("9.9"));
+    QCoreApplication::processEvents();
+    // Nothing painted yet: the introduction screen does not wait for the icon.
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+    {
+        QWidget window;
+        window.resize(60, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(32).isNull());
+        EXPECT_EQ(window.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
+    }
+    QGuiApplication::setWindowIcon(QIcon());
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(version);
 }

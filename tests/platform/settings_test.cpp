@@ -42,6 +42,17 @@ TEST_F(SettingsTest, ChoicesSurviveARestart)
     EXPECT_EQ(Settings(file()).voiceLanguage(), "de");
 }
 
+TEST_F(SettingsTest, TheWholeWordQuestionIsOffUntilChosenAndKeptForTheNextRun)
+{
+    EXPECT_FALSE(Settings(file()).wholeWord());
+    Settings(file()).setWholeWord(true);
+    EXPECT_TRUE(Settings(file()).wholeWord());
+    Settings(file()).setWholeWord(false);
+    EXPECT_FALSE(Settings(file()).wholeWord());
+    write("[quiz]\nquestion=somethingElse\n");
+    EXPECT_FALSE(Settings(file()).wholeWord()) << "a value it does not know is the classic question";
+}
+
 TEST_F(SettingsTest, AFolderThatDoesNotExistYetIsMadeAtTheFirstChange)
 {
     const QString deep = QString::fromStdString(path("config/quillmere/quillmere.conf"));

@@ -18,7 +18,7 @@
 #
 #   tests/sound/speech_session.sh BIN_DIR
 #
-# BIN_DIR holds quillmere, speech_match and the data files. Exit 77 (skipped)
+# BIN_DIR holds quillmere, its speech module, speech_match and the data files. Exit 77 (skipped)
 # when pulseaudio, pactl, parec, Xvfb, xdotool, xwd or python3 is missing. As root,
 # everything runs as the user nobody, from copies in a scratch folder.
 set -euo pipefail
@@ -27,47 +27,13 @@ bin="$(cd "${1:?usage: speech_session.sh BIN_DIR}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 test_name="sound session test"
 . "$here/../support/session.sh"
-for tool in pulseaudio pactl parec Xvfb xdotool xwd python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+. "$here/sound_session.sh"
+need_tools pulseaudio pactl parec Xvfb xdotool xwd python3
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  [ -n "${KEEP_SCRATCH:-}" ] && echo "kept: $scratch" || rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
-mkdir -p "$scratch/runtime" "$scratch/home/.config/pulse" "$scratch/home/.config/quillmere" "$scratch/bin"
-chmod 700 "$scratch/runtime"
-cp "$bin/quillmere" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+make_scratch
 cp "$here/words.txt" "$scratch/bin/wordlist.txt"
-# The test starts and ends the server itself: no client may start one.
-echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
 printf '[speech]\nreadAloud=true\n' > "$scratch/home/.config/quillmere/quillmere.conf"
-run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
-session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
-in_session() { "${as_user[@]}" "${session[@]}" DISPLAY="${display:-}" "$@"; }
-
-server=""
-start_server() {
-  ( exec "${as_user[@]}" "${session[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-      -L module-native-protocol-unix -L "module-null-sink sink_name=speech" -L module-always-sink \
-      >> "$scratch/pulseaudio.log" 2>&1 ) &
-  server=$!
-  pids+=("$server")
-  within 20 in_session pactl info >/dev/null 2>&1 || { cat "$scratch/pulseaudio.log" >&2; fail "PulseAudio did not start"; }
-}
-recorder=""
-start_recording() {
-  ( exec "${as_user[@]}" "${session[@]}" parec -d speech.monitor --format=s16le --rate=22050 --channels=1 \
-      --latency-msec=20 > "$scratch/$1.raw" 2>> "$scratch/parec.log" ) &
-  recorder=$!
-  pids+=("$recorder")
-  sleep 0.3
-}
+begin_session
 
 # The program's streams at the server now.
 streams() { in_session pactl list sink-inputs 2>/dev/null | grep -c 'application.process.binary = "quillmere"' || true; }
@@ -81,24 +47,11 @@ count_streams() {
 start_server
 start_recording part1
 
-( exec "${as_user[@]}" "${session[@]}" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp \
-    3> "$scratch/display" 2> "$scratch/xvfb.log" ) &
-pids+=($!)
-has_display() { [ -s "$scratch/display" ]; }
-within 20 has_display || fail "Xvfb did not start"
-display=":$(cat "$scratch/display")"
-
-( exec "${as_user[@]}" "${session[@]}" DISPLAY="$display" "$scratch/bin/quillmere" > "$scratch/program.log" 2>&1 ) &
-program=$!
-pids+=("$program")
-has_window() { in_session xdotool search --name '^Quillmere$' >/dev/null 2>&1; }
-within 30 has_window || { cat "$scratch/program.log" >&2; fail "the introduction screen did not appear"; }
-sleep 1
+start_program
 
 # The speaker button, on the main screen of 1280 x 720 (at 96 dpi, 15 twips
 # a pixel: 855 twips right of the centre and 2100 below it, 615 wide).
 press_speaker() { in_session xdotool mousemove 717 520 click 1; }
-key() { in_session xdotool key --delay 20 "$@"; }
 # A fingerprint of the speaker button's pixels (a dump of the screen by xwd).
 button_look() {
   in_session xwd -root -silent | python3 -c '
@@ -111,11 +64,8 @@ crop = b"".join(pixels[y * line + 697 * bpp // 8:y * line + 738 * bpp // 8] for 
 print(hashlib.sha1(crop).hexdigest())'
 }
 
-# The program's stream plays while it is not corked: it is corked once
-# what it was given has been heard. Waits (at most 10 s each) until it has
-# played and stopped again.
-corked() { in_session pactl list sink-inputs 2>/dev/null | grep -m1 'Corked:' | grep -q yes; }
-playing() { in_session pactl list sink-inputs 2>/dev/null | grep -m1 'Corked:' | grep -q no; }
+# Waits (at most 10 s each) until the program's stream has played and
+# stopped again.
 heard_out() {
   within 10 playing || echo "nothing was played after $1"
   count_streams

@@ -154,3 +154,20 @@ TEST_F(EspeakSpeakerTest, WithoutVoicesItBecomesUnavailableAndSaysWhy)
     EXPECT_TRUE(s.reason().contains("espeak-ng")) << s.reason().toStdString();
     EXPECT_TRUE(output.chunks.empty());
 }
+
+TEST_F(EspeakSpeakerTest, IsGettingReadyOnlyUntilTheVoiceIsReadyOrHasFailedAndNeverWithoutASoundDevice)
+{
+    EspeakSpeaker ready(output, QString(), QStringLiteral("en_GB"));
+    EXPECT_TRUE(ready.gettingReady());
+    ASSERT_TRUE(runEventsUntil([&] { return !ready.gettingReady(); }));
+    EXPECT_NE(ready.reason(), "The voice is getting ready.");
+
+    EspeakSpeaker noVoices(output, QString::fromStdString(folder()));
+    ASSERT_TRUE(runEventsUntil([&] { return !noVoices.gettingReady(); }));
+    EXPECT_FALSE(noVoices.available());
+
+    FakeAudioOutput silent;
+    silent.noDevice = QStringLiteral("No sound server is running.");
+    EspeakSpeaker noDevice(silent, QString(), QStringLiteral("en_GB"));
+    EXPECT_FALSE(noDevice.gettingReady());
+}

@@ -35,6 +35,7 @@ public:
     void speak(const QStringList &words) override { spoken.push_back(words); }
     void stop() override { ++stops; }
     bool available() override { return why.isEmpty(); }
+    bool gettingReady() override { return startingUp; }
     QString reason() override { return why; }
     QList<SpeakerLanguage> languages() override { return installed; }
     QString language() override { return chosen.isEmpty() ? QStringLiteral("en") : chosen; }
@@ -43,6 +44,7 @@ public:
     std::vector<QStringList> spoken;
     int stops = 0;
     QString why; // "" available
+    bool startingUp = false; // with `why`: the voice is still being made ready
     QString chosen;
     QList<SpeakerLanguage> installed{{QStringLiteral("de"), QStringLiteral("German")},
                                      {QStringLiteral("en-gb"), QStringLiteral("English (Great Britain)")}};

@@ -38,7 +38,7 @@ cleanup() {
 trap cleanup EXIT
 chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/home" "$scratch/bin"
-cp "$bin/quillmere" "$bin/wordlist.txt" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+cp "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/wordlist.txt" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
 chmod 700 "$scratch/runtime"
 run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 
