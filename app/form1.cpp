@@ -351,7 +351,11 @@ bool Form1::askQuestion()
     design.starttime = s.clock.now();
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
-        // The program ends once the message has been read.
+        // The program ends once the message has been read. No question waits
+        // meanwhile: the quiz's start, which asks twice, asks no second one
+        // (another search of seconds, with the message's OK unanswered, and
+        // the same message again).
+        quiz().awaitinganswer = false;
         s.dialogs.showMessage(this, tr("Letters do not occur in enough words in this text file."), [this] { end(); });
         return false;
     }

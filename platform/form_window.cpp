@@ -95,8 +95,15 @@ void FormWindow::installKeyPreview()
 
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched != this)
-        return keyPreview(static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        const bool windowHadKeyboard = focusWidget() == this;
+        if (keyPreview(static_cast<QKeyEvent *>(event)))
+            return true;
+        // A key whose command gave the keyboard to the window itself (a design
+        // began) has done its work: the control it was typed on, which does
+        // not take it, would pass it on to the window to act a second time.
+        return !windowHadKeyboard && focusWidget() == this;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

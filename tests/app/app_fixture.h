@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 // Message boxes are recorded and dialogs answer from a script: no test shows
 // a real one.
@@ -28,12 +29,30 @@ class FakeDialogs : public Dialogs
 {
 public:
     void msgBox(QWidget *, const QString &text) override { messages << text; }
+    void showMessage(QWidget *parent, const QString &text, std::function<void()> closed) override
+    {
+        msgBox(parent, text);
+        if (messagesStayOpen)
+            openMessages.push_back(std::move(closed));
+        else if (closed)
+            closed();
+    }
     QString showOpen(QWidget *, const FileDialogRequest &r) override { return answer(r); }
     QString showSave(QWidget *, const FileDialogRequest &r) override { return answer(r); }
 
     QStringList messages;
     std::deque<QString> paths; // what the next dialogs return; "" is a cancel
     std::vector<FileDialogRequest> requests;
+    // Messages with something to do once closed stay open, as a person
+    // leaves them while reading, until the test closes them (closeMessages).
+    bool messagesStayOpen = false;
+    std::vector<std::function<void()>> openMessages;
+    void closeMessages()
+    {
+        for (auto &closed : std::exchange(openMessages, {}))
+            if (closed)
+                closed();
+    }
 
 private:
     QString answer(const FileDialogRequest &r)

@@ -161,6 +161,21 @@ TEST_F(QuizScreenTest, AListThatCannotGiveAQuestionEndsTheProgramWithItsMessage)
     EXPECT_GE(ender.count, 1);
 }
 
+TEST_F(QuizScreenTest, AListThatCannotGiveAQuestionSearchesOnceAndEndsOnlyWhenItsMessageIsClosed)
+{
+    clock.perRead = 0.01;
+    // As a person reads it: the program goes on while the message is up.
+    dialogs.messagesStayOpen = true;
+    startWith("cat\ndog\n");
+    // The quiz's start asks twice in a row; once no question can be made,
+    // no second search keeps the message from its OK, and no second message follows.
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(ender.count, 0);
+    dialogs.closeMessages();
+    EXPECT_EQ(ender.count, 1);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
 TEST_F(QuizScreenTest, NoHintWordShowsTheErrorScreenUntilXIsPressed)
 {
     // Every reading of the clock moves it six seconds on: the hint search

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,30 @@ protected:
         ++paints;
         painted += event->region();
         PlainWindow::paintEvent(event);
+    }
+};
+
+// A window with one button whose key preview counts the keys and, when told,
+// takes the keyboard for the window itself (as a key that starts a design does).
+class PreviewingWindow : public FormWindow
+{
+public:
+    PreviewingWindow()
+    {
+        button = new QPushButton(this);
+        installKeyPreview();
+    }
+    QPushButton *button;
+    int previews = 0;
+    bool takesKeyboard = false;
+
+protected:
+    bool keyPreview(QKeyEvent *) override
+    {
+        ++previews;
+        if (takesKeyboard)
+            setFocus();
+        return false;
     }
 };
 
@@ -150,4 +176,23 @@ TEST(FormWindow, AWindowShownAgainStraightAfterHidingKeepsItsNativeWindow)
     QApplication::processEvents();
     EXPECT_NE(w.windowHandle(), nullptr);
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST(FormWindow, EveryKeyIsPreviewedOnceWhereverItIsTypedAndWhateverItsPreviewDoesWithTheFocus)
+{
+    struct Case
+    {
+        bool onButton;
+        bool takesKeyboard;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        PreviewingWindow w;
+        w.takesKeyboard = c.takesKeyboard;
+        QWidget *target = c.onButton ? static_cast<QWidget *>(w.button) : &w;
+        target->setFocus();
+        // A letter, which a button does not take: it goes on to the window.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+        QApplication::sendEvent(target, &press);
+        EXPECT_EQ(w.previews, 1) << "on the button " << c.onButton << ", keyboard taken " << c.takesKeyboard;
+    }
 }

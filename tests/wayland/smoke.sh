@@ -180,7 +180,7 @@ echo "a design draws: after its clear $changes pictures changed, $drawn pixels i
 
 # Esc ends the program, with status 0.
 in_session wtype -k Escape
-within 10 test -s "$scratch/status" || fail "Esc did not end the program"
+within 10 test -s "$scratch/status" || { cat "$scratch/program.log" >&2; fail "Esc did not end the program"; }
 status="$(cat "$scratch/status")"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "wayland smoke test passed"
