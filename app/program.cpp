@@ -223,11 +223,7 @@ void Program::afterStartUp(Form1 *main, std::function<void()> then)
         then();
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(main, &Form1::startedUp, main, [connection, then = std::move(then)] {
-        QObject::disconnect(*connection);
-        then();
-    });
+    QObject::connect(main, &Form1::startedUp, main, std::move(then), Qt::SingleShotConnection);
 }
 
 void Program::startQuiz()
