@@ -261,7 +261,8 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
 void Form1::wakeForEvent()
 {
     // A design asleep in its delay decides again after each key and mouse
-    // move: one stopped, paused or over its time goes no further with the sleep.
-    if (m_drawing->isDrawing() && !m_services.ender.ended())
+    // move: one stopped, paused or over its time goes no further with the
+    // sleep (wake() does nothing when no design is drawn).
+    if (!m_services.ender.ended())
         m_drawing->wake();
 }
