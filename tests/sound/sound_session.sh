@@ -2,14 +2,6 @@
 # (tests/sound/*_session.sh). Source it after tests/support/session.sh, with
 # `bin` (the folder of the built program) and `here` set.
 
-# Skips unless every tool named is installed.
-need_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-  done
-}
-
 # Skips unless the tools of a sound session are installed; then a scratch
 # folder with the program's copy and the test's word list (words.txt) in
 # $scratch/bin and a home of its own, removed at the end with every process
