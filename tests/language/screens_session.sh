@@ -28,9 +28,7 @@ case "$display_server" in
   wayland) tools=(sway swaymsg grim wtype python3) ;;
   *) fail "no display server $display_server" ;;
 esac
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+need_tools "${tools[@]}"
 if [ "$display_server" = wayland ]; then
   plugin_dir="$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' -print -quit 2>/dev/null)")"
   [ -e "$plugin_dir/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed (qt6-wayland)"

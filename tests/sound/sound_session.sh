@@ -2,19 +2,13 @@
 # (tests/sound/*_session.sh). Source it after tests/support/session.sh, with
 # `bin` (the folder of the built program) and `here` set.
 
-# Skips unless every tool named is installed.
-need_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-  done
-}
-
-# A scratch folder with the program's copy in $scratch/bin and a home of its
-# own, removed at the end with every process put in `pids` (kept with
-# KEEP_SCRATCH=1). The test starts and ends the sound server itself: no
-# client may start one.
+# Skips unless the tools of a sound session are installed; then a scratch
+# folder with the program's copy and the test's word list (words.txt) in
+# $scratch/bin and a home of its own, removed at the end with every process
+# put in `pids` (kept with KEEP_SCRATCH=1). The test starts and ends the
+# sound server itself: no client may start one.
 make_scratch() {
+  need_tools pulseaudio pactl parec Xvfb xdotool xwd python3
   scratch="$(mktemp -d)"
   pids=()
   trap end_scratch EXIT
@@ -22,6 +16,7 @@ make_scratch() {
   mkdir -p "$scratch/runtime" "$scratch/home/.config/pulse" "$scratch/home/.config/quillmere" "$scratch/bin"
   chmod 700 "$scratch/runtime"
   cp "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
+  cp "$here/words.txt" "$scratch/bin/wordlist.txt"
   echo "autospawn = no" > "$scratch/home/.config/pulse/client.conf"
 }
 end_scratch() {

@@ -28,10 +28,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 test_name="sound session test"
 . "$here/../support/session.sh"
 . "$here/sound_session.sh"
-need_tools pulseaudio pactl parec Xvfb xdotool xwd python3
 
 make_scratch
-cp "$here/words.txt" "$scratch/bin/wordlist.txt"
 printf '[speech]\nreadAloud=true\n' > "$scratch/home/.config/quillmere/quillmere.conf"
 begin_session
 

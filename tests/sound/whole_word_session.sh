@@ -31,10 +31,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 test_name="whole-word session test"
 . "$here/../support/session.sh"
 . "$here/sound_session.sh"
-need_tools pulseaudio pactl parec Xvfb xdotool xwd python3
 
 make_scratch
-cp "$here/words.txt" "$scratch/bin/wordlist.txt"
 cp "$here/words.sentences.txt" "$scratch/bin/wordlist.sentences.txt"
 # What speech_match may hear: each word and each sentence.
 { cat "$here/words.txt"; grep -v '^#' "$here/words.sentences.txt" | cut -f2; } > "$scratch/heard.txt"

@@ -9,6 +9,13 @@ skip() {
   [ "${QUILLMERE_CI_NO_SKIPS:-}" = 1 ] && fail "$* (and every test must run here: QUILLMERE_CI_NO_SKIPS=1)"
   echo "$test_name skipped: $*"; exit 77
 }
+# Skips unless every tool named is installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+  done
+}
 
 # Sets `as_user`, the command prefix the session's programs run under: as
 # root, the user nobody (sway and PulseAudio refuse root), who is given the

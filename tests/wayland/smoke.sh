@@ -20,9 +20,7 @@ bin="$(cd "${1:?usage: smoke.sh BIN_DIR [TREE_OUT]}" && pwd)"
 tree_out="${2:-}"
 test_name="wayland smoke test"
 . "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
-for tool in sway swaymsg grim wtype python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+need_tools sway swaymsg grim wtype python3
 plugin_dir="$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' -print -quit 2>/dev/null)")"
 [ -e "$plugin_dir/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed (qt6-wayland)"
 
