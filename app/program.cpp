@@ -59,7 +59,7 @@ Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
     m_facts.fullScreen = fullScreen;
     // Only remembered here: the voice starts when first needed.
-    speaker().setLanguage(voiceInUse(settings(), m_quiz));
+    applyVoice(speaker(), settings(), m_quiz);
     m_quiz.review.folder = services.recordFolder;
     m_quiz.review.enabled = settings().bringBackMissed();
 }
