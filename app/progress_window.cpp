@@ -177,9 +177,10 @@ void ProgressWindow::refresh()
         // Newest first, as a parent reads it.
         const DayRow &d = days[days.size() - 1 - size_t(r)];
         m_days->setItem(r, 0, cell(locale.toString(d.day, QStringLiteral("ddd d MMM")), false));
-        m_days->setItem(r, 1, cell(QString::number(d.totals.rightFirst - d.totals.spelled.rightFirst), true));
-        m_days->setItem(r, 2, cell(QString::number(d.totals.afterHint - d.totals.spelled.afterHint), true));
-        m_days->setItem(r, 3, cell(QString::number(d.totals.missed - d.totals.spelled.missed), true));
+        const AnswerCounts letter = d.totals.missingLetter();
+        m_days->setItem(r, 1, cell(QString::number(letter.rightFirst), true));
+        m_days->setItem(r, 2, cell(QString::number(letter.afterHint), true));
+        m_days->setItem(r, 3, cell(QString::number(letter.missed), true));
         m_days->setItem(r, 4, cell(QString::number(d.totals.spelled.rightFirst), true));
         m_days->setItem(r, 5, cell(QString::number(d.totals.spelled.afterHint), true));
         m_days->setItem(r, 6, cell(QString::number(d.totals.spelled.missed), true));

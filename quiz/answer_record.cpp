@@ -414,22 +414,19 @@ void AnswerRecord::readAddition(QStringView line)
         return AnswerCounts{std::min(c.rightFirst, rightFirst), std::min(c.afterHint, afterHint),
                             std::min(c.missed, missed)};
     };
+    // The word's or the day's part, when the line names one the record holds.
+    const auto readPart = [&](auto &map, const auto &key) {
+        const auto counts = countsAt(2);
+        const auto found = key ? map.find(*key) : map.end();
+        if (counts && found != map.end()) {
+            auto &whole = found->second;
+            whole.spelled = part(*counts, whole.rightFirst, whole.afterHint, whole.missed);
+        }
+    };
     if (f[0] == QLatin1String("#+spelled") && f.size() == 5) {
-        const auto word = unescaped(f[1].toString());
-        const auto counts = countsAt(2);
-        const auto found = word ? words.find(*word) : words.end();
-        if (counts && found != words.end()) {
-            WordRecord &w = found->second;
-            w.spelled = part(*counts, w.rightFirst, w.afterHint, w.missed);
-        }
+        readPart(words, unescaped(f[1].toString()));
     } else if (f[0] == QLatin1String("#+spelledday") && f.size() == 5) {
-        const auto day = date(f[1].toString(), false);
-        const auto counts = countsAt(2);
-        const auto found = day ? days.find(*day) : days.end();
-        if (counts && found != days.end()) {
-            DayTotals &d = found->second;
-            d.spelled = part(*counts, d.rightFirst, d.afterHint, d.missed);
-        }
+        readPart(days, date(f[1].toString(), false));
     } else if (f[0] == QLatin1String("#+mistake") && f.size() >= 3 && f.size() <= 5 &&
                int(mistakes.size()) < kMaxMistakes) {
         const auto letters = unescaped(f[1].toString());

@@ -67,6 +67,12 @@ struct DayTotals
     int afterHint = 0;
     int missed = 0;
     AnswerCounts spelled = {}; // the part given to whole-word questions
+
+    // The answers to missing-letter questions alone.
+    AnswerCounts missingLetter() const
+    {
+        return {rightFirst - spelled.rightFirst, afterHint - spelled.afterHint, missed - spelled.missed};
+    }
 };
 
 // How often some letters of words were spelled wrong, and in which words.

@@ -115,11 +115,12 @@ QByteArray progressCsv(const std::vector<ProgressRow> &rows, const std::vector<D
     out += QStringLiteral("\r\n") + QCoreApplication::translate("Progress", "day,right the first time,right after the hint,missed") +
            spelledHeading + QStringLiteral("\r\n");
     for (const DayRow &d : days) {
+        const AnswerCounts letterAnswers = d.totals.missingLetter();
         out += QStringLiteral("%1,%2,%3,%4")
                    .arg(d.day.toString(Qt::ISODate))
-                   .arg(d.totals.rightFirst - d.totals.spelled.rightFirst)
-                   .arg(d.totals.afterHint - d.totals.spelled.afterHint)
-                   .arg(d.totals.missed - d.totals.spelled.missed) +
+                   .arg(letterAnswers.rightFirst)
+                   .arg(letterAnswers.afterHint)
+                   .arg(letterAnswers.missed) +
                spelledCounts(d.totals.spelled) + QStringLiteral("\r\n");
     }
     if (!letters.empty()) {
