@@ -217,6 +217,18 @@ class Session:
                 return
         fail(f"typing {letter!r} never brought Go")
 
+    def end_design(self):
+        """Space ends a reward's design once it has drawn a moment (about
+        half a second); one pressed sooner is not meant for it and does
+        nothing, so it is pressed again until the next question shows."""
+        asked = self.shows("Type the missing letter.")
+        for _ in range(20):
+            time.sleep(1)
+            if asked(self.lines()):
+                return
+            self.key("space")
+        self.wait("the next question after the design", asked, 10)
+
     def check(self, screen, lines):
         problems = self.texts.problems(lines)
         print(f"{self.args.language}: {screen}: {sum(1 for l in lines if l[0] != 'focus')} texts"
@@ -278,7 +290,7 @@ class Session:
                 time.sleep(0.1)
             if hint(self.lines()):
                 break
-            self.key("space")  # the design ends, the next question comes
+            self.end_design()
         else:
             fail("four letters in a row were right")
         lines = self.wait("the hint", lambda l: hint(l) and any(w == "focus" and t.startswith("Text1")
