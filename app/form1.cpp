@@ -36,17 +36,11 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 constexpr bool kHidden = false;
 constexpr bool kShown = true;
 
-QCursor makeInvisibleCursor()
-{
-    QPixmap blank(32, 32);
-    blank.fill(Qt::transparent);
-    return QCursor(blank, 6, 7);
-}
 } // namespace
 
 Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     : FormWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), Timer1(services.wakeUps, [this] { Timer1_Timer(); }),
-      m_services(services), m_quiz(quiz), m_facts(facts), m_invisibleCursor(makeInvisibleCursor())
+      m_services(services), m_quiz(quiz), m_facts(facts)
 {
     setObjectName(QStringLiteral("Form1"));
     // An ordinary top-level window: task bars, Alt-Tab and docks list it
@@ -63,33 +57,25 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     setFocusPolicy(Qt::TabFocus);
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
+    m_view = std::make_unique<DesignView>(*this, services.random, services.clock, services.wakeUps,
+                                          services.workSeconds);
     createControls();
     createWholeWordPanel();
     setFrameClock(services.clock);
     connectControls();
-    RendererHost host = rendererHostFor(services, *this);
-    host.onEntry = [this] {
+    connect(m_view.get(), &DesignView::designEntered, this, [this] {
         hideForDesign();
         updateWatching(true);
-    };
-    host.onRecord = [this] {
-        history.record(design);
-        updateWatching(true);
-    };
-    host.onTestFinished = [this] { setMousePointer(0); };
-    m_renderer = std::make_unique<Renderer>(design, surface(), services.random, services.clock, std::move(host));
-    m_drawing = std::make_unique<DrawingLoop>(*m_renderer, services.wakeUps);
-    connect(m_drawing.get(), &DrawingLoop::finished, this, [this] { drawingFinished(); });
+    });
+    connect(m_view.get(), &DesignView::designRecorded, this, [this] { updateWatching(true); });
+    connect(m_view.get(), &DesignView::drawingFinished, this, [this] { drawingFinished(); });
+    connect(m_view.get(), &DesignView::designLeft, this, [this] { setup(); });
     for (QWidget *child : findChildren<QWidget *>())
         child->setMouseTracking(true);
     installKeyPreview();
 }
 
-Form1::~Form1()
-{
-    // The drawing's stack goes before the renderer it runs in.
-    m_drawing.reset();
-}
+Form1::~Form1() = default;
 
 void Form1::createControls()
 {
@@ -120,12 +106,6 @@ void Form1::createControls()
             {&F::Command8, "Command8", QT_TR_NOOP("Show Introduction screen"), {120, 720, 1215, 735}, kSans, 8.25},
             {&F::Command6, "Command6", QT_TR_NOOP("Just do the next design!"), {1800, 3120, 4935, 855}, kTnr, 15.75, kCentre,
              kHidden},
-            {&F::Label5, "Label5", QT_TR_NOOP("Save as:"), {240, 1800, 1455, 375}, kTnr, 14.25, kLeft, kHidden},
-            {&F::Text2, "Text2", "", {1800, 1800, 1695, 375}, kSans, 8.25, kLeft, kHidden},
-            {&F::Command4, "Command4", QT_TR_NOOP("Save"), {3600, 1800, 855, 375}, kSans, 8.25, kCentre, kHidden},
-            {&F::Command5, "Command5", QT_TR_NOOP("Load"), {3600, 1800, 735, 375}, kSans, 8.25, kCentre, kHidden},
-            {&F::Command7, "Command7", QT_TR_NOOP("Browse"), {1800, 2280, 735, 375}, kSans, 8.25, kCentre, kHidden},
-            {&F::Command9, "Command9", QT_TR_NOOP("Cancel"), {2880, 2280, 1455, 375}, kSans, 8.25, kCentre, kHidden},
         },
         kWhite);
     Text1->setMaxLength(1);
@@ -135,18 +115,10 @@ void Form1::createControls()
     go.setColor(QPalette::Button, QColor(192, 255, 192));
     Command1->setPalette(go);
 
-    pausedMark = makeLabel(this, "pausedMark", tr("Paused"), {0, 120, 1215, 375},
-                           controlFont(QString::fromLatin1(kArial), 14.25), kCentre, kWhite,
-                           qColour(kWindowBackColour));
-    pausedMark->hide();
-    noticeMark = makeLabel(this, "noticeMark", QString(), {0, 600, 4935, 375},
-                           controlFont(QString::fromLatin1(kArial), 14.25), kRight, kWhite,
-                           qColour(kWindowBackColour));
-    noticeMark->hide();
-    m_noticeTimer.setSingleShot(true);
-    m_noticeTimer.setInterval(2000);
-    connect(&m_noticeTimer, &QTimer::timeout, noticeMark, &QWidget::hide);
-    placePausedMark();
+    navigation = {Command2, Command8};
+    m_panel = std::make_unique<SaveLoadPanel>(*this, *m_view, m_modes, m_services.dialogs, m_services.clock,
+                                              m_services.programFolder, navigation);
+    m_view->createMarks();
 
     hearButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     hearButton->setIconSize(hearButton->size() * 2 / 3);
@@ -156,9 +128,6 @@ void Form1::createControls()
     questionControls = {Label1, Label2, Label6, Text1, hearButton};
     revealControls = {Label3, Label4, Command3};
     counters = {Label7, Label10, Label11, Label12, Label13, Label14};
-    navigation = {Command2, Command8};
-    // Text2 last: while it has the focus, the others go first.
-    panel = {Label5, Command5, Command9, Command7, Command4, Text2};
 }
 
 void Form1::connectControls()
@@ -171,73 +140,33 @@ void Form1::connectControls()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    // A name typed after a browse is the one to use, not the dialog's path.
-    connect(Text2, &QLineEdit::textEdited, this, [this] { filebrowsed = false; });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text2_Enter(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
 }
 
 void Form1::end() { m_services.ender.end(); }
-
-void Form1::setPaused(bool paused)
-{
-    design.paused = paused;
-    pausedMark->setVisible(paused);
-    if (paused)
-        pausedMark->raise();
-    else
-        m_drawing->wake(); // a paused design sleeps until woken
-}
-
-void Form1::placePausedMark()
-{
-    // At the top right, clear of the buttons and the panel at the top left.
-    moveTwips(pausedMark, std::floor(ScaleWidth()) - 1215 - 120, 120);
-    moveTwips(noticeMark, std::floor(ScaleWidth()) - 4935 - 120, 600);
-}
-
-void Form1::showNotice(const QString &text)
-{
-    noticeMark->setText(text);
-    noticeMark->show();
-    noticeMark->raise();
-    m_noticeTimer.start();
-}
-
-void Form1::Text2_Enter()
-{
-    if (Command4->isVisible())
-        Command4->click();
-    else if (Command5->isVisible())
-        Command5->click();
-}
 
 void Form1::startUp()
 {
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
-    browsed = false;
+    m_panel->browsed = false;
     // A list chosen with "Change Word List" is kept; otherwise the one chosen
     // last time, or the default list. A screen saver asks no questions and needs none.
     if (quiz().numofwords == 0 && !m_facts.startsAsScreenSaver)
         readStartingWordList(s, quiz(), this);
     setWordFontSize(quiz().fontSize());
-    design.MinimumDesignTime = 2.75;
-    processingkey = false;
-    design.autocycle = false;
-    design.timeperdesign = 180;
-    design.testingMachineSpeed = true;
+    m_view->design.MinimumDesignTime = 2.75;
+    m_panel->processingkey = false;
+    m_view->design.autocycle = false;
+    m_view->design.timeperdesign = 180;
+    m_view->design.testingMachineSpeed = true;
     // The speed test draws its design on the main screen, which shows none
     // of it: drawn flat out, the design would flash, and held back it would
     // not be counted.
     setDrawingShown(false);
     showScreen();
-    Command5_Click();
+    m_panel->Command5_Click();
     // Without its design (a message said why) there is no test to wait for.
-    if (design.testingMachineSpeed && !m_drawing->isDrawing())
+    if (m_view->design.testingMachineSpeed && !m_view->drawingLoop().isDrawing())
         afterSpeedTest();
 }
 
@@ -246,11 +175,11 @@ void Form1::afterSpeedTest()
     setDrawingShown(true);
     if (m_services.ender.ended())
         return;
-    design.testingMachineSpeed = false;
-    history.designNumber = Variant::integer(-1);
-    history.MaxDesignsSaved = Variant::integer(7);
+    m_view->design.testingMachineSpeed = false;
+    m_view->history.designNumber = Variant::integer(-1);
+    m_view->history.MaxDesignsSaved = Variant::integer(7);
     if (m_facts.startsAsScreenSaver)
-        bypassSpelling = true;
+        m_modes.bypassSpelling = true;
     setup();
     m_startedUp = true;
     emit startedUp();
@@ -259,16 +188,16 @@ void Form1::afterSpeedTest()
 void Form1::drawingFinished()
 {
     updateWatching(false);
-    if (design.testingMachineSpeed)
+    if (m_view->design.testingMachineSpeed)
         afterSpeedTest();
 }
 
 void Form1::runScreenSaver()
 {
     // What C, then Q, do on a design-only screen.
-    design.autocycle = true;
-    screensavermode = true;
-    design.timeperdesign = 90;
+    m_view->design.autocycle = true;
+    m_modes.screensavermode = true;
+    m_view->design.timeperdesign = 90;
     Command6_Click();
 }
 
@@ -300,12 +229,12 @@ void Form1::setup()
 {
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
-    design.doingdesign = false;
+    m_view->design.doingdesign = false;
     updateWatching(false);
     Label8->hide();
     Command2->show();
     Command8->show();
-    if (!bypassSpelling) {
+    if (!m_modes.bypassSpelling) {
         const bool wholeWord = wholeWordWanted();
         useQuestionControls(wholeWord);
         // The rest comes with Timer1's tick, once the window is clear.
@@ -324,9 +253,9 @@ void Form1::showAtRest()
 {
     showScreen();
     applyLayoutRule();
-    if (design.autocycle)
-        setPaused(true);
-    if (!bypassSpelling && !Text1->isHidden()) {
+    if (m_view->design.autocycle)
+        m_view->setPaused(true);
+    if (!m_modes.bypassSpelling && !Text1->isHidden()) {
         Text1->setFocus();
         // A new question, now on screen: its word, once, when asked for. It is
         // said once the program is back in its event loop, and only if no
@@ -348,7 +277,7 @@ bool Form1::askQuestion()
     Text1->setEnabled(true);
     quiz().awaitinganswer = true;
 
-    design.starttime = s.clock.now();
+    m_view->design.starttime = s.clock.now();
     const QuestionResult q = quiz().findQuestion(s.random, s.clock);
     if (q.outcome == QuestionOutcome::NoLetter) {
         // The program ends once the message has been read. No question waits
@@ -413,7 +342,7 @@ void Form1::ShowWordListError()
     // only ways on from here are X and Esc, as the text says.
     hideControls(questionControls);
     hideControls(revealControls);
-    hideControls({Text2, Command1});
+    hideControls({m_panel->Text2(), Command1});
     hideControls(navigation);
     hideControls(counters);
     showScreen();
@@ -467,7 +396,7 @@ void Form1::Text1_Change()
 
 void Form1::Command1_Click()
 {
-    design.fileloaded = false;
+    m_view->design.fileloaded = false;
     const GoResult result = quiz().go(Text1->text(), Label8->isVisible());
     tellRecordMessages(m_services, quiz(), this);
     switch (result.answer) {
@@ -477,7 +406,7 @@ void Form1::Command1_Click()
         if (result.clearInstruction)
             Label1->setText(QString());
         Label12->setText(QString::number(quiz().numcorrect));
-        dographics();
+        m_view->dographics();
         break;
     case Answer::SecondWrong: {
         Label3->show();
@@ -545,31 +474,29 @@ void Form1::resizeEvent(QResizeEvent *event)
     FormWindow::resizeEvent(event);
     // The window reaches its full size after it is shown: centre the quiz again.
     applyLayoutRule();
-    placePausedMark();
+    m_view->placeMarks();
 }
 
 void Form1::Command2_Click() { end(); }
 
 void Form1::Command6_Click()
 {
-    design.fileloaded = false;
-    setPaused(false);
+    m_view->design.fileloaded = false;
+    m_view->setPaused(false);
     hideControls(questionControls);
     hideControls(counters);
     Command1->hide();
-    bypassSpelling = true;
-    processingkey = false;
-    dographics();
+    m_modes.bypassSpelling = true;
+    m_panel->processingkey = false;
+    m_view->dographics();
 }
 
-void Form1::Command8_Click() { emit introRequested(int(design.machinespeed.toDouble())); }
-
-void Form1::dographics() { m_drawing->startNow(); }
+void Form1::Command8_Click() { emit introRequested(int(m_view->design.machinespeed.toDouble())); }
 
 void Form1::stopDrawing()
 {
     Timer1.stop();
-    m_drawing->stop();
+    m_view->stopDrawing();
 }
 
 void Form1::updateWatching(bool drawing)
@@ -577,7 +504,7 @@ void Form1::updateWatching(bool drawing)
     ScreenAwake *awake = m_services.screenAwake;
     if (!awake)
         return;
-    if (drawing && (bypassSpelling || design.autocycle) && !screensavermode && !design.testingMachineSpeed)
+    if (drawing && (m_modes.bypassSpelling || m_view->design.autocycle) && !m_modes.screensavermode && !m_view->design.testingMachineSpeed)
         awake->watchingStarted();
     else
         awake->watchingStopped();
@@ -588,7 +515,7 @@ void Form1::hideForDesign()
     // Mouse events at the pointer's place now (the window appearing or
     // changing under it) are no movement of the mouse.
     m_lastPointer = QCursor::pos(screen());
-    setMousePointer(99);
+    m_view->setMousePointer(99);
     // A question's clear is not wanted any more: the design has the window.
     Timer1.stop();
     // The reward has begun: the word has done its work.
@@ -596,18 +523,9 @@ void Form1::hideForDesign()
     Label8->setText(QString());
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->hide();
-    pausedMark->setVisible(design.paused);
-    noticeMark->setVisible(m_noticeTimer.isActive());
+    m_view->showMarksOverDesign();
     // Keys now go to the window itself, not to a hidden control.
     setFocus();
-}
-
-void Form1::setMousePointer(int pointer)
-{
-    if (pointer == 99)
-        setCursor(m_invisibleCursor);
-    else
-        unsetCursor();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -1,9 +1,10 @@
 #pragma once
 #include "app/controls.h"
+#include "app/design_view.h"
+#include "app/main_screen_modes.h"
+#include "app/save_load_panel.h"
 #include "app/start_up_facts.h"
 #include "platform/core/variant.h"
-#include "designs/history.h"
-#include "designs/renderer.h"
 #include "quiz/quiz.h"
 #include "platform/form_window.h"
 #include "platform/speech/silent_speaker.h"
@@ -66,10 +67,10 @@ public:
     double ScaleHeight() const { return height() * twipsPerPixel(); }
 
     // Controls, named as the program has always named them (the table in form1.cpp says what each is).
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8, *Label9;
     QLabel *Label10, *Label11, *Label12, *Label13, *Label14;
-    QLineEdit *Text1, *Text2;
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9;
+    QLineEdit *Text1;
+    QPushButton *Command1, *Command2, *Command3, *Command6, *Command8;
     // The speaker beside "Go": says the question's word, then its hint words.
     // It never takes the focus, so the typed letter stays where it goes.
     QPushButton *hearButton;
@@ -85,52 +86,22 @@ public:
     ControlGroup revealControls;   // "Sorry!  The correct answer is:", the letter, "Try another"
     ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
     ControlGroup navigation;       // "Quit" and "Show Introduction screen"
-    ControlGroup panel;            // the save and load panel, both its main buttons among it
     // Clears the window 50 ms after a question is begun, then shows the
     // question (a wake-up of the program's event loop).
     WakeUpTimer Timer1;
 
-    // The designs: parameters, the flags that steer drawing, and the renderer.
-    DesignState design;
-    Renderer &renderer() { return *m_renderer; }
+    // The designs, their renderer, history and marks.
+    DesignView &designView() { return *m_view; }
 
-    // The last designs drawn, for stepping back (B, b, Backspace, Left).
-    DesignHistory history;
+    // The save and load panel (Label5, Text2, Command4, 5, 7 and 9).
+    SaveLoadPanel &savePanel() { return *m_panel; }
 
-    // Main-screen values of the quiz, the key commands and the panels.
-    bool browsed = false;          // the design file dialog has been shown in this run
-    bool processingkey = false;    // the save and load panel is open
-    bool bypassSpelling = false;   // design-only mode; never reset once set
-    bool screensavermode = false;  // the next key (unless paused) or mouse move ends the program
-    bool filebrowsed = false;      // the panel's name came from the file dialog
-    QString lastpath;              // the path the file dialog returned last
-    QString filename;              // the design file saved or loaded last
+    // Design-only mode and screen-saver mode.
+    MainScreenModes &modes() { return m_modes; }
 
     // The question being shown: the hint words with their blanks (2: first, 3: second).
     std::array<QString, 5> hintwords;
 
-    // Steps back to the previous design of the history and draws it, or,
-    // when there is none, ends the design and shows the next question.
-    void GoBackOneDesign();
-
-    // Sets `paused`; the "Paused" mark shows while it is true.
-    void setPaused(bool paused);
-    QLabel *pausedMark; // over the design, never drawn into it
-
-    // A short line under the "Paused" mark that says what a key did (C, Q),
-    // for two seconds.
-    void showNotice(const QString &text);
-    QLabel *noticeMark;
-
-    // 0 the default pointer, 99 the invisible one shown while a design draws.
-    void setMousePointer(int pointer);
-
-    // The renderer: draws designs from the event loop until one is stopped
-    // (auto-cycle: until auto-cycling stops). A design under way is dropped
-    // and the new one begins; it has drawn to its first yield when this
-    // returns. What follows a design's end runs when the drawing finishes.
-    void dographics();
-    DrawingLoop &drawingLoop() { return *m_drawing; }
     // The program ends: nothing more is drawn and no question comes.
     void stopDrawing();
 
@@ -172,33 +143,15 @@ private:
     void Form1_KeyPress(int KeyAscii);
     void Form1_KeyDown(int KeyCode);
     void Form1_MouseMove();
+    // B, b, Backspace and Left: the previous design, or the next question.
+    void GoBackOneDesign();
     // After a key or a mouse move: a sleeping design looks again at what it waits for.
     void wakeForEvent();
 
-    // The save and load panel (save_load_panel.cpp).
-    void Command4_Click(); // "Save"
-    void Command5_Click(); // "Load"
-    void Command7_Click(); // "Browse"
-    // The file dialog of Browse has been answered ("" for a cancel).
-    void fileChosen(bool loading, const QString &chosen);
-    void Command9_Click(); // "Cancel"
-
     void createControls();
     void connectControls();
-    void placePausedMark();
-    // Enter in the panel's name box: what its main button (Save or Load) does.
-    void Text2_Enter();
     // Hides every control and the pointer: a design takes the whole window.
     void hideForDesign();
-    // The S and L keys: the panel over the paused design.
-    void openPanel();
-    void openSavePanel();
-    void openLoadPanel();
-    // Cancel, or a design saved: the screen as it was before the panel opened.
-    void closePanel();
-    ControlGroup m_beforePanel;
-    QPointer<QWidget> m_focusBeforePanel;
-    bool m_pausedBeforePanel = false;
     // The "*" key on a question: design-only mode from now on.
     void switchToDesignOnly();
     // The Space and Enter keys while a design is drawn.
@@ -234,15 +187,14 @@ private:
 
     Services &m_services;
     Quiz &m_quiz;
+    MainScreenModes m_modes;
+    std::unique_ptr<DesignView> m_view;
+    std::unique_ptr<SaveLoadPanel> m_panel;
     const StartUpFacts m_facts;
     QPointer<QScreen> m_homeScreen;
-    QTimer m_noticeTimer;
-    QCursor m_invisibleCursor;
     // Where the pointer was at the last mouse event: an event that does not
     // move it (the window appearing under it) is not a movement of the mouse.
     std::optional<QPointF> m_lastPointer;
-    std::unique_ptr<Renderer> m_renderer;
-    std::unique_ptr<DrawingLoop> m_drawing;
     bool m_startedUp = false;
     // The question's word and its two hint words, whole (for the speaker).
     QStringList m_spokenWords;

@@ -24,8 +24,8 @@ void Form1::createWholeWordPanel()
             Label13->setText(QString::number(quiz().numhints));
         Label12->setText(QString::number(quiz().numcorrect));
         // What "Go" does with a right letter.
-        design.fileloaded = false;
-        dographics();
+        m_view->design.fileloaded = false;
+        m_view->dographics();
     });
     connect(wholeWordPanel, &WholeWordPanel::wrong, this, [this] { tellRecordMessages(m_services, quiz(), this); });
     connect(wholeWordPanel, &WholeWordPanel::missed, this, [this] {
@@ -68,7 +68,7 @@ bool Form1::askWholeWord()
         useQuestionControls(false);
         return askQuestion();
     }
-    design.starttime = m_services.clock.now();
+    m_view->design.starttime = m_services.clock.now();
     setBackColor(kWindowBackColour);
     // The tick clears the last design away, then shows the question.
     Timer1.start();

@@ -123,8 +123,8 @@ int main(int argc, char **argv)
             main->Command6->click();
         },
         [&] {
-            main->design.paused = false;
-            main->design.doingdesign = false;
+            main->designView().design.paused = false;
+            main->designView().design.doingdesign = false;
         });
 
     // The word-list error screen, of a list whose hint search gives up.

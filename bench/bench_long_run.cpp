@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     const Memory beforeWindow = memoryNow();
     Form1 *f = program.mainScreen(); // with its start-up speed test
     waitForStartUp(f);
-    DesignState &s = f->design;
+    DesignState &s = f->designView().design;
 
     // A new design sets its start time; a look every 50 ms sees each one.
     int designs = 0;

@@ -221,7 +221,7 @@ protected:
         if (ender.ended() && program->quiz().wordlisterror)
             return false;
         Form1 *f = program->existingMainScreen();
-        return (f && f->drawingLoop().isDrawing()) || wakeUps.anyActive() || program->quiz().wordlisterror;
+        return (f && f->designView().drawingLoop().isDrawing()) || wakeUps.anyActive() || program->quiz().wordlisterror;
     }
 
     void yield()
@@ -237,14 +237,14 @@ protected:
         if (eachYield)
             eachYield();
         Form1 *f = program->existingMainScreen();
-        const bool drawing = f && f->drawingLoop().isDrawing();
+        const bool drawing = f && f->designView().drawingLoop().isDrawing();
         if (drawing)
-            f->drawingLoop().wake();
+            f->designView().drawingLoop().wake();
         // Between designs only a timer is waited for, and the wait reads the
         // clock (one that moves only when read moves on, as it did for the
         // program's own wait); the drawing reads it itself.
         wakeUps.runDue(drawing ? clock.peek() : clock.now());
-        if (f && f->drawingLoop().isAsleep())
+        if (f && f->designView().drawingLoop().isAsleep())
             ++sleeps;
         // A program left waiting for ever (on a key, on a design nobody
         // ends) would hang the test: fail it and stop everything.
@@ -254,8 +254,8 @@ protected:
             ender.end();
             program->quiz().wordlisterror = false;
             if (f) {
-                f->design.doingdesign = false;
-                f->design.autocycle = false;
+                f->designView().design.doingdesign = false;
+                f->designView().design.autocycle = false;
                 f->stopDrawing();
             }
         }

@@ -155,17 +155,17 @@ TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
                 n += img.pixel(x, y) != qRgb(128, 128, 255);
         return n;
     };
-    main->design.machinespeed = Variant(); // as when the test design is missing
+    main->designView().design.machinespeed = Variant(); // as when the test design is missing
     main->Command8->click();
     EXPECT_EQ(inkedNearTopLeft(), 0); // speed not measured: no dots
     intro()->Command1->click();
-    main->design.machinespeed = Variant::integer(3);
+    main->designView().design.machinespeed = Variant::integer(3);
     main->Command8->click();
     const int three = inkedNearTopLeft();
     EXPECT_GT(three, 0);
     intro()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->design.machinespeed = Variant::integer(1);
+    main->designView().design.machinespeed = Variant::integer(1);
     main->Command8->click();
     const int one = inkedNearTopLeft();
     EXPECT_GT(one, 0);

@@ -32,9 +32,9 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
                                                        f->Label11, f->Label12, f->Label13, f->Label14, f->Text1,
                                                        f->Command2, f->Command8})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    for (QWidget *w : std::initializer_list<QWidget *>{f->Label3, f->Label4, f->Label5, f->Label8, f->Label9,
-                                                       f->Command1, f->Command3, f->Command4, f->Command5,
-                                                       f->Command6, f->Command7, f->Command9, f->Text2})
+    for (QWidget *w : std::initializer_list<QWidget *>{f->Label3, f->Label4, f->savePanel().Label5(), f->Label8, f->Label9,
+                                                       f->Command1, f->Command3, f->savePanel().Command4(), f->savePanel().Command5(),
+                                                       f->Command6, f->savePanel().Command7(), f->savePanel().Command9(), f->savePanel().Text2()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 
     EXPECT_EQ(f->Label1->text(), "Type the missing letter.");
@@ -53,14 +53,14 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
     EXPECT_FALSE(f->Timer1.enabled());
 
     // The start-up sequence's values.
-    EXPECT_EQ(f->design.MinimumDesignTime, 2.75);
-    EXPECT_EQ(f->design.timeperdesign, 180);
-    EXPECT_EQ(f->history.MaxDesignsSaved.toDouble(), 7);
-    EXPECT_EQ(f->history.designNumber.toDouble(), -1);
-    EXPECT_FALSE(f->design.testingMachineSpeed);
-    EXPECT_FALSE(f->design.autocycle);
-    EXPECT_FALSE(f->processingkey);
-    EXPECT_FALSE(f->browsed);
+    EXPECT_EQ(f->designView().design.MinimumDesignTime, 2.75);
+    EXPECT_EQ(f->designView().design.timeperdesign, 180);
+    EXPECT_EQ(f->designView().history.MaxDesignsSaved.toDouble(), 7);
+    EXPECT_EQ(f->designView().history.designNumber.toDouble(), -1);
+    EXPECT_FALSE(f->designView().design.testingMachineSpeed);
+    EXPECT_FALSE(f->designView().design.autocycle);
+    EXPECT_FALSE(f->savePanel().processingkey);
+    EXPECT_FALSE(f->savePanel().browsed);
 }
 
 TEST_F(MainScreenTest, LayoutRuleCentresTheQuizControlsAtEvenAndOddClientSizes)
@@ -117,9 +117,9 @@ TEST_F(MainScreenTest, ShowIntroductionScreenHidesTheMainScreenWithoutDestroying
 TEST_F(MainScreenTest, InvisiblePointerIsSelectedAndCleared)
 {
     Form1 *f = start();
-    f->setMousePointer(99);
+    f->designView().setMousePointer(99);
     EXPECT_EQ(f->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(f->cursor().hotSpot(), QPoint(6, 7));
-    f->setMousePointer(0);
+    f->designView().setMousePointer(0);
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
 }

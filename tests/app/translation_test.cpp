@@ -526,19 +526,19 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
         }
         bool done = false;
         eachYield = [&] {
-            if (done || !quiz->design.doingdesign || clock.now() - quiz->design.starttime < 0.3)
+            if (done || !quiz->designView().design.doingdesign || clock.now() - quiz->designView().design.starttime < 0.3)
                 return;
             done = true;
             for (const auto &[key, text] : {std::pair{Qt::Key_C, "c"}, {Qt::Key_S, "s"}}) {
                 typeKey(quiz, key, QString::fromLatin1(text));
                 check(quiz);
             }
-            quiz->Command9->click();
+            quiz->savePanel().Command9()->click();
             typeKey(quiz, Qt::Key_L, QStringLiteral("l"));
             check(quiz);
-            quiz->Command9->click();
-            quiz->design.doingdesign = false;
-            quiz->design.autocycle = false;
+            quiz->savePanel().Command9()->click();
+            quiz->designView().design.doingdesign = false;
+            quiz->designView().design.autocycle = false;
         };
         quiz->Command6->click();
         eachYield = nullptr;
