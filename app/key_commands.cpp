@@ -43,9 +43,9 @@ void Form1::Form1_KeyPress(int KeyAscii)
         GoBackOneDesign();
     // 3. On a question Backspace clears the typed answer. A box that cannot
     //    take the focus (answer revealed, error screen) is left as it is.
-    if (KeyAscii == kBackspace && !inDesign() && noPanel() && Text1->isEnabled() && Text1->isVisible()) {
-        Text1->setText(QString());
-        Text1->setFocus();
+    if (KeyAscii == kBackspace && !inDesign() && noPanel() && m_question->Text1()->isEnabled() && m_question->Text1()->isVisible()) {
+        m_question->Text1()->setText(QString());
+        m_question->Text1()->setFocus();
     }
     // 4. The panel for saving.
     if (isKey(KeyAscii, 'S') && inDesign() && noPanel())
@@ -67,7 +67,7 @@ void Form1::Form1_KeyPress(int KeyAscii)
     }
     // 8. The current design again from its start (only once there is one, and
     //    not while a question waits).
-    if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !quiz().awaitinganswer)
+    if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !m_question->quiz().awaitinganswer)
         m_view->repeatDesign();
     // 9. While a design is drawn.
     if (m_view->design.doingdesign) {
@@ -94,7 +94,7 @@ void Form1::Form1_KeyPress(int KeyAscii)
         m_view->showNotice(tr("Screen saver"));
     }
     // 12. The word-list error screen's way out.
-    if (isKey(KeyAscii, 'X') && quiz().wordlisterror)
+    if (isKey(KeyAscii, 'X') && m_question->quiz().wordlisterror)
         end();
 }
 
@@ -147,14 +147,14 @@ void Form1::GoBackOneDesign() { m_view->GoBackOneDesign(Command6->isVisible()); 
 void Form1::switchToDesignOnly()
 {
     Command6->show();
-    Text1->hide();
-    Command1->hide();
+    m_question->Text1()->hide();
+    m_question->Command1()->hide();
     Command6->setFocus();
-    quiz().awaitinganswer = false;
+    m_question->quiz().awaitinganswer = false;
     m_modes.bypassSpelling = true;
-    hideControls(questionControls);
-    Label8->hide();
-    hideControls(counters);
+    hideControls(m_question->questionControls());
+    m_question->Label8()->hide();
+    hideControls(m_question->counters());
 }
 
 bool Form1::keyPreview(QKeyEvent *event)

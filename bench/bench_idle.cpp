@@ -120,7 +120,7 @@ int main(int argc, char **argv)
         0.5, seconds,
         [&] {
             QTimer::singleShot(300, [&] { typeCharacter(main, 'p'); });
-            main->Command6->click();
+            main->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
         },
         [&] {
             main->designView().design.paused = false;

@@ -100,7 +100,7 @@ int main(int argc, char **argv)
 
     s.autocycle = true;
     s.timeperdesign = perDesign;
-    f->Command6->click();
+    f->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
     whileDrawing(f); // until auto-cycling stops
     samples.push_back({clock.now() - begin, designs, memoryNow()});
 

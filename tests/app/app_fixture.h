@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,6 +23,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
+
+// The main screen's own buttons, found by the names they have always had:
+// "Command2" is "Quit", "Command6" "Just do the next design!" and "Command8"
+// "Show Introduction screen".
+inline QPushButton *buttonNamed(Form1 *form, const char *name)
+{
+    return form->findChild<QPushButton *>(QString::fromLatin1(name));
+}
 
 // Message boxes are recorded and dialogs answer from a script: no test shows
 // a real one.

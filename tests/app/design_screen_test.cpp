@@ -20,8 +20,8 @@ protected:
     }
     void answerRight()
     {
-        f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+        f->questionPanel().Command1()->click();
     }
     double designSeconds() const { return clock.now() - f->designView().design.starttime; }
     int visibleControls() const
@@ -63,9 +63,9 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
     // The mouse ended it and the next question is on screen.
     EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isVisible());
-    EXPECT_TRUE(f->Label2->isVisible());
-    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "1");
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -118,16 +118,16 @@ TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
         if (f->designView().design.doingdesign && designSeconds() > 2.8)
             moveMouse(f);
     };
-    f->Command6->click();
+    buttonNamed(f, "Command6")->click();
     EXPECT_TRUE(f->modes().bypassSpelling);
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_TRUE(f->Command2->isVisible());
-    EXPECT_FALSE(f->Text1->isVisible());
-    EXPECT_FALSE(f->Label2->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command2")->isVisible());
+    EXPECT_FALSE(f->questionPanel().Text1()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label2()->isVisible());
     // Again: still no question.
-    f->Command6->click();
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_FALSE(f->Text1->isVisible());
+    buttonNamed(f, "Command6")->click();
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_FALSE(f->questionPanel().Text1()->isVisible());
 }
 
 TEST_F(DesignScreenTest, EscEndsTheProgramInTheMiddleOfADesign)
@@ -157,7 +157,7 @@ TEST_F(DesignScreenTest, AFlatOutDesignSleepsInEveryFrameAndSpaceStillEndsItAtOn
             typeKey(f, Qt::Key_Space, " ");
         }
     };
-    f->Command6->click();
+    buttonNamed(f, "Command6")->click();
     EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_GT(waitsAtSpace, 5u) << "the design slept while it drew";
     EXPECT_EQ(waits.size(), waitsAtSpace) << "the key ended the sleep it came in";

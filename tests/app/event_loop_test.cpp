@@ -23,8 +23,8 @@ protected:
     }
     void answerRight()
     {
-        f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+        f->questionPanel().Command1()->click();
     }
     void key(char c) { typeKey(f, Qt::Key(QChar(c).toUpper().unicode()), QString(QChar(c))); }
     double designSeconds() const { return clock.peek() - f->designView().design.starttime; }
@@ -61,7 +61,7 @@ TEST_F(EventLoopTest, KeysAndTheMouseAreHandledBetweenTwoResumptionsNeverInsideT
     answerRight();
     EXPECT_GT(where.events, 100);
     EXPECT_EQ(where.insideTheDrawing, 0);
-    EXPECT_TRUE(f->Text1->isVisible()) << "the mouse ended the design";
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible()) << "the mouse ended the design";
     EXPECT_EQ(finished, 1);
 }
 
@@ -103,11 +103,11 @@ TEST_F(EventLoopTest, TheQuestionComesWithTheClearFiftyMillisecondsAfterTheDesig
         }
         if (endedAt < 0)
             return;
-        if (f->Timer1.enabled()) {
+        if (f->questionPanel().Timer1().enabled()) {
             // The handler that asked the question has returned: the design's
             // drawing ends meanwhile, from the event loop.
             drawingWhileWaiting = drawingWhileWaiting && f->designView().drawingLoop().isDrawing();
-            shownWhileWaiting = shownWhileWaiting || f->Text1->isVisible();
+            shownWhileWaiting = shownWhileWaiting || f->questionPanel().Text1()->isVisible();
         }
     };
     answerRight();
@@ -115,10 +115,10 @@ TEST_F(EventLoopTest, TheQuestionComesWithTheClearFiftyMillisecondsAfterTheDesig
     EXPECT_FALSE(drawingWhileWaiting) << "the drawing ended while the clear was waited for";
     EXPECT_FALSE(shownWhileWaiting);
     // The test's loop stops as soon as the program rests: at the clear's tick.
-    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
     EXPECT_GE(clock.peek() - endedAt, 0.05 - 1e-9);
     EXPECT_LT(clock.peek() - endedAt, 0.08);
-    EXPECT_FALSE(f->Timer1.enabled());
+    EXPECT_FALSE(f->questionPanel().Timer1().enabled());
 }
 
 TEST_F(EventLoopTest, ADesignStartedWhileOneDrawsDropsThatOneAndNeverRunsItToItsEnd)

@@ -57,14 +57,14 @@ protected:
     void answerRight()
     {
         scriptStart = clock.now();
-        f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+        f->questionPanel().Command1()->click();
     }
     // Starts design-only mode and runs the script.
     void justDoTheNextDesign()
     {
         scriptStart = clock.now();
-        f->Command6->click();
+        buttonNamed(f, "Command6")->click();
     }
     // Ends the running design the way a user does, once the mouse may.
     void endByMouse()
@@ -94,7 +94,7 @@ TEST_F(KeyCommandsTest, EscEndsTheProgramOnAQuestionInADesignWithThePanelOpenAnd
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
 
-    ASSERT_TRUE(f->Command6->isVisible());
+    ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
     typeKey(f, Qt::Key_Escape, "\x1b");
     EXPECT_EQ(ender.count, 3);
 }
@@ -178,7 +178,7 @@ TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
     answerRight();
     EXPECT_FALSE(f->designView().design.paused);
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
 }
 
 TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMoves)
@@ -379,17 +379,17 @@ TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDurin
         endByMouse();
     });
     answerRight();
-    ASSERT_TRUE(f->Text1->isVisible());
+    ASSERT_TRUE(f->questionPanel().Text1()->isVisible());
     key('*');
     EXPECT_TRUE(f->modes().bypassSpelling);
     EXPECT_FALSE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_TRUE(f->Command6->hasFocus() || f->focusWidget() == f->Command6);
-    for (QWidget *w : {(QWidget *)f->Text1, (QWidget *)f->Command1, (QWidget *)f->Label1, (QWidget *)f->Label2,
-                       (QWidget *)f->Label6, (QWidget *)f->Label12})
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->hasFocus() || f->focusWidget() == buttonNamed(f, "Command6"));
+    for (QWidget *w : {(QWidget *)f->questionPanel().Text1(), (QWidget *)f->questionPanel().Command1(), (QWidget *)f->questionPanel().Label1(), (QWidget *)f->questionPanel().Label2(),
+                       (QWidget *)f->questionPanel().Label6(), (QWidget *)f->questionPanel().Label12()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(f->Command2->isVisible());
-    EXPECT_TRUE(f->Command8->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command2")->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command8")->isVisible());
 }
 
 TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBackAsItWas)
@@ -401,7 +401,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_TRUE(f->designView().design.paused);
         EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
         for (QWidget *w : std::initializer_list<QWidget *>{f->savePanel().Label5(), f->savePanel().Text2(), f->savePanel().Command4(), f->savePanel().Command7(), f->savePanel().Command9(),
-                                                           f->Command2, f->Command8})
+                                                           buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_FALSE(f->savePanel().Command5()->isVisible());
         EXPECT_EQ(f->focusWidget(), f->savePanel().Text2());
@@ -433,17 +433,17 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
     });
     at(0.7, [&] { endByMouse(); });
     answerRight();
-    EXPECT_FALSE(f->Command6->isVisible());
-    EXPECT_TRUE(f->Text1->isVisible()) << "the next question, as before S and L";
-    EXPECT_EQ(f->focusWidget(), f->Text1);
+    EXPECT_FALSE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible()) << "the next question, as before S and L";
+    EXPECT_EQ(f->focusWidget(), f->questionPanel().Text1());
 }
 
 TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheAnswer)
 {
-    f->Text1->setText("q");
-    f->Text1->setFocus();
+    f->questionPanel().Text1()->setText("q");
+    f->questionPanel().Text1()->setFocus();
     backspace();
-    EXPECT_EQ(f->Text1->text(), "");
+    EXPECT_EQ(f->questionPanel().Text1()->text(), "");
     EXPECT_FALSE(f->designView().design.doingdesign);
 
     // Three designs in design-only mode, then Backspace in the third. The
@@ -476,7 +476,7 @@ TEST_F(KeyCommandsTest, SteppingBackWithOnlyOneRecordEndsTheDesignAndShowsTheNex
     answerRight();
     EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), 1);
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
 }
@@ -487,34 +487,34 @@ TEST_F(KeyCommandsTest, WhileTheNextDesignButtonShowsAStepBackNeverRecallsADesig
     justDoTheNextDesign();
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
-    ASSERT_TRUE(f->Command6->isVisible());
+    ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
     const int entries = yields;
     key('B');
     EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_EQ(yields, entries) << "no design was drawn";
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), 2);
-    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }
 
 TEST_F(KeyCommandsTest, LeftAndSpaceInDesignOnlyModeNeverLeaveTheMainScreen)
 {
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
-    ASSERT_TRUE(f->Command6->isVisible());
-    ASSERT_EQ(f->focusWidget(), f->Command6);
+    ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    ASSERT_EQ(f->focusWidget(), buttonNamed(f, "Command6"));
     for (int round = 0; round < 4; ++round) {
         // Left: back a design (or, with none to recall, the button again)...
         typeKey(f, Qt::Key_Left);
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "round " << round;
         // ...then Space: the next design, which Space ends again.
         script.clear();
         scriptStart = clock.now();
         at(0.7, [&] { space(); });
         space();
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "round " << round;
         for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
             typeKey(f, arrow);
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "round " << round;
     }
     EXPECT_GE(f->designView().history.designNumber.toDouble(), 4) << "each Space drew a design";
     EXPECT_TRUE(f->isVisible());
@@ -535,8 +535,8 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         [&] { key('s'); },   [&] { key('l'); },  [&] { mouse(); },
         [&] { clock.advance(3); mouse(); },      [&] { clock.advance(200); },
         [&] { if (f->savePanel().Command9()->isVisible()) f->savePanel().Command9()->click(); },
-        [&] { if (f->Command6->isVisible()) f->Command6->click(); },
-        [&] { f->Text1->setText(program->quiz().missingLetterText()); if (f->Command1->isVisible()) f->Command1->click(); },
+        [&] { if (buttonNamed(f, "Command6")->isVisible()) buttonNamed(f, "Command6")->click(); },
+        [&] { f->questionPanel().Text1()->setText(program->quiz().missingLetterText()); if (f->questionPanel().Command1()->isVisible()) f->questionPanel().Command1()->click(); },
     };
     char topMarker;
     const auto top = reinterpret_cast<std::uintptr_t>(&topMarker);
@@ -563,11 +563,11 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     };
     // Whenever the storm leaves the screen resting, start the next design.
     for (int rounds = 0; storm && rounds < 10000; ++rounds) {
-        if (f->Text1->isVisible() && f->Text1->isEnabled()) {
-            f->Text1->setText(program->quiz().missingLetterText());
-            f->Command1->click();
+        if (f->questionPanel().Text1()->isVisible() && f->questionPanel().Text1()->isEnabled()) {
+            f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+            f->questionPanel().Command1()->click();
         } else {
-            f->Command6->click();
+            buttonNamed(f, "Command6")->click();
         }
     }
     EXPECT_FALSE(storm);
@@ -579,7 +579,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     script.clear();
     eachYield = nullptr;
     duringYield.push_back([&] { endByMouse(); });
-    f->Command6->click();
+    buttonNamed(f, "Command6")->click();
     EXPECT_FALSE(f->designView().design.doingdesign);
-    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }

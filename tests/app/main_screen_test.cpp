@@ -28,29 +28,29 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
     EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(f->hasMouseTracking());
 
-    for (QWidget *w : std::initializer_list<QWidget *>{f->Label1, f->Label2, f->Label6, f->Label7, f->Label10,
-                                                       f->Label11, f->Label12, f->Label13, f->Label14, f->Text1,
-                                                       f->Command2, f->Command8})
+    for (QWidget *w : std::initializer_list<QWidget *>{f->questionPanel().Label1(), f->questionPanel().Label2(), f->questionPanel().Label6(), f->questionPanel().Label7(), f->questionPanel().Label10(),
+                                                       f->questionPanel().Label11(), f->questionPanel().Label12(), f->questionPanel().Label13(), f->questionPanel().Label14(), f->questionPanel().Text1(),
+                                                       buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    for (QWidget *w : std::initializer_list<QWidget *>{f->Label3, f->Label4, f->savePanel().Label5(), f->Label8, f->Label9,
-                                                       f->Command1, f->Command3, f->savePanel().Command4(), f->savePanel().Command5(),
-                                                       f->Command6, f->savePanel().Command7(), f->savePanel().Command9(), f->savePanel().Text2()})
+    for (QWidget *w : std::initializer_list<QWidget *>{f->questionPanel().Label3(), f->questionPanel().Label4(), f->savePanel().Label5(), f->questionPanel().Label8(), f->questionPanel().Label9(),
+                                                       f->questionPanel().Command1(), f->questionPanel().Command3(), f->savePanel().Command4(), f->savePanel().Command5(),
+                                                       buttonNamed(f, "Command6"), f->savePanel().Command7(), f->savePanel().Command9(), f->savePanel().Text2()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 
-    EXPECT_EQ(f->Label1->text(), "Type the missing letter.");
-    EXPECT_EQ(f->Label3->text(), "Sorry!  The correct answer is:");
-    EXPECT_EQ(f->Label9->text(), "Here is one more hint.");
-    EXPECT_EQ(f->Command6->text(), "Just do the next design!");
-    EXPECT_EQ(f->Command8->text(), "Show Introduction screen");
-    for (QLabel *counter : {f->Label12, f->Label13, f->Label14})
+    EXPECT_EQ(f->questionPanel().Label1()->text(), "Type the missing letter.");
+    EXPECT_EQ(f->questionPanel().Label3()->text(), "Sorry!  The correct answer is:");
+    EXPECT_EQ(f->questionPanel().Label9()->text(), "Here is one more hint.");
+    EXPECT_EQ(buttonNamed(f, "Command6")->text(), "Just do the next design!");
+    EXPECT_EQ(buttonNamed(f, "Command8")->text(), "Show Introduction screen");
+    for (QLabel *counter : {f->questionPanel().Label12(), f->questionPanel().Label13(), f->questionPanel().Label14()})
         EXPECT_EQ(counter->text(), "0");
-    EXPECT_EQ(f->Label2->font().family(), "Arial");
-    EXPECT_EQ(f->Label1->font().pointSizeF(), 27.75);
-    EXPECT_EQ(f->Label1->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    EXPECT_EQ(f->Label1->palette().color(QPalette::Window), QColor(128, 128, 255));
-    EXPECT_EQ(f->Text1->maxLength(), 1);
-    EXPECT_EQ(f->Timer1.interval, 0.05);
-    EXPECT_FALSE(f->Timer1.enabled());
+    EXPECT_EQ(f->questionPanel().Label2()->font().family(), "Arial");
+    EXPECT_EQ(f->questionPanel().Label1()->font().pointSizeF(), 27.75);
+    EXPECT_EQ(f->questionPanel().Label1()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(f->questionPanel().Label1()->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(f->questionPanel().Text1()->maxLength(), 1);
+    EXPECT_EQ(f->questionPanel().Timer1().interval, 0.05);
+    EXPECT_FALSE(f->questionPanel().Timer1().enabled());
 
     // The start-up sequence's values.
     EXPECT_EQ(f->designView().design.MinimumDesignTime, 2.75);
@@ -72,27 +72,27 @@ TEST_F(MainScreenTest, LayoutRuleCentresTheQuizControlsAtEvenAndOddClientSizes)
         f->applyLayoutRule();
         const double tpp = twipsPerPixel(f);
         const double cx = std::floor(px.width() * tpp / 2), cy = std::floor(px.height() * tpp / 2);
-        EXPECT_EQ(leftTwips(f->Label2), cx - 3800);
-        EXPECT_EQ(topTwips(f->Label2), cy - 1500);
-        EXPECT_EQ(leftTwips(f->Command1), cx + 30);
-        EXPECT_EQ(topTwips(f->Command1), cy + 2100);
-        EXPECT_EQ(leftTwips(f->Text1), cx - 850);
-        EXPECT_EQ(leftTwips(f->Command3), cx + 1900);
-        EXPECT_EQ(topTwips(f->Label9), cy - 2500);
+        EXPECT_EQ(leftTwips(f->questionPanel().Label2()), cx - 3800);
+        EXPECT_EQ(topTwips(f->questionPanel().Label2()), cy - 1500);
+        EXPECT_EQ(leftTwips(f->questionPanel().Command1()), cx + 30);
+        EXPECT_EQ(topTwips(f->questionPanel().Command1()), cy + 2100);
+        EXPECT_EQ(leftTwips(f->questionPanel().Text1()), cx - 850);
+        EXPECT_EQ(leftTwips(f->questionPanel().Command3()), cx + 1900);
+        EXPECT_EQ(topTwips(f->questionPanel().Label9()), cy - 2500);
         // Whole twips, rounded down, when the size in twips is odd.
         EXPECT_EQ(cx, std::trunc(cx));
         // The pixels follow the twips.
-        EXPECT_NEAR(f->Label2->x(), (cx - 3800) / tpp, 0.5);
+        EXPECT_NEAR(f->questionPanel().Label2()->x(), (cx - 3800) / tpp, 0.5);
         // The other controls stay where they were made.
-        EXPECT_EQ(leftTwips(f->Command2), 120);
-        EXPECT_EQ(topTwips(f->Label12), 6840);
+        EXPECT_EQ(leftTwips(buttonNamed(f, "Command2")), 120);
+        EXPECT_EQ(topTwips(f->questionPanel().Label12()), 6840);
     }
 }
 
 TEST_F(MainScreenTest, QuitEndsTheProgram)
 {
     Form1 *f = start();
-    f->Command2->click();
+    buttonNamed(f, "Command2")->click();
     EXPECT_EQ(ender.count, 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(MainScreenTest, EscEndsTheProgramFromTheMainScreen)
 TEST_F(MainScreenTest, ShowIntroductionScreenHidesTheMainScreenWithoutDestroyingIt)
 {
     Form1 *f = start();
-    f->Command8->click();
+    buttonNamed(f, "Command8")->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(intro()->isVisible());
     intro()->Command1->click();

@@ -48,7 +48,7 @@ protected:
                 moveMouse(f);
             }
         };
-        f->Command6->click();
+        buttonNamed(f, "Command6")->click();
         eachYield = nullptr;
     }
     void openToSave(const QString &name)
@@ -389,7 +389,7 @@ TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGo
         openToSave(save ? "between" : "");
         (save ? f->savePanel().Command4() : f->savePanel().Command9())->click();
         EXPECT_EQ(shownControls(), between) << "save " << save;
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "save " << save;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "save " << save;
         EXPECT_FALSE(f->savePanel().processingkey);
     }
     EXPECT_TRUE(QFile::exists(file("between.fgr")));

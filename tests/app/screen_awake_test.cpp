@@ -36,7 +36,7 @@ TEST_F(WatchingTest, ScreenStaysAwakeWhileDesignsAreWatchedAndNotAtAQuestion)
         typeKey(f, Qt::Key_Space, QStringLiteral(" "));
     });
     typeKey(f, Qt::Key_Asterisk, QStringLiteral("*"));
-    f->Command6->click();
+    buttonNamed(f, "Command6")->click();
     EXPECT_TRUE(awakeDuringDesign);
     EXPECT_FALSE(screen.awake);
 }
