@@ -56,6 +56,18 @@ QLineEdit *makeTextBox(QWidget *parent, const char *name, TwipsRect place, const
 // Sets the text colour and background colour of a control.
 void setColours(QWidget *w, QColor text, QColor back);
 
+// The fonts, alignments and colour the tables of controls of the main screen use.
+namespace ControlStyle {
+inline constexpr char kArial[] = "Arial";
+inline constexpr char kTimes[] = "Times New Roman";
+inline constexpr char kSansSerif[] = "MS Sans Serif";
+inline constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+inline constexpr bool kHidden = false;
+inline const QColor kLabelText{255, 255, 255};
+} // namespace ControlStyle
+
 // One row of a window's table of controls: the member (of the window or of
 // a part of it) that holds the control (its type is the kind: label, button
 // or text box), its name, its caption, its place in twips, its font (family

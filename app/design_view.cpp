@@ -46,14 +46,14 @@ DesignView::~DesignView()
 
 void DesignView::createMarks()
 {
-    const QColor white(255, 255, 255);
-    const QFont font = controlFont(QStringLiteral("Arial"), 14.25);
+    using namespace ControlStyle;
+    const QFont font = controlFont(QString::fromLatin1(kArial), 14.25);
     m_pausedMark = makeLabel(&m_window, "pausedMark", QCoreApplication::translate("Form1", "Paused"),
-                             {0, 120, 1215, 375}, font, Qt::AlignHCenter | Qt::AlignTop, white,
+                             {0, 120, 1215, 375}, font, kCentre, kLabelText,
                              qColour(kWindowBackColour));
     m_pausedMark->hide();
     m_noticeMark = makeLabel(&m_window, "noticeMark", QString(), {0, 600, 4935, 375}, font,
-                             Qt::AlignRight | Qt::AlignTop, white, qColour(kWindowBackColour));
+                             kRight, kLabelText, qColour(kWindowBackColour));
     m_noticeMark->hide();
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(2000);

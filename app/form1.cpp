@@ -25,18 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-const QColor kWhite(255, 255, 255);
-const char *const kArial = "Arial";
-const char *const kTnr = "Times New Roman";
-const char *const kSans = "MS Sans Serif";
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
-constexpr bool kHidden = false;
-constexpr bool kShown = true;
-
-} // namespace
+using namespace ControlStyle;
 
 Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     : FormWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_services(services), m_facts(facts)
@@ -83,12 +72,12 @@ void Form1::createControls()
     makeControls<Form1>(
         this,
         {
-            {&F::Command2, "Command2", QT_TR_NOOP("Quit"), {120, 120, 1215, 495}, kTnr, 14.25},
-            {&F::Command8, "Command8", QT_TR_NOOP("Show Introduction screen"), {120, 720, 1215, 735}, kSans, 8.25},
-            {&F::Command6, "Command6", QT_TR_NOOP("Just do the next design!"), {1800, 3120, 4935, 855}, kTnr, 15.75, kCentre,
+            {&F::Command2, "Command2", QT_TR_NOOP("Quit"), {120, 120, 1215, 495}, kTimes, 14.25},
+            {&F::Command8, "Command8", QT_TR_NOOP("Show Introduction screen"), {120, 720, 1215, 735}, kSansSerif, 8.25},
+            {&F::Command6, "Command6", QT_TR_NOOP("Just do the next design!"), {1800, 3120, 4935, 855}, kTimes, 15.75, kCentre,
              kHidden},
         },
-        kWhite);
+        kLabelText);
     navigation = {Command2, Command8};
 }
 
@@ -102,7 +91,7 @@ void Form1::connectParts()
     connect(question, &QuestionPanel::questionStarted, this,
             [this] { m_view->design.starttime = m_services.clock.now(); });
     connect(question, &QuestionPanel::questionShown, this, [this] { showAtRest(); });
-    connect(question, &QuestionPanel::answeredRight, this, [this] { dographics(); });
+    connect(question, &QuestionPanel::answeredRight, this, [this] { drawReward(); });
     connect(question, &QuestionPanel::layoutChanged, this, [this] { applyLayoutRule(); });
     connect(question, &QuestionPanel::nextQuestionWanted, this, [this] { setup(); });
     connect(question, &QuestionPanel::wordListError, this, [this] { ShowWordListError(); });
@@ -114,7 +103,7 @@ void Form1::connectParts()
         updateWatching(true);
     });
     connect(view, &DesignView::designRecorded, this, [this] { updateWatching(true); });
-    connect(view, &DesignView::drawingFinished, this, [this] { drawingFinished(); });
+    connect(view, &DesignView::drawingFinished, this, [this] { drawingEnded(); });
     connect(view, &DesignView::designLeft, this, [this] { setup(); });
 }
 
@@ -162,7 +151,7 @@ void Form1::afterSpeedTest()
     emit startedUp();
 }
 
-void Form1::drawingFinished()
+void Form1::drawingEnded()
 {
     updateWatching(false);
     if (m_view->design.testingMachineSpeed)
@@ -304,7 +293,7 @@ void Form1::Command6_Click()
 
 void Form1::Command8_Click() { emit introRequested(int(m_view->design.machinespeed.toDouble())); }
 
-void Form1::dographics()
+void Form1::drawReward()
 {
     // A design made for this answer, not one loaded before.
     m_view->design.fileloaded = false;

@@ -93,14 +93,14 @@ private:
     // The speed test is over: the rest of the start-up sequence.
     void afterSpeedTest();
     // The drawing ran to its end (a design stopped, or the speed test done).
-    void drawingFinished();
+    void drawingEnded();
     // The window at rest: shown, laid out, and on a question the focus in the answer box.
     void showAtRest();
     void Command2_Click(); // "Quit"
     void Command6_Click(); // "Just do the next design!"
     void Command8_Click(); // "Show Introduction screen"
     // A right answer: its design.
-    void dographics();
+    void drawReward();
 
     // The key and mouse commands (key_commands.cpp). KeyAscii is the
     // character code of a key press (8 Backspace, 13 Enter, 27 Esc); KeyCode

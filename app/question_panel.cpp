@@ -31,41 +31,36 @@ QuestionPanel::~QuestionPanel() = default;
 void QuestionPanel::createControls()
 {
     using P = QuestionPanel;
-    const char *const arial = "Arial";
-    const char *const tnr = "Times New Roman";
-    constexpr Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
-    constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    constexpr bool hidden = false;
+    using namespace ControlStyle;
     // In the order Tab moves the focus. Place and size in twips: left, top, width, height.
     makeControls<QuestionPanel>(
         this, &m_window, "Form1",
         {
             {&P::m_label1, "Label1", QT_TRANSLATE_NOOP("Form1", "Type the missing letter."), {1800, 120, 5895, 615},
-             arial, 27.75, centre},
-            {&P::m_label2, "Label2", "", {2520, 4920, 7575, 855}, arial, 36, centre},
-            {&P::m_label6, "Label6", "", {2520, 6000, 7575, 855}, arial, 36, centre},
-            {&P::m_label9, "Label9", QT_TRANSLATE_NOOP("Form1", "Here is one more hint."), {240, 2760, 4095, 495}, arial,
-             20.25, left, hidden},
-            {&P::m_label8, "Label8", "", {2640, 7080, 7575, 855}, arial, 36, centre, hidden},
+             kArial, 27.75, kCentre},
+            {&P::m_label2, "Label2", "", {2520, 4920, 7575, 855}, kArial, 36, kCentre},
+            {&P::m_label6, "Label6", "", {2520, 6000, 7575, 855}, kArial, 36, kCentre},
+            {&P::m_label9, "Label9", QT_TRANSLATE_NOOP("Form1", "Here is one more hint."), {240, 2760, 4095, 495}, kArial,
+             20.25, kLeft, kHidden},
+            {&P::m_label8, "Label8", "", {2640, 7080, 7575, 855}, kArial, 36, kCentre, kHidden},
             {&P::m_label3, "Label3", QT_TRANSLATE_NOOP("Form1", "Sorry!  The correct answer is:"),
-             {2640, 3960, 5535, 495}, arial, 20.25, left, hidden},
-            {&P::m_label4, "Label4", "", {8640, 3960, 735, 495}, arial, 20.25, left, hidden},
-            {&P::m_text1, "Text1", "", {1560, 4680, 615, 615}, arial, 24},
-            {&P::m_command1, "Command1", QT_TRANSLATE_NOOP("Form1", "Go"), {2280, 4680, 735, 615}, tnr, 18, centre,
-             hidden},
-            {&P::m_hearButton, "hearButton", "", {3120, 4680, 615, 615}, tnr, 18, centre, hidden},
-            {&P::m_command3, "Command3", QT_TRANSLATE_NOOP("Form1", "Try another"), {360, 3960, 2055, 495}, tnr, 14.25,
-             centre, hidden},
-            {&P::m_label7, "Label7", QT_TRANSLATE_NOOP("Form1", "Correct"), {960, 6840, 1455, 375}, arial, 15.75, left},
-            {&P::m_label10, "Label10", QT_TRANSLATE_NOOP("Form1", "Hints needed"), {960, 7320, 2415, 375}, arial, 15.75,
-             left},
-            {&P::m_label11, "Label11", QT_TRANSLATE_NOOP("Form1", "Missed"), {960, 7800, 1095, 375}, arial, 15.75, left},
-            {&P::m_label12, "Label12", "0", {0, 6840, 735, 375}, arial, 15.75, right},
-            {&P::m_label13, "Label13", "0", {0, 7320, 735, 375}, arial, 15.75, right},
-            {&P::m_label14, "Label14", "0", {0, 7800, 735, 375}, arial, 15.75, right},
+             {2640, 3960, 5535, 495}, kArial, 20.25, kLeft, kHidden},
+            {&P::m_label4, "Label4", "", {8640, 3960, 735, 495}, kArial, 20.25, kLeft, kHidden},
+            {&P::m_text1, "Text1", "", {1560, 4680, 615, 615}, kArial, 24},
+            {&P::m_command1, "Command1", QT_TRANSLATE_NOOP("Form1", "Go"), {2280, 4680, 735, 615}, kTimes, 18, kCentre,
+             kHidden},
+            {&P::m_hearButton, "hearButton", "", {3120, 4680, 615, 615}, kTimes, 18, kCentre, kHidden},
+            {&P::m_command3, "Command3", QT_TRANSLATE_NOOP("Form1", "Try another"), {360, 3960, 2055, 495}, kTimes, 14.25,
+             kCentre, kHidden},
+            {&P::m_label7, "Label7", QT_TRANSLATE_NOOP("Form1", "Correct"), {960, 6840, 1455, 375}, kArial, 15.75, kLeft},
+            {&P::m_label10, "Label10", QT_TRANSLATE_NOOP("Form1", "Hints needed"), {960, 7320, 2415, 375}, kArial, 15.75,
+             kLeft},
+            {&P::m_label11, "Label11", QT_TRANSLATE_NOOP("Form1", "Missed"), {960, 7800, 1095, 375}, kArial, 15.75, kLeft},
+            {&P::m_label12, "Label12", "0", {0, 6840, 735, 375}, kArial, 15.75, kRight},
+            {&P::m_label13, "Label13", "0", {0, 7320, 735, 375}, kArial, 15.75, kRight},
+            {&P::m_label14, "Label14", "0", {0, 7800, 735, 375}, kArial, 15.75, kRight},
         },
-        QColor(255, 255, 255));
+        kLabelText);
     m_text1->setMaxLength(1);
     m_text1->setAlignment(Qt::AlignLeft);
     // A palette, not a style sheet: style sheets bring in a whole engine of their own.

@@ -20,27 +20,24 @@ SaveLoadPanel::SaveLoadPanel(FormWindow &window, DesignView &view, MainScreenMod
       m_programFolder(std::move(programFolder)), m_navigation(std::move(navigation))
 {
     using P = SaveLoadPanel;
-    const char *const tnr = "Times New Roman";
-    const char *const sans = "MS Sans Serif";
-    constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    constexpr Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
+    using namespace ControlStyle;
     // Place and size in twips: left, top, width, height. All hidden until S or L.
     makeControls<SaveLoadPanel>(
         this, &window, "Form1",
         {
-            {&P::m_label5, "Label5", QT_TRANSLATE_NOOP("Form1", "Save as:"), {240, 1800, 1455, 375}, tnr, 14.25, left,
-             false},
-            {&P::m_text2, "Text2", "", {1800, 1800, 1695, 375}, sans, 8.25, left, false},
-            {&P::m_command4, "Command4", QT_TRANSLATE_NOOP("Form1", "Save"), {3600, 1800, 855, 375}, sans, 8.25, centre,
-             false},
-            {&P::m_command5, "Command5", QT_TRANSLATE_NOOP("Form1", "Load"), {3600, 1800, 735, 375}, sans, 8.25, centre,
-             false},
-            {&P::m_command7, "Command7", QT_TRANSLATE_NOOP("Form1", "Browse"), {1800, 2280, 735, 375}, sans, 8.25,
-             centre, false},
-            {&P::m_command9, "Command9", QT_TRANSLATE_NOOP("Form1", "Cancel"), {2880, 2280, 1455, 375}, sans, 8.25,
-             centre, false},
+            {&P::m_label5, "Label5", QT_TRANSLATE_NOOP("Form1", "Save as:"), {240, 1800, 1455, 375}, kTimes, 14.25, kLeft,
+             kHidden},
+            {&P::m_text2, "Text2", "", {1800, 1800, 1695, 375}, kSansSerif, 8.25, kLeft, kHidden},
+            {&P::m_command4, "Command4", QT_TRANSLATE_NOOP("Form1", "Save"), {3600, 1800, 855, 375}, kSansSerif, 8.25, kCentre,
+             kHidden},
+            {&P::m_command5, "Command5", QT_TRANSLATE_NOOP("Form1", "Load"), {3600, 1800, 735, 375}, kSansSerif, 8.25, kCentre,
+             kHidden},
+            {&P::m_command7, "Command7", QT_TRANSLATE_NOOP("Form1", "Browse"), {1800, 2280, 735, 375}, kSansSerif, 8.25,
+             kCentre, kHidden},
+            {&P::m_command9, "Command9", QT_TRANSLATE_NOOP("Form1", "Cancel"), {2880, 2280, 1455, 375}, kSansSerif, 8.25,
+             kCentre, kHidden},
         },
-        QColor(255, 255, 255));
+        kLabelText);
     m_controls = {m_label5, m_command5, m_command9, m_command7, m_command4, m_text2};
     // A name typed after a browse is the one to use, not the dialog's path.
     connect(m_text2, &QLineEdit::textEdited, this, [this] { filebrowsed = false; });

@@ -45,8 +45,9 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
             visibleWhileDrawing = visibleControls();
             pointerHidden = f->cursor().shape() == Qt::BitmapCursor;
             drawn = f->image().copy();
-            back = qRgb(int(f->designView().design.backred.toDouble()), int(f->designView().design.backgreen.toDouble()),
-                        int(f->designView().design.backblue.toDouble()));
+            back =
+                qRgb(int(f->designView().design.backred.toDouble()), int(f->designView().design.backgreen.toDouble()),
+                     int(f->designView().design.backblue.toDouble()));
             moveMouse(f);
         }
     };

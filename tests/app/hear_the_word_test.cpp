@@ -65,7 +65,8 @@ TEST_F(HearTheWordTest, TheSpeakerButtonSaysTheWordThenTheHintWordAndLeavesTheFo
     EXPECT_TRUE(f->questionPanel().hearButton()->isEnabled());
     // Beside "Go", on the same line.
     EXPECT_EQ(f->questionPanel().hearButton()->y(), f->questionPanel().Command1()->y());
-    EXPECT_GE(f->questionPanel().hearButton()->x(), f->questionPanel().Command1()->x() + f->questionPanel().Command1()->width());
+    EXPECT_GE(f->questionPanel().hearButton()->x(),
+              f->questionPanel().Command1()->x() + f->questionPanel().Command1()->width());
 
     const QStringList question{whole(f->questionPanel().Label2()), whole(f->questionPanel().Label6())};
     for (const char *typed : {"", "x"}) { // before a letter, and with one ("Go" then has the focus)
@@ -85,7 +86,8 @@ TEST_F(HearTheWordTest, TheSpeakerButtonSaysTheWordThenTheHintWordAndLeavesTheFo
     answer(f, wrongLetter());
     f->questionPanel().hearButton()->click();
     ASSERT_EQ(speaker.spoken.size(), 2u);
-    EXPECT_EQ(speaker.spoken[1], QStringList({whole(f->questionPanel().Label2()), whole(f->questionPanel().Label6()), whole(f->questionPanel().Label8())}));
+    EXPECT_EQ(speaker.spoken[1], QStringList({whole(f->questionPanel().Label2()), whole(f->questionPanel().Label6()),
+                                              whole(f->questionPanel().Label8())}));
     // Never the missing letter on its own.
     for (const QStringList &said : speaker.spoken)
         EXPECT_FALSE(said.contains(program->quiz().missingLetterText()));

@@ -322,7 +322,10 @@ TEST_F(KeyCommandsTest, MinusSlowsTheDesignAVisibleStepAPressPlusSpeedsItUpAndOt
             from = clock.now();
             passesFrom = f->designView().renderer().context().pacer.passesPaced();
         });
-        at(t + 3, [&] { rates.push_back((f->designView().renderer().context().pacer.passesPaced() - passesFrom) / (clock.now() - from)); });
+        at(t + 3, [&] {
+            rates.push_back((f->designView().renderer().context().pacer.passesPaced() - passesFrom) /
+                            (clock.now() - from));
+        });
     };
     // Yields that take little time, so that the design's passes are short.
     yieldAdvance = 0.0002;
@@ -334,7 +337,8 @@ TEST_F(KeyCommandsTest, MinusSlowsTheDesignAVisibleStepAPressPlusSpeedsItUpAndOt
         const double delay = f->designView().renderer().context().pacer.delaytimeadjusted().toDouble();
         for (char other : {'a', 'k', '5'})
             key(other);
-        EXPECT_EQ(f->designView().renderer().context().pacer.delaytimeadjusted().toDouble(), delay) << "only - and + change the pace";
+        EXPECT_EQ(f->designView().renderer().context().pacer.delaytimeadjusted().toDouble(), delay)
+            << "only - and + change the pace";
     });
     measureFrom(4.2);
     at(7.3, [&] { key('+'); });
@@ -385,7 +389,8 @@ TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDurin
     EXPECT_FALSE(program->quiz().awaitinganswer);
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
     EXPECT_TRUE(buttonNamed(f, "Command6")->hasFocus() || f->focusWidget() == buttonNamed(f, "Command6"));
-    for (QWidget *w : {(QWidget *)f->questionPanel().Text1(), (QWidget *)f->questionPanel().Command1(), (QWidget *)f->questionPanel().Label1(), (QWidget *)f->questionPanel().Label2(),
+    for (QWidget *w : {(QWidget *)f->questionPanel().Text1(), (QWidget *)f->questionPanel().Command1(),
+                       (QWidget *)f->questionPanel().Label1(), (QWidget *)f->questionPanel().Label2(),
                        (QWidget *)f->questionPanel().Label6(), (QWidget *)f->questionPanel().Label12()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(buttonNamed(f, "Command2")->isVisible());
@@ -400,8 +405,9 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_TRUE(f->savePanel().processingkey);
         EXPECT_TRUE(f->designView().design.paused);
         EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
-        for (QWidget *w : std::initializer_list<QWidget *>{f->savePanel().Label5(), f->savePanel().Text2(), f->savePanel().Command4(), f->savePanel().Command7(), f->savePanel().Command9(),
-                                                           buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f->savePanel().Label5(), f->savePanel().Text2(), f->savePanel().Command4(), f->savePanel().Command7(),
+                 f->savePanel().Command9(), buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_FALSE(f->savePanel().Command5()->isVisible());
         EXPECT_EQ(f->focusWidget(), f->savePanel().Text2());
@@ -536,7 +542,11 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         [&] { clock.advance(3); mouse(); },      [&] { clock.advance(200); },
         [&] { if (f->savePanel().Command9()->isVisible()) f->savePanel().Command9()->click(); },
         [&] { if (buttonNamed(f, "Command6")->isVisible()) buttonNamed(f, "Command6")->click(); },
-        [&] { f->questionPanel().Text1()->setText(program->quiz().missingLetterText()); if (f->questionPanel().Command1()->isVisible()) f->questionPanel().Command1()->click(); },
+        [&] {
+            f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+            if (f->questionPanel().Command1()->isVisible())
+                f->questionPanel().Command1()->click();
+        },
     };
     char topMarker;
     const auto top = reinterpret_cast<std::uintptr_t>(&topMarker);

@@ -28,13 +28,17 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
     EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(f->hasMouseTracking());
 
-    for (QWidget *w : std::initializer_list<QWidget *>{f->questionPanel().Label1(), f->questionPanel().Label2(), f->questionPanel().Label6(), f->questionPanel().Label7(), f->questionPanel().Label10(),
-                                                       f->questionPanel().Label11(), f->questionPanel().Label12(), f->questionPanel().Label13(), f->questionPanel().Label14(), f->questionPanel().Text1(),
-                                                       buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             f->questionPanel().Label1(), f->questionPanel().Label2(), f->questionPanel().Label6(),
+             f->questionPanel().Label7(), f->questionPanel().Label10(), f->questionPanel().Label11(),
+             f->questionPanel().Label12(), f->questionPanel().Label13(), f->questionPanel().Label14(),
+             f->questionPanel().Text1(), buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    for (QWidget *w : std::initializer_list<QWidget *>{f->questionPanel().Label3(), f->questionPanel().Label4(), f->savePanel().Label5(), f->questionPanel().Label8(), f->questionPanel().Label9(),
-                                                       f->questionPanel().Command1(), f->questionPanel().Command3(), f->savePanel().Command4(), f->savePanel().Command5(),
-                                                       buttonNamed(f, "Command6"), f->savePanel().Command7(), f->savePanel().Command9(), f->savePanel().Text2()})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             f->questionPanel().Label3(), f->questionPanel().Label4(), f->savePanel().Label5(),
+             f->questionPanel().Label8(), f->questionPanel().Label9(), f->questionPanel().Command1(),
+             f->questionPanel().Command3(), f->savePanel().Command4(), f->savePanel().Command5(),
+             buttonNamed(f, "Command6"), f->savePanel().Command7(), f->savePanel().Command9(), f->savePanel().Text2()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 
     EXPECT_EQ(f->questionPanel().Label1()->text(), "Type the missing letter.");

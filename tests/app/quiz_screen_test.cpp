@@ -97,8 +97,10 @@ TEST_F(QuizScreenTest, TwoWrongAnswersBringTheSecondHintThenTheAnswer)
     QString whole = f->questionPanel().Label2()->text();
     whole.replace('_', program->quiz().missingLetterText());
     EXPECT_EQ(f->questionPanel().Label4()->text(), whole);
-    EXPECT_GE(f->questionPanel().Label4()->width(), f->questionPanel().Label4()->fontMetrics().horizontalAdvance(whole));
-    EXPECT_GE(f->questionPanel().Command3()->x(), f->questionPanel().Label4()->x() + f->questionPanel().Label4()->width());
+    EXPECT_GE(f->questionPanel().Label4()->width(),
+              f->questionPanel().Label4()->fontMetrics().horizontalAdvance(whole));
+    EXPECT_GE(f->questionPanel().Command3()->x(),
+              f->questionPanel().Label4()->x() + f->questionPanel().Label4()->width());
     EXPECT_TRUE(f->questionPanel().Command3()->isVisible());
     EXPECT_FALSE(f->questionPanel().Text1()->isEnabled());
     EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
@@ -266,7 +268,8 @@ TEST_F(QuizScreenTest, ALetterThatFitsTheWordButNotTheHintIsWrong)
     // comes from a word that holds the letter once.
     Form1 *f = startWith("here\nwere\nhate\nhit\nhop\nwax\nwig\n");
     for (int k = 0; k < 2000; ++k) {
-        if (f->questionPanel().Label2()->text() == "_ere" && program->quiz().missingLetterText() == "h" && f->questionPanel().Label6()->text() == "_ate")
+        if (f->questionPanel().Label2()->text() == "_ere" && program->quiz().missingLetterText() == "h" &&
+            f->questionPanel().Label6()->text() == "_ate")
             break;
         f->questionPanel().Command3()->click();
     }

@@ -63,7 +63,8 @@ protected:
     }
     bool panelOpenIn(const char *mode) const
     {
-        return f->savePanel().processingkey && f->savePanel().Text2()->isVisible() && f->savePanel().Label5()->text() == mode;
+        return f->savePanel().processingkey && f->savePanel().Text2()->isVisible() &&
+               f->savePanel().Label5()->text() == mode;
     }
 };
 
@@ -218,7 +219,8 @@ TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameK
             EXPECT_TRUE(dialogs.messages.isEmpty()) << c.typed.toStdString();
             EXPECT_TRUE(loadedPeriod.identical(millPeriod)) << c.typed.toStdString();
             const auto slot = std::size_t(f->designView().history.CurrentNumber.toDouble());
-            EXPECT_TRUE(f->designView().history.PHistory[slot][3].identical(millPeriod)) << "the loaded design is recorded";
+            EXPECT_TRUE(f->designView().history.PHistory[slot][3].identical(millPeriod))
+                << "the loaded design is recorded";
         }
     }
     EXPECT_TRUE(f->modes().bypassSpelling);
@@ -305,7 +307,8 @@ TEST_F(SpeedTestAtStartUp, DrawsTheTestDesignOnTheShownMainScreen)
 {
     bool shownWhileTesting = false;
     eachYield = [&] {
-        if (Form1 *f = program->existingMainScreen(); f && f->designView().design.testingMachineSpeed && f->designView().design.doingdesign)
+        if (Form1 *f = program->existingMainScreen();
+            f && f->designView().design.testingMachineSpeed && f->designView().design.doingdesign)
             shownWhileTesting = f->isVisible();
     };
     Form1 *f = startWithStepsOf(0.001);
@@ -319,7 +322,8 @@ TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
     int yieldsOfTest = 0, looks = 0, unevenLooks = 0, repaintsDuringTest = 0;
     eachYield = [&] {
         Form1 *f = program->existingMainScreen();
-        if (!f || !f->designView().design.testingMachineSpeed || !f->designView().design.doingdesign || f->designView().design.IterationCounter < 1)
+        if (!f || !f->designView().design.testingMachineSpeed || !f->designView().design.doingdesign ||
+            f->designView().design.IterationCounter < 1)
             return;
         repaintsDuringTest = f->drawingRepaints();
         if (++yieldsOfTest % 200 != 1)
@@ -335,7 +339,8 @@ TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
     };
     Form1 *f = startWithStepsOf(0.5 / 4000);
     ASSERT_TRUE(f);
-    EXPECT_GT(f->designView().renderer().flashGuard().luminanceTransitions(), 0) << "the test design flashes when drawn flat out";
+    EXPECT_GT(f->designView().renderer().flashGuard().luminanceTransitions(), 0)
+        << "the test design flashes when drawn flat out";
     EXPECT_GT(looks, 1);
     EXPECT_EQ(unevenLooks, 0) << "of " << looks << " looks at the screen during the test";
     EXPECT_EQ(repaintsDuringTest, 0);

@@ -520,13 +520,15 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
         Form1 *quiz = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
         check(quiz);
         for (int wrong = 0; wrong < 2; ++wrong) {
-            quiz->questionPanel().Text1()->setText(program->quiz().missingLetterText() == QLatin1String("z") ? "q" : "z");
+            quiz->questionPanel().Text1()->setText(program->quiz().missingLetterText() == QLatin1String("z") ? "q"
+                                                                                                             : "z");
             quiz->questionPanel().Command1()->click();
             check(quiz);
         }
         bool done = false;
         eachYield = [&] {
-            if (done || !quiz->designView().design.doingdesign || clock.now() - quiz->designView().design.starttime < 0.3)
+            if (done || !quiz->designView().design.doingdesign ||
+                clock.now() - quiz->designView().design.starttime < 0.3)
                 return;
             done = true;
             for (const auto &[key, text] : {std::pair{Qt::Key_C, "c"}, {Qt::Key_S, "s"}}) {

@@ -69,9 +69,11 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     ASSERT_NE(f, nullptr);
     WholeWordPanel *panel = f->questionPanel().wholeWordPanel();
     EXPECT_TRUE(panel->isVisible());
-    for (QWidget *classic : {static_cast<QWidget *>(f->questionPanel().Label1()), static_cast<QWidget *>(f->questionPanel().Label2()),
-                             static_cast<QWidget *>(f->questionPanel().Label6()), static_cast<QWidget *>(f->questionPanel().Text1()),
-                             static_cast<QWidget *>(f->questionPanel().hearButton()), static_cast<QWidget *>(f->questionPanel().Command1())})
+    for (QWidget *classic :
+         {static_cast<QWidget *>(f->questionPanel().Label1()), static_cast<QWidget *>(f->questionPanel().Label2()),
+          static_cast<QWidget *>(f->questionPanel().Label6()), static_cast<QWidget *>(f->questionPanel().Text1()),
+          static_cast<QWidget *>(f->questionPanel().hearButton()),
+          static_cast<QWidget *>(f->questionPanel().Command1())})
         EXPECT_FALSE(classic->isVisible()) << classic->objectName().toStdString();
     EXPECT_TRUE(f->questionPanel().Label12()->isVisible()) << "the counters stay";
     // The quiz's start asks twice; only the question on screen is said.
