@@ -233,14 +233,15 @@ void QuestionPanel::Text1_Change()
         m_text1->setText(QString());
         return;
     }
-    const Text1Change change = m_quiz.text1Changed(m_text1->text());
-    if (change.changed) {
+    const AnswerTyped typed = m_quiz.answerTyped(m_text1->text());
+    if (typed.changed) {
         // Runs this handler again with the converted letter.
-        m_text1->setText(change.text);
+        m_text1->setText(typed.text);
     }
-    if (change.go == GoButton::Hide) {
+    // "Go" is shown, with the focus, for an answer that can be given.
+    if (typed.ready == AnswerReady::No) {
         m_command1->hide();
-    } else if (change.go == GoButton::Show) {
+    } else if (typed.ready == AnswerReady::Yes) {
         m_command1->show();
         m_command1->setFocus();
     }
