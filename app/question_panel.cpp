@@ -26,8 +26,6 @@ QuestionPanel::QuestionPanel(FormWindow &window, Quiz &quiz, Speaker *speaker, S
     createControls();
 }
 
-QuestionPanel::~QuestionPanel() = default;
-
 void QuestionPanel::createControls()
 {
     using P = QuestionPanel;

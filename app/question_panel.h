@@ -30,7 +30,6 @@ public:
     // speaker, settings: null for none (no speech; the defaults).
     QuestionPanel(FormWindow &window, Quiz &quiz, Speaker *speaker, Settings *settings, Dialogs &dialogs,
                   WakeUps &wakeUps, const Clock &clock, Random &random);
-    ~QuestionPanel() override;
 
     // The whole-word panel is made after every other control of the window:
     // it is the last in the Tab order and lies over the others.
@@ -63,13 +62,12 @@ public:
     // question (a wake-up of the program's event loop).
     WakeUpTimer &Timer1() { return m_timer1; }
 
-    // The controls that come and go together.
-    // The instruction, the word, the first hint, the answer box, the speaker
-    // (or, for a whole-word question, its panel).
+    // The controls that come and go together: the instruction, the word, the
+    // first hint, the answer box and the speaker (or, for a whole-word
+    // question, its panel); "Sorry!  The correct answer is:", the letter and
+    // "Try another"; Correct, Hints needed and Missed with their numbers.
     const ControlGroup &questionControls() const { return m_questionControls; }
-    // "Sorry!  The correct answer is:", the letter, "Try another".
     const ControlGroup &revealControls() const { return m_revealControls; }
-    // Correct, Hints needed, Missed with their numbers.
     const ControlGroup &counters() const { return m_counters; }
 
     // The question being shown: the hint words with their blanks (2: first, 3: second).
@@ -116,9 +114,9 @@ private:
     void Command1_Click(); // "Go"
     void Command3_Click(); // "Try another"
     void Timer1_Timer();
-    // The whole-word question: whether to ask it now, the controls of the
-    // kind of question asked, asking it (its word drawn and Timer1 started),
-    // and showing it at Timer1's tick (false when the question is a missing letter).
+    // The whole-word question: whether to ask it now, the controls of the kind
+    // of question asked, asking it (its word drawn and Timer1 started), and
+    // showing it at Timer1's tick (false for a missing letter).
     bool wholeWordWanted();
     void useQuestionControls(bool wholeWord);
     bool askWholeWord();
@@ -139,12 +137,11 @@ private:
     const Clock &m_clock;
     Random &m_random;
     WakeUpTimer m_timer1;
-    QLabel *m_label1 = nullptr, *m_label2 = nullptr, *m_label6 = nullptr, *m_label9 = nullptr, *m_label8 = nullptr;
-    QLabel *m_label3 = nullptr, *m_label4 = nullptr;
+    QLabel *m_label1 = nullptr, *m_label2 = nullptr, *m_label6 = nullptr, *m_label9 = nullptr, *m_label8 = nullptr,
+           *m_label3 = nullptr, *m_label4 = nullptr, *m_label7 = nullptr, *m_label10 = nullptr, *m_label11 = nullptr,
+           *m_label12 = nullptr, *m_label13 = nullptr, *m_label14 = nullptr;
     QLineEdit *m_text1 = nullptr;
     QPushButton *m_command1 = nullptr, *m_hearButton = nullptr, *m_command3 = nullptr;
-    QLabel *m_label7 = nullptr, *m_label10 = nullptr, *m_label11 = nullptr;
-    QLabel *m_label12 = nullptr, *m_label13 = nullptr, *m_label14 = nullptr;
     WholeWordPanel *m_wholeWordPanel = nullptr;
     ControlGroup m_questionControls;
     ControlGroup m_revealControls;
