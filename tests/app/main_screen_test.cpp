@@ -1,9 +1,11 @@
 #include "app_fixture.h"
+#include "app/whole_word_panel.h"
 #include "platform/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -17,6 +19,41 @@ protected:
     }
 };
 } // namespace
+
+// Each part makes its controls on the one window; whichever part makes a
+// control, it keeps its name, its place among the others in the order Tab
+// moves the focus, and the part hands out the control of that name.
+TEST_F(MainScreenTest, ItsControlsKeepTheirNamesAndTheirTabOrderWhicheverPartMakesThem)
+{
+    Form1 *f = start();
+    QStringList focusOrder;
+    for (QWidget *w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+        if (w->parentWidget() == f)
+            focusOrder << w->objectName();
+    EXPECT_EQ(focusOrder.join(u' ').toStdString(),
+              "Label1 Label2 Label6 Label9 Label8 Label3 Label4 Text1 Command1 hearButton Command3 Label7 Label10 "
+              "Label11 Label12 Label13 Label14 Command2 Command8 Command6 Label5 Text2 Command4 Command5 Command7 "
+              "Command9 pausedMark noticeMark wholeWordPanel");
+
+    QuestionPanel &q = f->questionPanel();
+    SaveLoadPanel &p = f->savePanel();
+    const std::pair<QWidget *, const char *> named[] = {
+        {q.Label1(), "Label1"},   {q.Label2(), "Label2"},     {q.Label3(), "Label3"},
+        {q.Label4(), "Label4"},   {q.Label6(), "Label6"},     {q.Label7(), "Label7"},
+        {q.Label8(), "Label8"},   {q.Label9(), "Label9"},     {q.Label10(), "Label10"},
+        {q.Label11(), "Label11"}, {q.Label12(), "Label12"},   {q.Label13(), "Label13"},
+        {q.Label14(), "Label14"}, {q.Text1(), "Text1"},       {q.Command1(), "Command1"},
+        {q.Command3(), "Command3"}, {q.hearButton(), "hearButton"}, {q.wholeWordPanel(), "wholeWordPanel"},
+        {p.Label5(), "Label5"},   {p.Text2(), "Text2"},       {p.Command4(), "Command4"},
+        {p.Command5(), "Command5"}, {p.Command7(), "Command7"}, {p.Command9(), "Command9"},
+        {f->designView().pausedMark(), "pausedMark"}, {f->designView().noticeMark(), "noticeMark"},
+    };
+    for (const auto &[control, name] : named) {
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->objectName().toStdString(), name);
+        EXPECT_EQ(control->parentWidget(), f) << name;
+    }
+}
 
 TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
 {
