@@ -1,28 +1,19 @@
 #include "app/form1.h"
 
 #include "app/drawing_loop.h"
-#include "app/renderer_host.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
-#include "platform/settings.h"
-#include "platform/speech/speaker.h"
 #include "platform/services.h"
 #include "platform/every_screen.h"
 #include "platform/screen_awake.h"
 #include "platform/twips.h"
 
-#include <QBitmap>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTimer>
 #include <QCloseEvent>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <algorithm>
+#include <QScreen>
 #include <cmath>
 
 using namespace ControlStyle;
@@ -120,11 +111,12 @@ void Form1::startUp()
     if (quiz.numofwords == 0 && !m_facts.startsAsScreenSaver)
         readStartingWordList(s, quiz, this);
     setWordFontSize(quiz.fontSize());
-    m_view->design.MinimumDesignTime = 2.75;
+    DesignState &design = m_view->design;
+    design.MinimumDesignTime = 2.75;
     m_panel->processingkey = false;
-    m_view->design.autocycle = false;
-    m_view->design.timeperdesign = 180;
-    m_view->design.testingMachineSpeed = true;
+    design.autocycle = false;
+    design.timeperdesign = 180;
+    design.testingMachineSpeed = true;
     // The speed test draws its design on the main screen, which shows none
     // of it: drawn flat out, the design would flash, and held back it would
     // not be counted.
@@ -132,7 +124,7 @@ void Form1::startUp()
     showScreen();
     m_panel->Command5_Click();
     // Without its design (a message said why) there is no test to wait for.
-    if (m_view->design.testingMachineSpeed && !m_view->drawingLoop().isDrawing())
+    if (design.testingMachineSpeed && !m_view->drawingLoop().isDrawing())
         afterSpeedTest();
 }
 
@@ -311,7 +303,9 @@ void Form1::updateWatching(bool drawing)
     ScreenAwake *awake = m_services.screenAwake;
     if (!awake)
         return;
-    if (drawing && (m_modes.bypassSpelling || m_view->design.autocycle) && !m_modes.screensavermode && !m_view->design.testingMachineSpeed)
+    const DesignState &design = m_view->design;
+    if (drawing && (m_modes.bypassSpelling || design.autocycle) && !m_modes.screensavermode &&
+        !design.testingMachineSpeed)
         awake->watchingStarted();
     else
         awake->watchingStopped();

@@ -30,7 +30,8 @@ bool isKey(int code, char letter) { return code == letter || code == letter - 'A
 
 void Form1::Form1_KeyPress(int KeyAscii)
 {
-    const auto inDesign = [this] { return m_view->design.doingdesign || m_modes.bypassSpelling; };
+    DesignState &design = m_view->design;
+    const auto inDesign = [this, &design] { return design.doingdesign || m_modes.bypassSpelling; };
     const auto noPanel = [this] { return !m_panel->processingkey; };
 
     // 1. Esc ends the program in every mode.
@@ -43,9 +44,10 @@ void Form1::Form1_KeyPress(int KeyAscii)
         GoBackOneDesign();
     // 3. On a question Backspace clears the typed answer. A box that cannot
     //    take the focus (answer revealed, error screen) is left as it is.
-    if (KeyAscii == kBackspace && !inDesign() && noPanel() && m_question->Text1()->isEnabled() && m_question->Text1()->isVisible()) {
-        m_question->Text1()->setText(QString());
-        m_question->Text1()->setFocus();
+    QLineEdit *const Text1 = m_question->Text1(); // the answer box
+    if (KeyAscii == kBackspace && !inDesign() && noPanel() && Text1->isEnabled() && Text1->isVisible()) {
+        Text1->setText(QString());
+        Text1->setFocus();
     }
     // 4. The panel for saving.
     if (isKey(KeyAscii, 'S') && inDesign() && noPanel())
@@ -56,13 +58,13 @@ void Form1::Form1_KeyPress(int KeyAscii)
         m_panel->openLoadPanel();
     // 5. Screen-saver mode: any key ends the program, unless a design is paused
     //    (which S and L above have just done).
-    if (!m_view->design.paused && m_modes.screensavermode) {
+    if (!design.paused && m_modes.screensavermode) {
         end();
         return;
     }
     // 7. Designs follow one another.
     if (isKey(KeyAscii, 'C') && inDesign() && noPanel()) {
-        m_view->design.autocycle = true;
+        design.autocycle = true;
         m_view->showNotice(tr("Designs follow one another"));
     }
     // 8. The current design again from its start (only once there is one, and
@@ -70,13 +72,13 @@ void Form1::Form1_KeyPress(int KeyAscii)
     if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !m_question->quiz().awaitinganswer)
         m_view->repeatDesign();
     // 9. While a design is drawn.
-    if (m_view->design.doingdesign) {
+    if (design.doingdesign) {
         if (isKey(KeyAscii, 'P') && noPanel())
-            m_view->setPaused(!m_view->design.paused);
+            m_view->setPaused(!design.paused);
         if ((KeyAscii == ' ' || KeyAscii == kEnter) && noPanel())
             spaceOrEnterInDesign();
-        if (isKey(KeyAscii, 'K') && noPanel() && m_view->design.autocycle)
-            m_view->design.autocycle = false;
+        if (isKey(KeyAscii, 'K') && noPanel() && design.autocycle)
+            design.autocycle = false;
         // Slower and faster by a step that shows: a pass a quarter longer or
         // shorter each press. Other keys leave the delay as it is.
         if (KeyAscii == '-')
@@ -85,12 +87,12 @@ void Form1::Form1_KeyPress(int KeyAscii)
             m_view->faster();
     }
     // 10. On a question "*" switches to design-only mode.
-    if (!m_view->design.doingdesign && KeyAscii == '*')
+    if (!design.doingdesign && KeyAscii == '*')
         switchToDesignOnly();
     // 11. Screen-saver mode, from auto-cycling designs only.
-    if (isKey(KeyAscii, 'Q') && m_view->design.autocycle && noPanel()) {
+    if (isKey(KeyAscii, 'Q') && design.autocycle && noPanel()) {
         m_modes.screensavermode = true;
-        m_view->design.timeperdesign = 90;
+        design.timeperdesign = 90;
         m_view->showNotice(tr("Screen saver"));
     }
     // 12. The word-list error screen's way out.
@@ -100,22 +102,23 @@ void Form1::Form1_KeyPress(int KeyAscii)
 
 void Form1::spaceOrEnterInDesign()
 {
-    const double elapsed = m_services.clock.now() - m_view->design.starttime;
+    DesignState &design = m_view->design;
+    const double elapsed = m_services.clock.now() - design.starttime;
     // Space and Enter are deliberate: while paused they resume and move on,
     // rather than leave the next design or question waiting paused.
-    if (!m_view->design.autocycle) {
+    if (!design.autocycle) {
         // A moment after the design began (a fifth of the mouse's wait), they
         // end it and bring the next question.
-        if (elapsed > 0.2 * m_view->design.MinimumDesignTime && m_view->design.doingdesign) {
+        if (elapsed > 0.2 * design.MinimumDesignTime && design.doingdesign) {
             m_view->setPaused(false);
             m_view->setMousePointer(0);
-            m_view->design.doingdesign = false;
+            design.doingdesign = false;
             setup();
         }
     } else {
         // Over time by the time-limit rule, so the next design follows at once.
         m_view->setPaused(false);
-        m_view->design.starttime = m_services.clock.now() - m_view->design.timeperdesign - 1;
+        design.starttime = m_services.clock.now() - design.timeperdesign - 1;
     }
 }
 
@@ -127,17 +130,18 @@ void Form1::Form1_KeyDown(int KeyCode)
 
 void Form1::Form1_MouseMove()
 {
+    DesignState &design = m_view->design;
     if (m_modes.screensavermode) {
         end();
         return;
     }
     // A design cannot be ended by the mouse before it has run a moment, nor
     // while it is paused.
-    const double elapsed = m_services.clock.now() - m_view->design.starttime;
-    if (!m_view->design.paused && elapsed > m_view->design.MinimumDesignTime && m_view->design.doingdesign) {
+    const double elapsed = m_services.clock.now() - design.starttime;
+    if (!design.paused && elapsed > design.MinimumDesignTime && design.doingdesign) {
         m_view->setMousePointer(0);
-        m_view->design.doingdesign = false;
-        m_view->design.autocycle = false;
+        design.doingdesign = false;
+        design.autocycle = false;
         setup();
     }
 }
