@@ -28,6 +28,15 @@ void Surface::cls()
     currentY = 0;
 }
 
+void Surface::clsUnseen()
+{
+    drawClear(backColor);
+    if (watcher)
+        watcher->clearedUnseen(*this, backColor);
+    currentX = 0;
+    currentY = 0;
+}
+
 void Surface::line(double x1, double y1, double x2, double y2)
 {
     if (finite(x1, y1) && finite(x2, y2)) {
