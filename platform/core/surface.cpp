@@ -19,19 +19,16 @@ void circleRadii(double radius, double aspect, double &rx, double &ry)
     }
 }
 
-void Surface::cls()
-{
-    drawClear(backColor);
-    if (watcher)
-        watcher->cleared(*this, backColor);
-    currentX = 0;
-    currentY = 0;
-}
+void Surface::cls() { clear(true); }
 
-void Surface::clsUnseen()
+void Surface::clsUnseen() { clear(false); }
+
+void Surface::clear(bool seen)
 {
     drawClear(backColor);
-    if (watcher)
+    if (watcher && seen)
+        watcher->cleared(*this, backColor);
+    else if (watcher)
         watcher->clearedUnseen(*this, backColor);
     currentX = 0;
     currentY = 0;

@@ -94,6 +94,10 @@ protected:
 
     std::string m_fontFamily = "Sans Serif";
     double m_fontSize = 8.25;
+
+private:
+    // cls (seen: on the screen) or clsUnseen.
+    void clear(bool seen);
 };
 
 // Radii of a circle with an aspect, by the rule of Surface::circle.

@@ -10,18 +10,15 @@
 namespace {
 
 // The screen-saver module in a window of its own (no daemon's window around
-// it), on the fake clock and wake-ups. The test's loop turns until the
-// module has drawn the first step of its first real design: each turn runs
-// Qt's events and the next wake-up, the clock moved on to its time.
-class ScreenSaverModule : public ::testing::Test
+// it), with the app tests' fake services. It draws for ever, so the loop is
+// the test's own, not the one that runs until the program rests: it turns
+// until the module has drawn the first step of its first real design, each
+// turn running Qt's events and the next wake-up, the clock moved on to its
+// time.
+class ScreenSaverModule : public AppTest
 {
 protected:
-    TestClock clock;
-    Random random;
-    FakeDialogs dialogs;
-    FakeEnder ender;
-    FakeWakeUps wakeUps{clock};
-    Services services{clock, random, dialogs, ender, wakeUps, QStringLiteral(QUILLMERE_DATA_DIR)};
+    ScreenSaverModule() { wakeUps.started = nullptr; }
 
     // What the loop saw.
     struct Start
