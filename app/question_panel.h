@@ -31,8 +31,9 @@ public:
     QuestionPanel(FormWindow &window, Quiz &quiz, Speaker *speaker, Settings *settings, Dialogs &dialogs,
                   WakeUps &wakeUps, const Clock &clock, Random &random);
 
-    // The whole-word panel is made after every other control of the window:
-    // it is the last in the Tab order and lies over the others.
+    // The whole-word panel is made after every other control of the window
+    // (it is the last in the Tab order and lies over the others); the
+    // panel's controls are connected then, after the whole-word panel's own.
     void createWholeWordPanel();
 
     // The controls, by the names they have always had.
