@@ -36,7 +36,7 @@ struct RendererHost
     // Whether what is drawn reaches the screen now. A window that keeps the
     // drawing to itself (the start-up speed test) shows nothing that could
     // flash, so the flash guard need hold nothing back. Left empty: it does.
-    std::function<bool()> drawingShown;
+    std::function<bool()> drawingReachesScreen;
     // Once per renderer call, and again when a nested call restarts it: hide
     // every control of the main window and select the invisible pointer.
     std::function<void()> onEntry;

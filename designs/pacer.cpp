@@ -319,7 +319,7 @@ void Pacer::sleepUntil(double time, bool leaveWhenStopped)
     if (m_options.skipPacing || !canSleep() || time == -std::numeric_limits<double>::infinity())
         return;
     // Nothing drawn reaches the screen: nothing can flash there.
-    if (m_host.drawingShown && !m_host.drawingShown())
+    if (m_host.drawingReachesScreen && !m_host.drawingReachesScreen())
         return;
     const double start = m_clock.now();
     if (!(time - start > kNothingLeft))
