@@ -1,7 +1,8 @@
 #include "designs/pacer.h"
 
-#include "designs/design_context.h"
+#include "designs/design_state.h"
 #include "designs/flash_guard.h"
+#include "designs/host.h"
 #include "designs/numbers.h"
 #include "platform/core/fiber.h"
 
