@@ -11,7 +11,7 @@ RendererHost rendererHostFor(std::function<double()> workSeconds, FormWindow &wi
     RendererHost host;
     host.workSeconds = std::move(workSeconds);
     host.present = [&window] { window.presentDrawn(); };
-    host.drawingShown = [&window] { return window.drawingShown(); };
+    host.drawingReachesScreen = [&window] { return window.drawingShown(); };
     return host;
 }
 
