@@ -116,6 +116,24 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesInSaveModeAndLoadsInLoadMode)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesAndTheDesignGoesOnAsAfterTheSaveButton)
+{
+    // Enter is what a child presses after typing the name: the line edit
+    // passes the key on to the window once the panel has closed, where it must
+    // not end the design that was just saved.
+    double started = 0;
+    duringADesign([&] {
+        clock.advance(1);
+        started = f->designView().design.starttime;
+        openToSave("kept by enter");
+        typeKey(f, Qt::Key_Return, "\r");
+        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_TRUE(f->designView().design.doingdesign) << "the saved design goes on";
+        EXPECT_EQ(f->designView().design.starttime, started) << "no new design began";
+    });
+    EXPECT_TRUE(QFile::exists(file("kept by enter.fgr")));
+}
+
 TEST_F(SaveLoadPanelTest, TheFileDialogsSayWhatTheyAreFor)
 {
     duringADesign([&] {
