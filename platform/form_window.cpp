@@ -103,14 +103,20 @@ void FormWindow::installKeyPreview()
 
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && watched != this)
+        m_previewedForChild = nullptr;
     if (event->type() == QEvent::KeyPress && watched != this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        m_previewedForChild = key;
         const bool windowHadKeyboard = focusWidget() == this;
-        if (keyPreview(static_cast<QKeyEvent *>(event)))
-            return true;
         // A key whose command gave the keyboard to the window itself (a design
         // began) has done its work: the control it was typed on, which does
         // not take it, would pass it on to the window to act a second time.
-        return !windowHadKeyboard && focusWidget() == this;
+        if (keyPreview(key) || (!windowHadKeyboard && focusWidget() == this)) {
+            m_previewedForChild = nullptr;
+            return true;
+        }
+        return false;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -120,9 +126,16 @@ void FormWindow::keyPressEvent(QKeyEvent *event)
     // A key that a focused child did not take comes on to the window; it has
     // been previewed on its way to the child already.
     const QWidget *focus = focusWidget();
-    const bool fromChild = focus && focus != this && isAncestorOf(focus);
+    const bool fromChild = (focus && focus != this && isAncestorOf(focus)) || event == m_previewedForChild;
+    m_previewedForChild = nullptr;
     if (fromChild || !keyPreview(event))
         QWidget::keyPressEvent(event);
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    m_previewedForChild = nullptr;
+    QWidget::keyReleaseEvent(event);
 }
 
 void FormWindow::hideEvent(QHideEvent *event)

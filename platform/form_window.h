@@ -53,6 +53,7 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -75,6 +76,11 @@ private:
     int m_drawingRepaints = 0;
     bool m_drawingShown = true;
     Rgb m_hiddenBack; // what the window shows while the drawing is not shown
+    // The key press last previewed on its way to a child, until its release:
+    // a child may pass a key on to the window after its own handling gave the
+    // window the keyboard (Enter in a line edit), and that key must not be
+    // previewed a second time. Only compared, never read through.
+    const QKeyEvent *m_previewedForChild = nullptr;
 };
 
 // The character code of a key press as the program's key handlers see it:
