@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/desktop_identity.h"
 #include "platform/screen_awake.h"
+#include "platform/session_bus.h"
 #include "platform/wake_ups.h"
 
 #include <QApplication>
@@ -74,6 +75,10 @@ int main(int argc, char **argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    // The first control given its text connects Qt's accessibility bridge to
+    // the session bus, before the first window is shown: where there is no
+    // bus and none can be started, it is known at once, without a fork.
+    skipSessionBusSearchInVain();
     qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
