@@ -15,11 +15,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmapCache>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 
 namespace {
+
+constexpr int kDrawnControlsCacheKiB = 64;
 
 const char *const kNoDisplay = "Quillmere needs a graphical desktop: no display was found.\n";
 
@@ -82,6 +85,10 @@ int main(int argc, char **argv)
     qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    // Qt keeps the pictures of drawn controls (a button's face at each size
+    // and state) up to 10 MB, for the whole run; the program's few controls
+    // draw again at once, so little is kept.
+    QPixmapCache::setCacheLimit(kDrawnControlsCacheKiB);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
     setDesktopIdentity(app, QStringLiteral(QUILLMERE_VERSION));
