@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "platform/every_screen.h"
 #include "platform/screen_awake.h"
+#include "platform/speaker_icon.h"
 #include "platform/twips.h"
 
 #include <QBitmap>
@@ -148,7 +149,7 @@ void Form1::createControls()
     connect(&m_noticeTimer, &QTimer::timeout, noticeMark, &QWidget::hide);
     placePausedMark();
 
-    hearButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    hearButton->setIcon(speakerIcon(*style()));
     hearButton->setIconSize(hearButton->size() * 2 / 3);
     hearButton->setAccessibleName(tr("Hear the word"));
     hearButton->setFocusPolicy(Qt::NoFocus);
