@@ -64,10 +64,12 @@ void ScreenSaverWindow::run()
     m_services.random.randomize(m_services.clock.timer());
 
     // The speed test, as at the program's start: the test design for half a
-    // second. Without the design there is no speed rule, and no message
-    // either, since nobody is there to read it.
+    // second, drawn off the screen (flat out it would flash, and held back
+    // it would not be counted). Without the design there is no speed rule,
+    // and no message either, since nobody is there to read it.
     connect(m_drawing, &DrawingLoop::finished, this, &ScreenSaverWindow::cycleDesigns);
     design.testingMachineSpeed = true;
+    setDrawingShown(false);
     clearForLoad(design);
     const std::string name = LoadName(design, m_services.programFolder.toStdString(), std::string(), false);
     if (!loadDesignWithSecondTry(design, name).ok()) {
@@ -82,6 +84,7 @@ void ScreenSaverWindow::stopDrawing() { m_drawing->stop(); }
 
 void ScreenSaverWindow::cycleDesigns()
 {
+    setDrawingShown(true);
     design.testingMachineSpeed = false;
     design.autocycle = true;
     design.timeperdesign = kSecondsPerDesign;

@@ -23,7 +23,7 @@ public:
     ScreenSaverWindow(Services &services, QWindow *host, unsigned long hostId);
     ~ScreenSaverWindow() override;
 
-    // The speed test (on the test design, drawn in the window), then designs
+    // The speed test (on the test design, none of it shown), then designs
     // changing every 90 seconds until the process ends. Returns at once: the
     // drawing goes on from the event loop.
     void run();

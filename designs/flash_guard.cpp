@@ -405,6 +405,13 @@ void FlashGuard::cleared(const Surface &surface, Rgb colour)
     m_dirty.clear();
 }
 
+void FlashGuard::clearedUnseen(const Surface &surface, Rgb colour)
+{
+    start(surface, colour);
+    m_hot = false;
+    m_settled = -std::numeric_limits<double>::infinity();
+}
+
 void FlashGuard::lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2)
 {
     if (!m_started)

@@ -77,6 +77,9 @@ public:
     static double linear(int channel);
 
     void cleared(const Surface &surface, Rgb colour) override;
+    // The screen shows `colour` and has made no transition: the guard begins
+    // again from it (the counts of transitions seen go on).
+    void clearedUnseen(const Surface &surface, Rgb colour) override;
     void lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2) override;
     void boxDrawn(const Surface &surface, double x1, double y1, double x2, double y2, bool filled) override;
     void ellipseDrawn(const Surface &surface, double cx, double cy, double rx, double ry) override;

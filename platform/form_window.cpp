@@ -55,8 +55,11 @@ void FormWindow::setDrawingShown(bool shown)
         m_hiddenBack = m_surface->backColor;
         return;
     }
-    // The screen showed this colour all along: it stays, the drawing goes.
-    setBackColor(m_hiddenBack);
+    // The screen showed this colour all along: it stays, the drawing goes,
+    // and nothing of it was seen.
+    m_surface->backColor = m_hiddenBack;
+    m_surface->clsUnseen();
+    setPaletteColour(m_hiddenBack);
 }
 
 void FormWindow::repaintDrawn()
@@ -82,6 +85,11 @@ void FormWindow::setBackColor(Rgb colour)
     // A new background colour repaints the whole window, as Cls does.
     m_surface->backColor = colour;
     m_surface->cls();
+    setPaletteColour(colour);
+}
+
+void FormWindow::setPaletteColour(Rgb colour)
+{
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(colour.r, colour.g, colour.b));
     setPalette(pal);

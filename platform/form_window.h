@@ -40,7 +40,8 @@ public:
     // While the drawing is not shown, the window shows its background colour
     // alone and the drawing goes on off the screen (the start-up speed test
     // is counted, not watched). Showing it again clears the window first, so
-    // nothing drawn meanwhile ever reaches the screen.
+    // nothing drawn meanwhile ever reaches the screen (nor counts as seen
+    // by the surface's watcher).
     void setDrawingShown(bool shown);
     bool drawingShown() const { return m_drawingShown; }
 
@@ -58,6 +59,7 @@ protected:
 
 private:
     void followDevicePixelRatio();
+    void setPaletteColour(Rgb colour);
     // What the surface drew is repainted at most once per display frame,
     // all of it at once: each stroke repainted (and sent to the display
     // server) on its own would cost both a core when a design draws fast.

@@ -172,11 +172,13 @@ void Review::misspelled(const std::vector<QString> &letters)
     save();
 }
 
-void Review::answered(AnswerKind kind, QuestionKind question)
+void Review::answered(AnswerKind kind, QuestionKind question, const std::vector<QString> &mistakes)
 {
     if (m_currentAnswered)
         return;
     m_currentAnswered = true;
+    if (!mistakes.empty())
+        m_record.addMistakes(m_current, mistakes);
     m_record.add(m_current, kind, now().date(), question);
     if (kind != AnswerKind::RightFirst)
         m_pending.push_back(Pending{m_current, m_questions, 0});

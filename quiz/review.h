@@ -51,9 +51,11 @@ public:
     void asked(const std::u32string &word);
     // The question on screen ended this way (once per question): counted,
     // its word queued again when it was not right the first time, and the
-    // record written.
-    void answered(AnswerKind kind, QuestionKind question = QuestionKind::MissingLetter);
-    // A whole word spelled wrong (at either try) in the question on screen:
+    // record written. `mistakes`: the letters got wrong in its last try (a
+    // whole word missed), counted first, in the same write.
+    void answered(AnswerKind kind, QuestionKind question = QuestionKind::MissingLetter,
+                  const std::vector<QString> &mistakes = {});
+    // A whole word spelled wrong at a try that leaves the question open:
     // the letters got wrong are counted, and the record written.
     void misspelled(const std::vector<QString> &letters);
 

@@ -62,13 +62,16 @@ SpellResult Quiz::spell(const QString &typed, bool secondTry)
         review.answered(secondTry ? AnswerKind::RightAfterHint : AnswerKind::RightFirst, QuestionKind::WholeWord);
         return result;
     }
-    review.misspelled(mistakenLetters(result.mark));
+    // The record is written once for each try: with the miss itself at the
+    // second one.
+    const std::vector<QString> mistakes = mistakenLetters(result.mark);
     if (secondTry) {
         result.outcome = Spelled::Missed;
         ++nummissed;
-        review.answered(AnswerKind::Missed, QuestionKind::WholeWord);
+        review.answered(AnswerKind::Missed, QuestionKind::WholeWord, mistakes);
     } else {
         result.outcome = Spelled::TryAgain;
+        review.misspelled(mistakes);
     }
     return result;
 }

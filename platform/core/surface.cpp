@@ -19,11 +19,17 @@ void circleRadii(double radius, double aspect, double &rx, double &ry)
     }
 }
 
-void Surface::cls()
+void Surface::cls() { clear(true); }
+
+void Surface::clsUnseen() { clear(false); }
+
+void Surface::clear(bool seen)
 {
     drawClear(backColor);
-    if (watcher)
+    if (watcher && seen)
         watcher->cleared(*this, backColor);
+    else if (watcher)
+        watcher->clearedUnseen(*this, backColor);
     currentX = 0;
     currentY = 0;
 }

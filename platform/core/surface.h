@@ -19,6 +19,9 @@ class SurfaceWatcher
 public:
     virtual ~SurfaceWatcher() = default;
     virtual void cleared(const Surface &surface, Rgb colour) = 0;
+    // Cleared to `colour`, which the screen has shown alone all along: what
+    // was drawn before never reached it (Surface::clsUnseen).
+    virtual void clearedUnseen(const Surface &surface, Rgb colour) = 0;
     // In foreColor, drawWidth pixels wide.
     virtual void lineDrawn(const Surface &surface, double x1, double y1, double x2, double y2) = 0;
     // Filled with foreColor, or an outline in foreColor.
@@ -56,6 +59,9 @@ public:
 
     // Fill with backColor; the current position goes to (0, 0).
     void cls();
+    // The same, for a drawing kept off the screen, which showed backColor
+    // alone meanwhile: to the watcher, nothing drawn before was ever seen.
+    void clsUnseen();
     // A line from (x1, y1) to (x2, y2) in foreColor; the current position goes to (x2, y2).
     void line(double x1, double y1, double x2, double y2);
     // A line from the current position.
@@ -88,6 +94,10 @@ protected:
 
     std::string m_fontFamily = "Sans Serif";
     double m_fontSize = 8.25;
+
+private:
+    // cls (seen: on the screen) or clsUnseen.
+    void clear(bool seen);
 };
 
 // Radii of a circle with an aspect, by the rule of Surface::circle.

@@ -365,3 +365,47 @@ TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
     EXPECT_GT(seen.heldBack, 0.2) << "a shown drawing that flashes is held back";
     EXPECT_LT(seen.steps, unguarded.steps);
 }
+
+// A window that kept its drawing off the screen shows it again cleared to
+// the colour it showed all along: nothing the guard saw drawn meanwhile
+// reached the screen, and none of it may hold back what comes next. A clear
+// the screen does show is judged as ever.
+TEST(FlashGuard, ADrawingClearedUnseenHoldsNothingBackOfWhatWasDrawnBefore)
+{
+    struct Case
+    {
+        const char *what;
+        void (Surface::*clear)();
+        bool held;
+    };
+    const Case cases[] = {
+        {"cleared on the screen", &Surface::cls, true},
+        {"cleared unseen", &Surface::clsUnseen, false},
+    };
+    for (const Case &c : cases) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.ctx().pacer.setYieldSeconds(0.001);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(101)); // 0.1 s a pass
+        rig.surface.backColor = kBlack;
+        rig.surface.cls();
+        // Black and white over a quarter of the window, five times a second.
+        const double start = rig.clock.now();
+        for (int pass = 0; rig.clock.now() - start < 2; ++pass) {
+            rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
+            rig.surface.box(1000, 1000, 8500, 6500, true);
+            rig.ctx().pacer.pace();
+        }
+        ASSERT_GT(rig.ctx().pacer.secondsHeldBack(), 0) << c.what << ": the guard held the flashing square";
+        rig.surface.foreColor = kWhite;
+        rig.surface.box(1000, 1000, 8500, 6500, true);
+        const long transitions = rig.renderer.flashGuard().luminanceTransitions();
+        // To black: on the screen, a change that white again would reverse.
+        rig.surface.backColor = kBlack;
+        (rig.surface.*c.clear)();
+        FlashGuard &guard = rig.renderer.flashGuard();
+        EXPECT_EQ(guard.clearNotBefore(kWhite) > rig.clock.now(), c.held) << c.what;
+        EXPECT_GE(guard.luminanceTransitions(), transitions) << c.what << ": the count of what was seen goes on";
+        EXPECT_EQ(rig.surface.only(RecordingSurface::Kind::Clear).back().back, kBlack) << c.what;
+    }
+}
