@@ -13,23 +13,6 @@ using namespace xtest;
 namespace {
 const std::string kProgram = std::string(QUILLMERE_BIN_DIR) + "/quillmere";
 
-// A folder of the test's own, removed afterwards.
-struct Folder
-{
-    Folder()
-    {
-        char name[] = "/tmp/quillmere-bus-XXXXXX";
-        if (::mkdtemp(name))
-            path = name;
-    }
-    ~Folder()
-    {
-        if (!path.empty())
-            std::system(("rm -rf '" + path + "'").c_str());
-    }
-    std::string path;
-};
-
 // The variable unset while it lives, as it was afterwards.
 struct Unset
 {
@@ -69,11 +52,9 @@ TEST(SessionBusOnX, WhereDbusLaunchCanBeRunTheProgramStillAsksItForABus)
         GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb)";
     Connection x(server.display);
     ASSERT_TRUE(x.ok());
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x.c, x.screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x.c);
+    x.watchTopLevelWindows();
 
-    Folder home, bin, runtime;
+    const ScratchFolder home("quillmere-bus-home"), bin("quillmere-bus-bin"), runtime("quillmere-bus-run");
     ASSERT_FALSE(home.path.empty() || bin.path.empty() || runtime.path.empty());
     ::chmod(runtime.path.c_str(), 0700);
     // A dbus-launch that notes how it was asked and finds no bus.
