@@ -8,5 +8,5 @@ class QStyle;
 // icon theme's speaker, else a 16 px picture of Qt's; that picture is read
 // here as the PNG it is, where the style would first ask every image-format
 // plugin (GIF, ICO, JPEG) whether it reads it, bringing each into the
-// program with libjpeg, 0.2 MB, for a picture none of them is for.
+// program, with libjpeg, for a picture none of them is for.
 QIcon speakerIcon(const QStyle &style);
