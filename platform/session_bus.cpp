@@ -8,21 +8,23 @@ namespace {
 
 bool isSet(const char *value) { return value && *value; }
 
-// The user's bus as libdbus takes it: a socket of this user's, not followed
-// through a link.
+// Whether libdbus might take the user's bus from the runtime folder: it
+// looks for a socket of the user's named "bus" there; whatever has that name
+// is left to it to judge.
 bool userBusIn(const char *runtimeDir)
 {
     if (!isSet(runtimeDir))
         return false;
     struct stat st;
     const std::string bus = std::string(runtimeDir) + "/bus";
-    return ::lstat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
+    return ::lstat(bus.c_str(), &st) == 0;
 }
 
+// Whether an exec of the file might run something (a folder never does).
 bool runnable(const std::string &file)
 {
     struct stat st;
-    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
+    return ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
 }
 
 // As execvp searches: an empty entry is the current folder; without PATH,

@@ -18,9 +18,9 @@ struct SessionBusLookup
 };
 
 // True when such a search can only end without a bus, after the fork: no
-// address is named, the runtime folder holds no socket of this user's named
-// "bus", and no dbus-launch could be run, while DISPLAY is set (without it
-// libdbus gives up without forking).
+// address is named, nothing is named "bus" in the runtime folder, and no
+// dbus-launch could be run, while DISPLAY is set (without it libdbus gives
+// up without forking). Where in doubt, false: libdbus searches as always.
 bool sessionBusSearchIsInVain(const SessionBusLookup &lookup);
 
 // Gives libdbus the address "disabled:" for this process when the search

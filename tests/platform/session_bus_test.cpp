@@ -62,12 +62,12 @@ TEST_F(SessionBusSearch, IsInVainOnlyWhereNoBusIsNamedOrWaitingAndNoDbusLaunchCa
         Made inLauncherFolder;
         bool inVain;
     } cases[] = {
-        {"nothing to find a bus with", nullptr, Made::Nothing, true, Made::Nothing, Made::Nothing, true},
+        {"nothing to find a bus with, in an empty runtime folder", nullptr, Made::Nothing, true, Made::Nothing, Made::Nothing, true},
         {"an address named", "unix:path=/run/user/1000/bus", Made::Nothing, true, Made::Nothing, Made::Nothing, false},
         {"an empty address named", "", Made::Nothing, true, Made::Nothing, Made::Nothing, false},
         {"the user's bus in the runtime folder", nullptr, Made::Socket, true, Made::Nothing, Made::Nothing, false},
-        {"a plain file named bus", nullptr, Made::File, true, Made::Nothing, Made::Nothing, true},
-        {"a folder named bus", nullptr, Made::Folder, true, Made::Nothing, Made::Nothing, true},
+        {"a plain file named bus: libdbus's to judge", nullptr, Made::File, true, Made::Nothing, Made::Nothing, false},
+        {"a folder named bus: libdbus's to judge", nullptr, Made::Folder, true, Made::Nothing, Made::Nothing, false},
         {"no DISPLAY: libdbus does not fork", nullptr, Made::Nothing, false, Made::Nothing, Made::Nothing, false},
         {"dbus-launch on the search path", nullptr, Made::Nothing, true, Made::Runnable, Made::Nothing, false},
         {"dbus-launch where libdbus runs it from", nullptr, Made::Nothing, true, Made::Nothing, Made::Runnable, false},
