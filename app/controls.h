@@ -2,6 +2,7 @@
 #include "platform/core/surface.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,10 +56,23 @@ QLineEdit *makeTextBox(QWidget *parent, const char *name, TwipsRect place, const
 // Sets the text colour and background colour of a control.
 void setColours(QWidget *w, QColor text, QColor back);
 
-// One row of a window's table of controls: the member that holds the
-// control (its type is the kind: label, button or text box), its name, its
-// caption, its place in twips, its font (family and points; "" the window's
-// default font), its alignment (labels) and whether it is shown at creation.
+// The fonts, alignments and colour the tables of controls of the main screen use.
+namespace ControlStyle {
+inline constexpr char kArial[] = "Arial";
+inline constexpr char kTimes[] = "Times New Roman";
+inline constexpr char kSansSerif[] = "MS Sans Serif";
+inline constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+inline constexpr bool kHidden = false;
+inline const QColor kLabelText{255, 255, 255};
+} // namespace ControlStyle
+
+// One row of a window's table of controls: the member (of the window or of
+// a part of it) that holds the control (its type is the kind: label, button
+// or text box), its name, its caption, its place in twips, its font (family
+// and points; "" the window's default font), its alignment (labels) and
+// whether it is shown at creation.
 template <class Window>
 struct ControlRow
 {
@@ -72,27 +86,35 @@ struct ControlRow
     bool shown = true;
 };
 
-// Makes the controls of `rows` on `window`, in the order of the rows (which is
-// the order Tab moves the focus in), and stores each in its member. Labels
-// have `labelText` on the window's background colour.
-template <class Window>
-void makeControls(Window *window, std::initializer_list<ControlRow<Window>> rows, QColor labelText)
+// Makes the controls of `rows` for `owner` on `window`, in the order of the
+// rows (which is the order Tab moves the focus in), and stores each in its
+// member of `owner`. Captions are the English source texts, translated under
+// `context`. Labels have `labelText` on the window's background colour.
+template <class Owner>
+void makeControls(Owner *owner, QWidget *window, const char *context, std::initializer_list<ControlRow<Owner>> rows,
+                  QColor labelText)
 {
-    for (const ControlRow<Window> &row : rows) {
+    for (const ControlRow<Owner> &row : rows) {
         const QFont font = controlFont(QString::fromLatin1(row.fontFamily), row.pointSize);
-        // Captions are the English source texts: the window's translation of them.
-        const QString caption = *row.caption ? Window::tr(row.caption) : QString();
+        const QString caption = *row.caption ? QCoreApplication::translate(context, row.caption) : QString();
         QWidget *made = nullptr;
-        if (auto label = std::get_if<QLabel *Window::*>(&row.control))
-            made = window->**label = makeLabel(window, row.name, caption, row.place, font, row.align, labelText,
-                                               qColour(kWindowBackColour));
-        else if (auto button = std::get_if<QPushButton *Window::*>(&row.control))
-            made = window->**button = makeButton(window, row.name, caption, row.place, font);
-        else if (auto box = std::get_if<QLineEdit *Window::*>(&row.control))
-            made = window->**box = makeTextBox(window, row.name, row.place, font);
+        if (auto label = std::get_if<QLabel *Owner::*>(&row.control))
+            made = owner->**label = makeLabel(window, row.name, caption, row.place, font, row.align, labelText,
+                                              qColour(kWindowBackColour));
+        else if (auto button = std::get_if<QPushButton *Owner::*>(&row.control))
+            made = owner->**button = makeButton(window, row.name, caption, row.place, font);
+        else if (auto box = std::get_if<QLineEdit *Owner::*>(&row.control))
+            made = owner->**box = makeTextBox(window, row.name, row.place, font);
         if (!row.shown)
             made->hide();
     }
+}
+
+// The same for a window's own controls, their captions translated as its own.
+template <class Window>
+void makeControls(Window *window, std::initializer_list<ControlRow<Window>> rows, QColor labelText)
+{
+    makeControls(window, window, Window::staticMetaObject.className(), rows, labelText);
 }
 
 // A named group of controls, shown or hidden together in its order. The

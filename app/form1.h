@@ -1,34 +1,30 @@
 #pragma once
 #include "app/controls.h"
+#include "app/design_view.h"
+#include "app/main_screen_modes.h"
+#include "app/question_panel.h"
+#include "app/save_load_panel.h"
 #include "app/start_up_facts.h"
-#include "platform/core/variant.h"
-#include "designs/history.h"
-#include "designs/renderer.h"
-#include "quiz/quiz.h"
 #include "platform/form_window.h"
-#include "platform/speech/silent_speaker.h"
-#include "platform/wake_ups.h"
 
-#include <QCursor>
 #include <QPointF>
 #include <QPointer>
-#include <QTimer>
+#include <QScreen>
+#include <memory>
 #include <optional>
 
 struct Services;
-class DrawingLoop;
-class WholeWordPanel;
-class QLabel;
-class QLineEdit;
+class Quiz;
 class QPushButton;
-#include <QScreen>
 
 // The main screen: one borderless window over the whole display that holds
-// every quiz control and on which every design is drawn. Its controls are
-// shown and hidden to form the question, the hints, the revealed answer,
-// design-only mode, the save and load panel and the word-list error screen.
-// It asks for the introduction screen through introRequested; everything
-// else it does itself.
+// every quiz control and on which every design is drawn. It is made of three
+// parts whose controls are its own children: the question (QuestionPanel),
+// the designs (DesignView) and the save and load panel (SaveLoadPanel). The
+// window lays them out, hands them the keys, connects them (a right answer
+// draws a design; a design's end brings the next question) and keeps the
+// navigation, design-only mode with its button and the start-up sequence.
+// It asks for the introduction screen through introRequested.
 class Form1 : public FormWindow
 {
     Q_OBJECT
@@ -65,72 +61,16 @@ public:
     double ScaleWidth() const { return width() * twipsPerPixel(); }
     double ScaleHeight() const { return height() * twipsPerPixel(); }
 
-    // Controls, named as the program has always named them (the table in form1.cpp says what each is).
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
-    QLabel *Label10, *Label11, *Label12, *Label13, *Label14;
-    QLineEdit *Text1, *Text2;
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9;
-    // The speaker beside "Go": says the question's word, then its hint words.
-    // It never takes the focus, so the typed letter stays where it goes.
-    QPushButton *hearButton;
+    // The parts. The question: Label1 to Label4, Label6 to Label14, Text1,
+    // Command1, Command3, the speaker, the whole-word panel and Timer1.
+    QuestionPanel &questionPanel() { return *m_question; }
+    // The designs, their renderer, history and marks.
+    DesignView &designView() { return *m_view; }
+    // The save and load panel: Label5, Text2, Command4, 5, 7 and 9.
+    SaveLoadPanel &savePanel() { return *m_panel; }
+    // Design-only mode and screen-saver mode.
+    MainScreenModes &modes() { return m_modes; }
 
-    // The whole-word question (hear it and spell it), asked instead of the
-    // missing letter when Options say so and the words can be heard
-    // (form1_whole_word.cpp).
-    WholeWordPanel *wholeWordPanel = nullptr;
-
-    // The controls that come and go together.
-    ControlGroup questionControls; // the instruction, the word, the first hint, the answer box, the speaker
-                                   // (or, for a whole-word question, its panel)
-    ControlGroup revealControls;   // "Sorry!  The correct answer is:", the letter, "Try another"
-    ControlGroup counters;         // Correct, Hints needed, Missed with their numbers
-    ControlGroup navigation;       // "Quit" and "Show Introduction screen"
-    ControlGroup panel;            // the save and load panel, both its main buttons among it
-    // Clears the window 50 ms after a question is begun, then shows the
-    // question (a wake-up of the program's event loop).
-    WakeUpTimer Timer1;
-
-    // The designs: parameters, the flags that steer drawing, and the renderer.
-    DesignState design;
-    Renderer &renderer() { return *m_renderer; }
-
-    // The last designs drawn, for stepping back (B, b, Backspace, Left).
-    DesignHistory history;
-
-    // Main-screen values of the quiz, the key commands and the panels.
-    bool browsed = false;          // the design file dialog has been shown in this run
-    bool processingkey = false;    // the save and load panel is open
-    bool bypassSpelling = false;   // design-only mode; never reset once set
-    bool screensavermode = false;  // the next key (unless paused) or mouse move ends the program
-    bool filebrowsed = false;      // the panel's name came from the file dialog
-    QString lastpath;              // the path the file dialog returned last
-    QString filename;              // the design file saved or loaded last
-
-    // The question being shown: the hint words with their blanks (2: first, 3: second).
-    std::array<QString, 5> hintwords;
-
-    // Steps back to the previous design of the history and draws it, or,
-    // when there is none, ends the design and shows the next question.
-    void GoBackOneDesign();
-
-    // Sets `paused`; the "Paused" mark shows while it is true.
-    void setPaused(bool paused);
-    QLabel *pausedMark; // over the design, never drawn into it
-
-    // A short line under the "Paused" mark that says what a key did (C, Q),
-    // for two seconds.
-    void showNotice(const QString &text);
-    QLabel *noticeMark;
-
-    // 0 the default pointer, 99 the invisible one shown while a design draws.
-    void setMousePointer(int pointer);
-
-    // The renderer: draws designs from the event loop until one is stopped
-    // (auto-cycle: until auto-cycling stops). A design under way is dropped
-    // and the new one begins; it has drawn to its first yield when this
-    // returns. What follows a design's end runs when the drawing finishes.
-    void dographics();
-    DrawingLoop &drawingLoop() { return *m_drawing; }
     // The program ends: nothing more is drawn and no question comes.
     void stopDrawing();
 
@@ -148,23 +88,19 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    // Handlers of the controls.
-    void Text1_Change();
-    // A single character typed into Text1 that can be an answer: a letter, or
-    // another character that the words of the list hold.
-    bool canBeAnAnswer(const QString &typed) const;
-    void Command1_Click(); // "Go"
-    void Command3_Click(); // "Try another"
-    void Timer1_Timer();
+    void createControls();
+    void connectParts();
     // The speed test is over: the rest of the start-up sequence.
     void afterSpeedTest();
     // The drawing ran to its end (a design stopped, or the speed test done).
-    void drawingFinished();
+    void drawingEnded();
     // The window at rest: shown, laid out, and on a question the focus in the answer box.
     void showAtRest();
     void Command2_Click(); // "Quit"
     void Command6_Click(); // "Just do the next design!"
     void Command8_Click(); // "Show Introduction screen"
+    // A right answer: its design.
+    void drawReward();
 
     // The key and mouse commands (key_commands.cpp). KeyAscii is the
     // character code of a key press (8 Backspace, 13 Enter, 27 Esc); KeyCode
@@ -172,84 +108,41 @@ private:
     void Form1_KeyPress(int KeyAscii);
     void Form1_KeyDown(int KeyCode);
     void Form1_MouseMove();
+    // B, b, Backspace and Left: the previous design, or the next question.
+    void GoBackOneDesign();
     // After a key or a mouse move: a sleeping design looks again at what it waits for.
     void wakeForEvent();
-
-    // The save and load panel (save_load_panel.cpp).
-    void Command4_Click(); // "Save"
-    void Command5_Click(); // "Load"
-    void Command7_Click(); // "Browse"
-    // The file dialog of Browse has been answered ("" for a cancel).
-    void fileChosen(bool loading, const QString &chosen);
-    void Command9_Click(); // "Cancel"
-
-    void createControls();
-    void connectControls();
-    void placePausedMark();
-    // Enter in the panel's name box: what its main button (Save or Load) does.
-    void Text2_Enter();
-    // Hides every control and the pointer: a design takes the whole window.
-    void hideForDesign();
-    // The S and L keys: the panel over the paused design.
-    void openPanel();
-    void openSavePanel();
-    void openLoadPanel();
-    // Cancel, or a design saved: the screen as it was before the panel opened.
-    void closePanel();
-    ControlGroup m_beforePanel;
-    QPointer<QWidget> m_focusBeforePanel;
-    bool m_pausedBeforePanel = false;
     // The "*" key on a question: design-only mode from now on.
     void switchToDesignOnly();
     // The Space and Enter keys while a design is drawn.
     void spaceOrEnterInDesign();
+
+    // Hides every control and the pointer: a design takes the whole window.
+    void hideForDesign();
     // The full-window message shown when the list gives no hint word; X and
     // Esc end the program from there.
     void ShowWordListError();
-    // A question for setup (question mode): its words are set and Timer1
-    // started, whose tick shows it; false when the program ends or shows the
-    // error screen.
-    bool askQuestion();
-    // The whole-word question (form1_whole_word.cpp): whether to ask it
-    // now, the controls of the kind of question asked, asking it (its word
-    // drawn and Timer1 started), and showing it at Timer1's tick (false
-    // when the question is a missing letter).
-    void createWholeWordPanel();
-    bool wholeWordWanted();
-    void useQuestionControls(bool wholeWord);
-    bool askWholeWord();
-    bool showWholeWordQuestion();
-    ControlGroup m_letterControls;
-    WholeWordQuestion m_wholeWordQuestion;
-    // "Hear the word": the whole word, then the hint words on screen.
-    void hearTheWord();
-    // Enabled when the speaker can be heard; otherwise its tooltip says why.
-    void updateHearButton();
-    Quiz &quiz() { return m_quiz; }
     void end();
     // Tells the desktop whether designs are being watched now: a design is
     // drawn (`drawing`) in design-only mode or auto-cycle, not in
     // screen-saver mode nor as the speed test. It keeps the screen awake.
     void updateWatching(bool drawing);
 
+    // The window's own controls, by the names they have always had.
+    QPushButton *Command2 = nullptr; // "Quit"
+    QPushButton *Command8 = nullptr; // "Show Introduction screen"
+    QPushButton *Command6 = nullptr; // "Just do the next design!"
+    ControlGroup navigation;         // "Quit" and "Show Introduction screen"
+
     Services &m_services;
-    Quiz &m_quiz;
     const StartUpFacts m_facts;
     QPointer<QScreen> m_homeScreen;
-    QTimer m_noticeTimer;
-    QCursor m_invisibleCursor;
     // Where the pointer was at the last mouse event: an event that does not
     // move it (the window appearing under it) is not a movement of the mouse.
     std::optional<QPointF> m_lastPointer;
-    std::unique_ptr<Renderer> m_renderer;
-    std::unique_ptr<DrawingLoop> m_drawing;
     bool m_startedUp = false;
-    // The question's word and its two hint words, whole (for the speaker).
-    QStringList m_spokenWords;
-    // Counts the questions asked, so that a question's word read aloud
-    // later is said only while that question is still the one asked.
-    int m_questionsAsked = 0;
-    // The services' speaker, or one that says why there is no speech.
-    Speaker &speaker();
-    SilentSpeaker m_noSpeech{QStringLiteral("Speech is not available in this program.")};
+    MainScreenModes m_modes;
+    std::unique_ptr<QuestionPanel> m_question;
+    std::unique_ptr<DesignView> m_view;
+    std::unique_ptr<SaveLoadPanel> m_panel;
 };

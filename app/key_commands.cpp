@@ -9,7 +9,6 @@
 
 #include "app/drawing_loop.h"
 
-#include "designs/pace_keys.h"
 #include "platform/core/clock.h"
 #include "platform/services.h"
 
@@ -31,8 +30,9 @@ bool isKey(int code, char letter) { return code == letter || code == letter - 'A
 
 void Form1::Form1_KeyPress(int KeyAscii)
 {
-    const auto inDesign = [this] { return design.doingdesign || bypassSpelling; };
-    const auto noPanel = [this] { return !processingkey; };
+    DesignState &design = m_view->design;
+    const auto inDesign = [this, &design] { return design.doingdesign || m_modes.bypassSpelling; };
+    const auto noPanel = [this] { return !m_panel->processingkey; };
 
     // 1. Esc ends the program in every mode.
     if (KeyAscii == kEsc) {
@@ -44,40 +44,37 @@ void Form1::Form1_KeyPress(int KeyAscii)
         GoBackOneDesign();
     // 3. On a question Backspace clears the typed answer. A box that cannot
     //    take the focus (answer revealed, error screen) is left as it is.
+    QLineEdit *const Text1 = m_question->Text1(); // the answer box
     if (KeyAscii == kBackspace && !inDesign() && noPanel() && Text1->isEnabled() && Text1->isVisible()) {
         Text1->setText(QString());
         Text1->setFocus();
     }
     // 4. The panel for saving.
     if (isKey(KeyAscii, 'S') && inDesign() && noPanel())
-        openSavePanel();
+        m_panel->openSavePanel();
     // 6. The panel for loading. Like S, L pauses the design before the
     //    screen-saver test below, so that neither of them ends screen-saver mode.
     if (isKey(KeyAscii, 'L') && inDesign() && noPanel())
-        openLoadPanel();
+        m_panel->openLoadPanel();
     // 5. Screen-saver mode: any key ends the program, unless a design is paused
     //    (which S and L above have just done).
-    if (!design.paused && screensavermode) {
+    if (!design.paused && m_modes.screensavermode) {
         end();
         return;
     }
     // 7. Designs follow one another.
     if (isKey(KeyAscii, 'C') && inDesign() && noPanel()) {
         design.autocycle = true;
-        showNotice(tr("Designs follow one another"));
+        m_view->showNotice(tr("Designs follow one another"));
     }
     // 8. The current design again from its start (only once there is one, and
     //    not while a question waits).
-    if (isKey(KeyAscii, 'R') && noPanel() && design.P[3] != Variant(0.0) && !quiz().awaitinganswer) {
-        design.doingdesign = false;
-        design.fileloaded = true;
-        setPaused(false);
-        dographics();
-    }
+    if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !m_question->quiz().awaitinganswer)
+        m_view->repeatDesign();
     // 9. While a design is drawn.
     if (design.doingdesign) {
         if (isKey(KeyAscii, 'P') && noPanel())
-            setPaused(!design.paused);
+            m_view->setPaused(!design.paused);
         if ((KeyAscii == ' ' || KeyAscii == kEnter) && noPanel())
             spaceOrEnterInDesign();
         if (isKey(KeyAscii, 'K') && noPanel() && design.autocycle)
@@ -85,26 +82,27 @@ void Form1::Form1_KeyPress(int KeyAscii)
         // Slower and faster by a step that shows: a pass a quarter longer or
         // shorter each press. Other keys leave the delay as it is.
         if (KeyAscii == '-')
-            slowerPace(renderer().context().pacer);
+            m_view->slower();
         if (KeyAscii == '+')
-            fasterPace(renderer().context().pacer);
+            m_view->faster();
     }
     // 10. On a question "*" switches to design-only mode.
     if (!design.doingdesign && KeyAscii == '*')
         switchToDesignOnly();
     // 11. Screen-saver mode, from auto-cycling designs only.
     if (isKey(KeyAscii, 'Q') && design.autocycle && noPanel()) {
-        screensavermode = true;
+        m_modes.screensavermode = true;
         design.timeperdesign = 90;
-        showNotice(tr("Screen saver"));
+        m_view->showNotice(tr("Screen saver"));
     }
     // 12. The word-list error screen's way out.
-    if (isKey(KeyAscii, 'X') && quiz().wordlisterror)
+    if (isKey(KeyAscii, 'X') && m_question->quiz().wordlisterror)
         end();
 }
 
 void Form1::spaceOrEnterInDesign()
 {
+    DesignState &design = m_view->design;
     const double elapsed = m_services.clock.now() - design.starttime;
     // Space and Enter are deliberate: while paused they resume and move on,
     // rather than leave the next design or question waiting paused.
@@ -112,27 +110,28 @@ void Form1::spaceOrEnterInDesign()
         // A moment after the design began (a fifth of the mouse's wait), they
         // end it and bring the next question.
         if (elapsed > 0.2 * design.MinimumDesignTime && design.doingdesign) {
-            setPaused(false);
-            setMousePointer(0);
+            m_view->setPaused(false);
+            m_view->setMousePointer(0);
             design.doingdesign = false;
             setup();
         }
     } else {
         // Over time by the time-limit rule, so the next design follows at once.
-        setPaused(false);
+        m_view->setPaused(false);
         design.starttime = m_services.clock.now() - design.timeperdesign - 1;
     }
 }
 
 void Form1::Form1_KeyDown(int KeyCode)
 {
-    if (KeyCode == kLeftArrow && (design.doingdesign || bypassSpelling) && !processingkey)
+    if (KeyCode == kLeftArrow && (m_view->design.doingdesign || m_modes.bypassSpelling) && !m_panel->processingkey)
         GoBackOneDesign();
 }
 
 void Form1::Form1_MouseMove()
 {
-    if (screensavermode) {
+    DesignState &design = m_view->design;
+    if (m_modes.screensavermode) {
         end();
         return;
     }
@@ -140,88 +139,26 @@ void Form1::Form1_MouseMove()
     // while it is paused.
     const double elapsed = m_services.clock.now() - design.starttime;
     if (!design.paused && elapsed > design.MinimumDesignTime && design.doingdesign) {
-        setMousePointer(0);
+        m_view->setMousePointer(0);
         design.doingdesign = false;
         design.autocycle = false;
         setup();
     }
 }
 
-void Form1::GoBackOneDesign()
-{
-    if (history.recallPrevious(design, Command6->isVisible())) {
-        dographics();
-        return;
-    }
-    design.doingdesign = false;
-    setup();
-    setMousePointer(0);
-}
-
-void Form1::openPanel()
-{
-    // What Cancel (or a save) gives back: the controls shown, the focus, the pause.
-    m_beforePanel.clear();
-    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && w != pausedMark && w != noticeMark)
-            m_beforePanel.push_back(w);
-    m_focusBeforePanel = focusWidget();
-    m_pausedBeforePanel = design.paused;
-    setMousePointer(0);
-    processingkey = true;
-    setPaused(true);
-    Text2->setText(QString());
-    Text2->show();
-    Text2->setFocus();
-}
-
-void Form1::openSavePanel()
-{
-    Label5->setText(tr("Save as:"));
-    openPanel();
-    showControls({Label5, Command4});
-    showControls(navigation);
-    showControls({Command7, Command9});
-}
-
-void Form1::openLoadPanel()
-{
-    openPanel();
-    Label5->setText(tr("Filename"));
-    showControls({Command7, Command9, Label5, Command5});
-    showControls(navigation);
-}
-
-void Form1::closePanel()
-{
-    Label5->setText(tr("Save As:"));
-    hideControls(panel);
-    hideControls(navigation);
-    for (QWidget *w : m_beforePanel)
-        w->show();
-    processingkey = false;
-    setPaused(m_pausedBeforePanel);
-    if (design.doingdesign) {
-        setMousePointer(99);
-        setFocus();
-    } else if (m_focusBeforePanel && m_focusBeforePanel->isVisible()) {
-        m_focusBeforePanel->setFocus();
-    } else {
-        setFocus();
-    }
-}
+void Form1::GoBackOneDesign() { m_view->GoBackOneDesign(Command6->isVisible()); }
 
 void Form1::switchToDesignOnly()
 {
     Command6->show();
-    Text1->hide();
-    Command1->hide();
+    m_question->Text1()->hide();
+    m_question->Command1()->hide();
     Command6->setFocus();
-    quiz().awaitinganswer = false;
-    bypassSpelling = true;
-    hideControls(questionControls);
-    Label8->hide();
-    hideControls(counters);
+    m_question->quiz().awaitinganswer = false;
+    m_modes.bypassSpelling = true;
+    hideControls(m_question->questionControls());
+    m_question->Label8()->hide();
+    hideControls(m_question->counters());
 }
 
 bool Form1::keyPreview(QKeyEvent *event)
@@ -233,7 +170,7 @@ bool Form1::keyPreview(QKeyEvent *event)
     const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     const bool onButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
-    const bool spaceOrEnterDuringDesign = design.doingdesign && !processingkey &&
+    const bool spaceOrEnterDuringDesign = m_view->design.doingdesign && !m_panel->processingkey &&
                                       (event->key() == Qt::Key_Space || characterCode(event) == kEnter);
     if (event->key() == Qt::Key_Left)
         Form1_KeyDown(kLeftArrow);
@@ -264,5 +201,5 @@ void Form1::wakeForEvent()
     // move: one stopped, paused or over its time goes no further with the
     // sleep (wake() does nothing when no design is drawn).
     if (!m_services.ender.ended())
-        m_drawing->wake();
+        m_view->wake();
 }

@@ -73,13 +73,13 @@ void readWordList(Services &services, Quiz &quiz, const QString &path, QWidget *
     else if (read.status == FileStatus::Failed)
         services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" could not be read.").arg(path));
     voiceFollowsTheList(services, quiz);
-    tellRecordMessages(services, quiz, parent);
+    tellRecordMessages(services.dialogs, quiz, parent);
 }
 
-void tellRecordMessages(Services &services, Quiz &quiz, QWidget *parent)
+void tellRecordMessages(Dialogs &dialogs, Quiz &quiz, QWidget *parent)
 {
     for (const QString &message : quiz.review.takeMessages())
-        services.dialogs.msgBox(parent, message);
+        dialogs.msgBox(parent, message);
 }
 
 bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class Dialogs;
 struct Services;
 class Quiz;
 class QWidget;
@@ -26,4 +27,4 @@ QString defaultWordList(const Services &services);
 
 // Tells the user what the record of answers has to say (a damaged record set
 // aside, a record that could not be saved), each message once.
-void tellRecordMessages(Services &services, Quiz &quiz, QWidget *parent);
+void tellRecordMessages(Dialogs &dialogs, Quiz &quiz, QWidget *parent);

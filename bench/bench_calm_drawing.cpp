@@ -186,8 +186,8 @@ int main(int argc, char **argv)
     program.showIntro()->Command1->click();
     Form1 *f = program.existingMainScreen();
     waitForStartUp(f);
-    DesignState &s = f->design;
-    Pacer &pacer = f->renderer().context().pacer;
+    DesignState &s = f->designView().design;
+    Pacer &pacer = f->designView().renderer().context().pacer;
     std::printf("X server %s (pid %d), window %d x %d\n", server.display.c_str(), int(server.pid), f->width(),
                 f->height());
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f, delay unit %.2f us\n",
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
     std::vector<Row> rows;
     for (int k = 0; k < count; ++k) {
         const int seed = firstSeed + k;
-        DesignContext &ctx = f->renderer().context();
+        DesignContext &ctx = f->designView().renderer().context();
         ctx.options.randomizeFromClock = false;
         services.random.randomize(seed);
         chooseRandomDesign(ctx);
@@ -260,7 +260,7 @@ int main(int argc, char **argv)
             s.doingdesign = false;
             s.autocycle = false;
         });
-        f->dographics();
+        f->designView().dographics();
         whileDrawing(f);
         rows.push_back(row);
         std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f %7.2f\n", seed, familyName, delay,

@@ -120,11 +120,11 @@ int main(int argc, char **argv)
         0.5, seconds,
         [&] {
             QTimer::singleShot(300, [&] { typeCharacter(main, 'p'); });
-            main->Command6->click();
+            main->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
         },
         [&] {
-            main->design.paused = false;
-            main->design.doingdesign = false;
+            main->designView().design.paused = false;
+            main->designView().design.doingdesign = false;
         });
 
     // The word-list error screen, of a list whose hint search gives up.

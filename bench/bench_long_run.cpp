@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     const Memory beforeWindow = memoryNow();
     Form1 *f = program.mainScreen(); // with its start-up speed test
     waitForStartUp(f);
-    DesignState &s = f->design;
+    DesignState &s = f->designView().design;
 
     // A new design sets its start time; a look every 50 ms sees each one.
     int designs = 0;
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
 
     s.autocycle = true;
     s.timeperdesign = perDesign;
-    f->Command6->click();
+    f->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
     whileDrawing(f); // until auto-cycling stops
     samples.push_back({clock.now() - begin, designs, memoryNow()});
 

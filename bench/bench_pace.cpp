@@ -48,8 +48,8 @@ int main(int argc, char **argv)
     program.showIntro()->Command1->click();
     waitForStartUp(program.existingMainScreen());
     Form1 *f = program.existingMainScreen();
-    DesignState &s = f->design;
-    Pacer &pacer = f->renderer().context().pacer;
+    DesignState &s = f->designView().design;
+    Pacer &pacer = f->designView().renderer().context().pacer;
     std::printf("speed test: %.0f steps in half a second, class %.0f, machinedelay %.0f yields, one yield %.2f us\n",
                 s.IterationCounter, s.machinespeed.toDouble(), s.machinedelay.toDouble(), pacer.yieldSeconds() * 1e6);
     if (s.machinespeed.toDouble() != 3) {
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
             s.doingdesign = false;
             s.autocycle = false;
         });
-        f->dographics();
+        f->designView().dographics();
         whileDrawing(f);
         return pace;
     };
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     auto family = [&](const char *name, const std::function<bool()> &wanted) {
         return std::make_pair(name, std::function<void()>([&, wanted] {
                                   do {
-                                      chooseRandomDesign(f->renderer().context());
+                                      chooseRandomDesign(f->designView().renderer().context());
                                   } while (!wanted() || s.tilestyle > Variant(1.0) || s.steps < Variant(0.01));
                                   s.fileloaded = true;
                                   pacer.setDelaytime(s.machinedelay);

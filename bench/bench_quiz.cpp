@@ -41,7 +41,7 @@ private:
     std::filesystem::path m_path;
 };
 
-const GeneratedList &list()
+const GeneratedList &generatedList()
 {
     static const GeneratedList generated;
     return generated;
@@ -51,7 +51,7 @@ void BM_ReadWordList(benchmark::State &state)
 {
     Quiz quiz;
     for (auto _ : state) {
-        const WordListRead read = quiz.readWordList(list().path());
+        const WordListRead read = quiz.readWordList(generatedList().path());
         if (read.count != Quiz::kMaxWords)
             state.SkipWithError("the list was not read whole");
     }
@@ -64,7 +64,7 @@ BENCHMARK(BM_ReadWordList)->Unit(benchmark::kMillisecond);
 void BM_TenThousandQuestions(benchmark::State &state)
 {
     Quiz quiz;
-    quiz.readWordList(list().path());
+    quiz.readWordList(generatedList().path());
     Random random(1);
     const SystemClock clock;
     double seconds = 0;
@@ -96,13 +96,13 @@ public:
         quiz.review.folder = QString::fromStdString(m_folder.string());
         // A record in which every word was answered in an earlier session,
         // a third of them missed.
-        quiz.readWordList(list().path());
+        quiz.readWordList(generatedList().path());
         AnswerRecord record = quiz.review.record();
         for (int i = 1; i <= quiz.numofwords; ++i)
             record.add(QString::fromStdU32String(quiz.words[size_t(i)]),
                        i % 3 == 0 ? AnswerKind::Missed : AnswerKind::RightFirst, QDate(2026, 12, 1));
         saveRecord(quiz.review.recordFile(), record);
-        quiz.readWordList(list().path()); // the next session: box 1 queued first
+        quiz.readWordList(generatedList().path()); // the next session: box 1 queued first
         quiz.review.enabled = true;
     }
     ~ReviewBench() { std::filesystem::remove_all(m_folder); }
@@ -154,7 +154,7 @@ void BM_ListInUseWithItsRecord(benchmark::State &state)
 {
     ReviewBench bench;
     for (auto _ : state) {
-        const WordListRead read = bench.quiz.readWordList(list().path());
+        const WordListRead read = bench.quiz.readWordList(generatedList().path());
         if (read.count != Quiz::kMaxWords || bench.quiz.review.record().words.empty())
             state.SkipWithError("the list or its record was not read whole");
     }

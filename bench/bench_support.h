@@ -132,10 +132,10 @@ inline void waitForStartUp(Form1 *f)
 // Runs the event loop while the main screen draws: until its drawing ends.
 inline void whileDrawing(Form1 *f)
 {
-    if (!f->drawingLoop().isDrawing())
+    if (!f->designView().drawingLoop().isDrawing())
         return;
     QEventLoop loop;
-    QObject::connect(&f->drawingLoop(), &DrawingLoop::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&f->designView().drawingLoop(), &DrawingLoop::finished, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

@@ -1,71 +1,11 @@
 #pragma once
 #include "designs/design_state.h"
+#include "designs/host.h"
 #include "designs/pacer.h"
 #include "platform/core/clock.h"
 #include "platform/core/surface.h"
 
-#include <functional>
-
 class Random;
-
-// What the renderer asks of the window that hosts it. Every callback may be
-// left empty.
-struct RendererHost
-{
-    // The yield to the event queue (DoEvents). It may run any handler of the
-    // host: change the flags of DesignState, the parameters, the delay, or
-    // call dographics() again.
-    std::function<void()> doEvents;
-    // Sleeps until at least one event arrives, then runs what is pending: the
-    // wait of a paused design, which must not keep the processor busy. Left
-    // empty, the renderer yields instead.
-    std::function<void()> waitForEvents;
-    // Sleeps until an event arrives or `seconds` have passed, then runs what
-    // is pending: the drawing delay's wait. Left empty, the delay is counted
-    // out in yields instead (headless hosts skip it altogether).
-    std::function<void(double seconds)> waitAtMost;
-    // Processor seconds the host's thread has used so far. With it, the work
-    // done inside the waits (the window's repaints of what was drawn, the
-    // events) counts against the drawing budget as the drawing does, so the
-    // budget holds what the design costs in all. Left empty (tests on a fake
-    // clock), only the time between the waits counts.
-    std::function<double()> workSeconds;
-    // The design is about to sleep: the window may repaint what it drew now,
-    // in the same wake-up, instead of waking again for it.
-    std::function<void()> present;
-    // Whether what is drawn reaches the screen now. A window that keeps the
-    // drawing to itself (the start-up speed test) shows nothing that could
-    // flash, so the flash guard need hold nothing back. Left empty: it does.
-    std::function<bool()> drawingShown;
-    // Once per renderer call, and again when a nested call restarts it: hide
-    // every control of the main window and select the invisible pointer.
-    std::function<void()> onEntry;
-    // A new design is to be remembered: P(16)..P(53) already match the named
-    // parameters (AssignPArray has run); copy P(0)..P(69) into the next
-    // history row. Not called for the speed test or for a recalled design.
-    std::function<void()> onRecord;
-    // The start-up speed test has finished: back to the default pointer.
-    std::function<void()> onTestFinished;
-};
-
-// Settings for hosts without a person in front of them (the command-line
-// renderer, tests, benchmarks). The defaults are the program's behaviour.
-struct RenderOptions
-{
-    // Above 0: draw at most this many steps of one design, then return,
-    // whatever autocycle says. Makes every run finite.
-    double maxSteps = 0;
-    // Leave out the pacing yields (the delaytimeadjusted loops). The fixed
-    // yields still call doEvents, which a headless host makes a no-op.
-    bool skipPacing = false;
-    // Seed the generator from the clock at every random design, as the
-    // program does. Off: the random choice continues the sequence of the
-    // Random it was given, so one seed gives one series of designs.
-    bool randomizeFromClock = true;
-    // Hold back designs that would flash (see FlashGuard). Off only to
-    // measure what the designs do without it.
-    bool flashGuard = true;
-};
 
 // Values that live for one renderer call (locals of dographics, all 0 when a
 // call begins), shared by the step body's parts.

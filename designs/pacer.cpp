@@ -1,7 +1,8 @@
 #include "designs/pacer.h"
 
-#include "designs/design_context.h"
+#include "designs/design_state.h"
 #include "designs/flash_guard.h"
+#include "designs/host.h"
 #include "designs/numbers.h"
 #include "platform/core/fiber.h"
 
@@ -319,7 +320,7 @@ void Pacer::sleepUntil(double time, bool leaveWhenStopped)
     if (m_options.skipPacing || !canSleep() || time == -std::numeric_limits<double>::infinity())
         return;
     // Nothing drawn reaches the screen: nothing can flash there.
-    if (m_host.drawingShown && !m_host.drawingShown())
+    if (m_host.drawingReachesScreen && !m_host.drawingReachesScreen())
         return;
     const double start = m_clock.now();
     if (!(time - start > kNothingLeft))

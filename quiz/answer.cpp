@@ -3,13 +3,13 @@
 #include <QChar>
 #include <algorithm>
 
-Text1Change Quiz::text1Changed(const QString &text) const
+AnswerTyped Quiz::answerTyped(const QString &text) const
 {
-    Text1Change change;
+    AnswerTyped change;
     const std::u32string entry = text.toStdU32String();
     if (entry.size() != 1 || entry[0] == U' ') {
         change.changed = !text.isEmpty();
-        change.go = GoButton::Hide;
+        change.ready = AnswerReady::No;
         return change;
     }
 
@@ -25,14 +25,14 @@ Text1Change Quiz::text1Changed(const QString &text) const
     }
     change.changed = c != entry[0];
     change.text = change.changed ? QString::fromStdU32String(std::u32string(1, c)) : text;
-    change.go = awaitinganswer ? GoButton::Show : GoButton::Keep;
+    change.ready = awaitinganswer ? AnswerReady::Yes : AnswerReady::AsBefore;
     return change;
 }
 
-GoResult Quiz::go(const QString &text1, bool secondHintShown)
+GoResult Quiz::go(const QString &typed, bool secondHintShown)
 {
     GoResult result;
-    std::u32string lc_entry = converttolowercase(text1).toStdU32String();
+    std::u32string lc_entry = converttolowercase(typed).toStdU32String();
     // Enter typed into the multi-line box puts a line break before the letter.
     if (!lc_entry.empty() && lc_entry[0] == U'\r')
         lc_entry = lc_entry.substr(lc_entry.size() - 1);

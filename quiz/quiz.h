@@ -52,33 +52,38 @@ enum class QuestionOutcome {
 struct QuestionResult
 {
     QuestionOutcome outcome = QuestionOutcome::NoLetter;
-    QString question;                  // Label2: the question word blanked at `position`
+    QString question;                  // the question word blanked at `position`
     int position = 0;                  // 1-based character position of the blank
     std::array<int, 5> wordindex{-1, 0, 0, 0, 0}; // 1: question word, 2 and 3: hint words
-    std::array<QString, 5> hintwords;  // 2: Label6 now; 3: Label8 after a wrong answer
+    std::array<QString, 5> hintwords;  // 2: the first hint, shown now; 3: the second, after a wrong answer
 };
 
-enum class GoButton { Hide, Show, Keep }; // Show: show "Go" and give it the focus
+// Whether what has been typed is an answer that can be given ("Go").
+enum class AnswerReady {
+    No,       // not one character: nothing to give
+    Yes,      // one character while a question waits: it can be given
+    AsBefore, // one character with no question waiting: as it was
+};
 
-// What the Text1 change handler does to the box and to "Go".
-struct Text1Change
+// What typing makes of the answer.
+struct AnswerTyped
 {
-    QString text;         // what Text1 holds afterwards
-    bool changed = false; // text differs from what was typed: set it (the handler then runs once more)
-    GoButton go = GoButton::Keep;
+    QString text;         // the answer as it is to stand
+    bool changed = false; // text differs from what was typed (its case, or emptied)
+    AnswerReady ready = AnswerReady::AsBefore;
 };
 
 enum class Answer {
-    Right,       // counters updated; show numcorrect in Label12, then draw the design
-    FirstWrong,  // show Label9 and Label8 (= hintwords(3)); empty Text1 and focus it
-    SecondWrong, // reveal: Label3, Label4 = missingletter, "Try another"; nummissed in Label14
+    Right,       // counted (numcorrect); the design follows
+    FirstWrong,  // the second hint word (hintwords[3]) is shown and the answer tried again
+    SecondWrong, // the answer is revealed (missingletter), a miss counted (nummissed), another question offered
 };
 
 struct GoResult
 {
     Answer answer = Answer::FirstWrong;
-    bool afterSecondHint = false;  // right with the second hint: show numhints in Label13
-    bool clearInstruction = false; // set the text of Label1 to ""
+    bool afterSecondHint = false;  // right with the second hint: counted in numhints too
+    bool clearInstruction = false; // the instruction is not needed any more (more than two right)
 };
 
 // A whole-word question: the word to hear and spell.
@@ -143,7 +148,7 @@ public:
     WordListRead readWordList(const QString &path);
     WordListRead readWordList(ListReader &reader);
 
-    // Font size of Label2, Label6 and Label8 for the current longestword.
+    // Font size of the question word and the hint words for the current longestword.
     int fontSize() const;
 
     // Whether the question search can ever succeed with the list in memory:
@@ -158,19 +163,20 @@ public:
 
     // The searches of `setup`: a question word and a letter found in at least 3
     // entries, then two hint words. Sets missingletter. The caller has already
-    // seeded `random`, set awaitinganswer and started Timer1. With the review
+    // seeded `random`, set awaitinganswer and begun clearing the screen. With the review
     // on, the word may be one it brings back; its letter and hints are then
     // drawn in the same way.
     QuestionResult findQuestion(Random &random, const Clock &clock);
 
-    // The Text1 change handler for the text now in the box.
-    Text1Change text1Changed(const QString &text) const;
+    // What `text`, now typed as the answer, makes of it: one character in the
+    // case of the blank, or nothing.
+    AnswerTyped answerTyped(const QString &text) const;
 
     // "Go": compares the entry with missingletter, both in small letters (or
     // takes another letter that fits every blank shown, fitsEveryBlank), and
     // updates the counters and awaitinganswer. secondHintShown is whether
-    // Label8 (the second hint word) is visible.
-    GoResult go(const QString &text1, bool secondHintShown);
+    // the second hint word is shown.
+    GoResult go(const QString &typed, bool secondHintShown);
 
     QString missingLetterText() const { return QString::fromStdU32String(missingletter); }
 

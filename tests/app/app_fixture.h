@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,6 +23,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
+
+// The main screen's own buttons, found by the names they have always had:
+// "Command2" is "Quit", "Command6" "Just do the next design!" and "Command8"
+// "Show Introduction screen".
+inline QPushButton *buttonNamed(Form1 *form, const char *name)
+{
+    return form->findChild<QPushButton *>(QString::fromLatin1(name));
+}
 
 // Message boxes are recorded and dialogs answer from a script: no test shows
 // a real one.
@@ -221,7 +230,7 @@ protected:
         if (ender.ended() && program->quiz().wordlisterror)
             return false;
         Form1 *f = program->existingMainScreen();
-        return (f && f->drawingLoop().isDrawing()) || wakeUps.anyActive() || program->quiz().wordlisterror;
+        return (f && f->designView().drawingLoop().isDrawing()) || wakeUps.anyActive() || program->quiz().wordlisterror;
     }
 
     void yield()
@@ -237,14 +246,14 @@ protected:
         if (eachYield)
             eachYield();
         Form1 *f = program->existingMainScreen();
-        const bool drawing = f && f->drawingLoop().isDrawing();
+        const bool drawing = f && f->designView().drawingLoop().isDrawing();
         if (drawing)
-            f->drawingLoop().wake();
+            f->designView().drawingLoop().wake();
         // Between designs only a timer is waited for, and the wait reads the
         // clock (one that moves only when read moves on, as it did for the
         // program's own wait); the drawing reads it itself.
         wakeUps.runDue(drawing ? clock.peek() : clock.now());
-        if (f && f->drawingLoop().isAsleep())
+        if (f && f->designView().drawingLoop().isAsleep())
             ++sleeps;
         // A program left waiting for ever (on a key, on a design nobody
         // ends) would hang the test: fail it and stop everything.
@@ -254,8 +263,8 @@ protected:
             ender.end();
             program->quiz().wordlisterror = false;
             if (f) {
-                f->design.doingdesign = false;
-                f->design.autocycle = false;
+                f->designView().design.doingdesign = false;
+                f->designView().design.autocycle = false;
                 f->stopDrawing();
             }
         }

@@ -20,10 +20,10 @@ protected:
     }
     void answerRight()
     {
-        f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+        f->questionPanel().Command1()->click();
     }
-    double designSeconds() const { return clock.now() - f->design.starttime; }
+    double designSeconds() const { return clock.now() - f->designView().design.starttime; }
     int visibleControls() const
     {
         int n = 0;
@@ -41,12 +41,13 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
     QImage drawn;
     QRgb back = 0; // the design's background
     eachYield = [&] {
-        if (designSeconds() > 2.76 && f->design.doingdesign) {
+        if (designSeconds() > 2.76 && f->designView().design.doingdesign) {
             visibleWhileDrawing = visibleControls();
             pointerHidden = f->cursor().shape() == Qt::BitmapCursor;
             drawn = f->image().copy();
-            back = qRgb(int(f->design.backred.toDouble()), int(f->design.backgreen.toDouble()),
-                        int(f->design.backblue.toDouble()));
+            back =
+                qRgb(int(f->designView().design.backred.toDouble()), int(f->designView().design.backgreen.toDouble()),
+                     int(f->designView().design.backblue.toDouble()));
             moveMouse(f);
         }
     };
@@ -61,11 +62,11 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
             drawnPixels += (drawn.pixel(x, y) & 0xffffff) != (back & 0xffffff);
     EXPECT_GT(drawnPixels, 100) << "a clear alone leaves none";
     // The mouse ended it and the next question is on screen.
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isVisible());
-    EXPECT_TRUE(f->Label2->isVisible());
-    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "1");
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -73,19 +74,19 @@ TEST_F(DesignScreenTest, MouseBeforeTheMinimumTimeAndWhilePausedDoesNotEndTheDes
 {
     double endedAt = -1;
     eachYield = [&] {
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             return;
         const double t = designSeconds();
         if (t < 2.7) {
             moveMouse(f);
         } else if (t < 3.5) {
-            f->design.paused = true;
+            f->designView().design.paused = true;
             moveMouse(f);
         } else {
-            f->design.paused = false;
+            f->designView().design.paused = false;
             moveMouse(f);
         }
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             endedAt = t;
     };
     answerRight();
@@ -98,11 +99,11 @@ TEST_F(DesignScreenTest, SpaceEndsTheDesignOnlyAfterAFifthOfTheMinimumTime)
 {
     double endedAt = -1;
     eachYield = [&] {
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             return;
         const double t = designSeconds();
         typeKey(f, Qt::Key_Space, " ");
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             endedAt = t;
     };
     answerRight();
@@ -115,28 +116,28 @@ TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
 {
     f->show();
     eachYield = [&] {
-        if (f->design.doingdesign && designSeconds() > 2.8)
+        if (f->designView().design.doingdesign && designSeconds() > 2.8)
             moveMouse(f);
     };
-    f->Command6->click();
-    EXPECT_TRUE(f->bypassSpelling);
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_TRUE(f->Command2->isVisible());
-    EXPECT_FALSE(f->Text1->isVisible());
-    EXPECT_FALSE(f->Label2->isVisible());
+    buttonNamed(f, "Command6")->click();
+    EXPECT_TRUE(f->modes().bypassSpelling);
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command2")->isVisible());
+    EXPECT_FALSE(f->questionPanel().Text1()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label2()->isVisible());
     // Again: still no question.
-    f->Command6->click();
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_FALSE(f->Text1->isVisible());
+    buttonNamed(f, "Command6")->click();
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_FALSE(f->questionPanel().Text1()->isVisible());
 }
 
 TEST_F(DesignScreenTest, EscEndsTheProgramInTheMiddleOfADesign)
 {
     eachYield = [&] {
-        if (f->design.doingdesign && designSeconds() > 1.0 && ender.count == 0) {
+        if (f->designView().design.doingdesign && designSeconds() > 1.0 && ender.count == 0) {
             typeKey(f, Qt::Key_Escape, "\x1b");
             // The real program is gone now; stop the design so the test can go on.
-            f->design.doingdesign = false;
+            f->designView().design.doingdesign = false;
         }
     };
     answerRight();
@@ -148,17 +149,17 @@ TEST_F(DesignScreenTest, AFlatOutDesignSleepsInEveryFrameAndSpaceStillEndsItAtOn
     // "+" takes the delay away: the drawing budget alone paces the design.
     std::size_t waitsAtSpace = 0;
     eachYield = [&] {
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             return;
-        if (f->renderer().context().pacer.delaytime().toDouble() != 0)
+        if (f->designView().renderer().context().pacer.delaytime().toDouble() != 0)
             typeKey(f, Qt::Key_Plus, "+");
         if (designSeconds() > 1.0 && waitsAtSpace == 0) {
             waitsAtSpace = waits.size();
             typeKey(f, Qt::Key_Space, " ");
         }
     };
-    f->Command6->click();
-    EXPECT_FALSE(f->design.doingdesign);
+    buttonNamed(f, "Command6")->click();
+    EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_GT(waitsAtSpace, 5u) << "the design slept while it drew";
     EXPECT_EQ(waits.size(), waitsAtSpace) << "the key ended the sleep it came in";
 }

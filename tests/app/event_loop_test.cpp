@@ -19,15 +19,15 @@ protected:
         program->showIntro()->Command1->click();
         f = program->existingMainScreen();
         ASSERT_TRUE(f);
-        QObject::connect(&f->drawingLoop(), &DrawingLoop::finished, [this] { ++finished; });
+        QObject::connect(&f->designView().drawingLoop(), &DrawingLoop::finished, [this] { ++finished; });
     }
     void answerRight()
     {
-        f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+        f->questionPanel().Command1()->click();
     }
     void key(char c) { typeKey(f, Qt::Key(QChar(c).toUpper().unicode()), QString(QChar(c))); }
-    double designSeconds() const { return clock.peek() - f->design.starttime; }
+    double designSeconds() const { return clock.peek() - f->designView().design.starttime; }
 };
 
 // Records where each key and mouse event reaching the window was handled.
@@ -53,7 +53,7 @@ TEST_F(EventLoopTest, KeysAndTheMouseAreHandledBetweenTwoResumptionsNeverInsideT
     WhereHandled where;
     f->installEventFilter(&where);
     eachYield = [&] {
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             return;
         key('-');
         moveMouse(f);
@@ -61,7 +61,7 @@ TEST_F(EventLoopTest, KeysAndTheMouseAreHandledBetweenTwoResumptionsNeverInsideT
     answerRight();
     EXPECT_GT(where.events, 100);
     EXPECT_EQ(where.insideTheDrawing, 0);
-    EXPECT_TRUE(f->Text1->isVisible()) << "the mouse ended the design";
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible()) << "the mouse ended the design";
     EXPECT_EQ(finished, 1);
 }
 
@@ -69,14 +69,14 @@ TEST_F(EventLoopTest, APausedDesignHasNoWakeUpToComeUntilThePauseEnds)
 {
     int checked = 0;
     eachYield = [&] {
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             return;
         const double t = designSeconds();
-        if (t > 0.5 && !f->design.paused && checked == 0) {
+        if (t > 0.5 && !f->designView().design.paused && checked == 0) {
             key('p');
-        } else if (t > 1.0 && f->drawingLoop().isAsleep() && checked == 0) {
+        } else if (t > 1.0 && f->designView().drawingLoop().isAsleep() && checked == 0) {
             // The step under way when P came has been drawn: the drawing sleeps.
-            EXPECT_TRUE(f->design.paused);
+            EXPECT_TRUE(f->designView().design.paused);
             EXPECT_FALSE(wakeUps.anyActive()) << "no timer runs while paused";
             key('p');
             EXPECT_TRUE(wakeUps.anyActive()) << "the end of the pause wakes the drawing";
@@ -96,18 +96,18 @@ TEST_F(EventLoopTest, TheQuestionComesWithTheClearFiftyMillisecondsAfterTheDesig
     double endedAt = -1;
     bool drawingWhileWaiting = true, shownWhileWaiting = false;
     eachYield = [&] {
-        if (f->design.doingdesign && designSeconds() > 2.8 && endedAt < 0) {
+        if (f->designView().design.doingdesign && designSeconds() > 2.8 && endedAt < 0) {
             moveMouse(f);
             endedAt = clock.peek();
             return;
         }
         if (endedAt < 0)
             return;
-        if (f->Timer1.enabled()) {
+        if (f->questionPanel().Timer1().enabled()) {
             // The handler that asked the question has returned: the design's
             // drawing ends meanwhile, from the event loop.
-            drawingWhileWaiting = drawingWhileWaiting && f->drawingLoop().isDrawing();
-            shownWhileWaiting = shownWhileWaiting || f->Text1->isVisible();
+            drawingWhileWaiting = drawingWhileWaiting && f->designView().drawingLoop().isDrawing();
+            shownWhileWaiting = shownWhileWaiting || f->questionPanel().Text1()->isVisible();
         }
     };
     answerRight();
@@ -115,27 +115,27 @@ TEST_F(EventLoopTest, TheQuestionComesWithTheClearFiftyMillisecondsAfterTheDesig
     EXPECT_FALSE(drawingWhileWaiting) << "the drawing ended while the clear was waited for";
     EXPECT_FALSE(shownWhileWaiting);
     // The test's loop stops as soon as the program rests: at the clear's tick.
-    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
     EXPECT_GE(clock.peek() - endedAt, 0.05 - 1e-9);
     EXPECT_LT(clock.peek() - endedAt, 0.08);
-    EXPECT_FALSE(f->Timer1.enabled());
+    EXPECT_FALSE(f->questionPanel().Timer1().enabled());
 }
 
 TEST_F(EventLoopTest, ADesignStartedWhileOneDrawsDropsThatOneAndNeverRunsItToItsEnd)
 {
     double firstStart = 0;
     eachYield = [&] {
-        if (!f->design.doingdesign)
+        if (!f->designView().design.doingdesign)
             return;
         if (firstStart == 0 && designSeconds() > 0.5) {
-            firstStart = f->design.starttime;
+            firstStart = f->designView().design.starttime;
             key('r'); // the same design again, from its start
         } else if (firstStart != 0 && designSeconds() > 2.8) {
             moveMouse(f);
         }
     };
     answerRight();
-    EXPECT_GT(f->design.starttime, firstStart);
+    EXPECT_GT(f->designView().design.starttime, firstStart);
     EXPECT_EQ(finished, 1) << "only the second drawing ran to its end";
 }
 
@@ -143,7 +143,7 @@ TEST_F(EventLoopTest, OnceTheProgramEndsNothingMoreIsDrawnAndNoQuestionComes)
 {
     int drawnAfter = -1;
     eachYield = [&] {
-        if (drawnAfter < 0 && f->design.doingdesign && designSeconds() > 1.0) {
+        if (drawnAfter < 0 && f->designView().design.doingdesign && designSeconds() > 1.0) {
             program->stopDrawing();
             drawnAfter = 0;
         } else if (drawnAfter >= 0) {
@@ -152,7 +152,7 @@ TEST_F(EventLoopTest, OnceTheProgramEndsNothingMoreIsDrawnAndNoQuestionComes)
     };
     answerRight();
     EXPECT_EQ(drawnAfter, 0) << "the loop had nothing left to run";
-    EXPECT_FALSE(f->drawingLoop().isDrawing());
+    EXPECT_FALSE(f->designView().drawingLoop().isDrawing());
     EXPECT_FALSE(wakeUps.anyActive());
 }
 

@@ -25,7 +25,7 @@ protected:
     {
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->design.doingdesign && clock.now() - f->design.starttime > 2.8)
+            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
         useSpeaker(speaker);
@@ -48,8 +48,8 @@ protected:
     }
     void answer(Form1 *f, const QString &letter)
     {
-        f->Text1->setText(letter);
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(letter);
+        f->questionPanel().Command1()->click();
     }
 };
 
@@ -59,33 +59,35 @@ const QByteArray kList = "banana\nband\ncab\ndog\nbeach\nbread\ncabin\n";
 TEST_F(HearTheWordTest, TheSpeakerButtonSaysTheWordThenTheHintWordAndLeavesTheFocusInTheBox)
 {
     Form1 *f = startWith(kList);
-    ASSERT_TRUE(f->hearButton->isVisible());
-    EXPECT_EQ(f->hearButton->accessibleName(), "Hear the word");
-    EXPECT_EQ(f->hearButton->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(f->hearButton->isEnabled());
+    ASSERT_TRUE(f->questionPanel().hearButton()->isVisible());
+    EXPECT_EQ(f->questionPanel().hearButton()->accessibleName(), "Hear the word");
+    EXPECT_EQ(f->questionPanel().hearButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(f->questionPanel().hearButton()->isEnabled());
     // Beside "Go", on the same line.
-    EXPECT_EQ(f->hearButton->y(), f->Command1->y());
-    EXPECT_GE(f->hearButton->x(), f->Command1->x() + f->Command1->width());
+    EXPECT_EQ(f->questionPanel().hearButton()->y(), f->questionPanel().Command1()->y());
+    EXPECT_GE(f->questionPanel().hearButton()->x(),
+              f->questionPanel().Command1()->x() + f->questionPanel().Command1()->width());
 
-    const QStringList question{whole(f->Label2), whole(f->Label6)};
+    const QStringList question{whole(f->questionPanel().Label2()), whole(f->questionPanel().Label6())};
     for (const char *typed : {"", "x"}) { // before a letter, and with one ("Go" then has the focus)
         SCOPED_TRACE(typed);
         speaker.spoken.clear();
-        f->Text1->setText(typed);
+        f->questionPanel().Text1()->setText(typed);
         QWidget *focused = f->focusWidget();
-        ASSERT_TRUE(focused == f->Text1 || focused == f->Command1);
-        QTest::mouseClick(f->hearButton, Qt::LeftButton);
+        ASSERT_TRUE(focused == f->questionPanel().Text1() || focused == f->questionPanel().Command1());
+        QTest::mouseClick(f->questionPanel().hearButton(), Qt::LeftButton);
         ASSERT_EQ(speaker.spoken.size(), 1u);
         EXPECT_EQ(speaker.spoken[0], question);
         EXPECT_EQ(f->focusWidget(), focused) << (f->focusWidget() ? f->focusWidget()->objectName().toStdString() : "none");
-        EXPECT_EQ(f->Text1->text(), typed);
+        EXPECT_EQ(f->questionPanel().Text1()->text(), typed);
     }
 
     // After a wrong answer the second hint word is on screen and said too.
     answer(f, wrongLetter());
-    f->hearButton->click();
+    f->questionPanel().hearButton()->click();
     ASSERT_EQ(speaker.spoken.size(), 2u);
-    EXPECT_EQ(speaker.spoken[1], QStringList({whole(f->Label2), whole(f->Label6), whole(f->Label8)}));
+    EXPECT_EQ(speaker.spoken[1], QStringList({whole(f->questionPanel().Label2()), whole(f->questionPanel().Label6()),
+                                              whole(f->questionPanel().Label8())}));
     // Never the missing letter on its own.
     for (const QStringList &said : speaker.spoken)
         EXPECT_FALSE(said.contains(program->quiz().missingLetterText()));
@@ -100,14 +102,14 @@ TEST_F(HearTheWordTest, ReadEachNewWordAloudSaysEachNewQuestionsWordOnce)
     // shown is heard.
     QCoreApplication::processEvents();
     ASSERT_EQ(speaker.spoken.size(), 1u);
-    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
+    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->questionPanel().Label2())});
 
     // A right answer: a design, then the next question, said once.
     size_t before = speaker.spoken.size();
     answer(f, program->quiz().missingLetterText());
     QCoreApplication::processEvents();
     ASSERT_EQ(speaker.spoken.size(), before + 1);
-    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
+    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->questionPanel().Label2())});
 
     // Wrong answers say nothing; "Try another" brings a new word, said once.
     before = speaker.spoken.size();
@@ -115,10 +117,10 @@ TEST_F(HearTheWordTest, ReadEachNewWordAloudSaysEachNewQuestionsWordOnce)
     answer(f, wrongLetter());
     QCoreApplication::processEvents();
     EXPECT_EQ(speaker.spoken.size(), before);
-    f->Command3->click();
+    f->questionPanel().Command3()->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(speaker.spoken.size(), before + 1);
-    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->Label2)});
+    EXPECT_EQ(speaker.spoken.back(), QStringList{whole(f->questionPanel().Label2())});
 }
 
 TEST_F(HearTheWordTest, WithTheOptionOffNothingIsSaidUnasked)
@@ -127,7 +129,7 @@ TEST_F(HearTheWordTest, WithTheOptionOffNothingIsSaidUnasked)
     answer(f, program->quiz().missingLetterText());
     answer(f, wrongLetter());
     answer(f, wrongLetter());
-    f->Command3->click();
+    f->questionPanel().Command3()->click();
     EXPECT_TRUE(speaker.spoken.empty());
 }
 
@@ -140,18 +142,18 @@ TEST_F(HearTheWordTest, WithoutASoundDeviceTheButtonIsDisabledAndTheQuizGoesOnAs
     useSpeaker(espeak);
 
     Form1 *f = startWith(kList);
-    EXPECT_TRUE(f->hearButton->isVisible());
-    EXPECT_FALSE(f->hearButton->isEnabled());
-    EXPECT_EQ(f->hearButton->toolTip(), "No sound device was found.");
+    EXPECT_TRUE(f->questionPanel().hearButton()->isVisible());
+    EXPECT_FALSE(f->questionPanel().hearButton()->isEnabled());
+    EXPECT_EQ(f->questionPanel().hearButton()->toolTip(), "No sound device was found.");
     answer(f, program->quiz().missingLetterText());
-    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "1");
     EXPECT_TRUE(program->quiz().awaitinganswer);
     answer(f, wrongLetter());
     answer(f, wrongLetter());
-    EXPECT_EQ(f->Label14->text(), "1");
-    f->Command3->click();
-    EXPECT_TRUE(f->Text1->isEnabled());
-    EXPECT_FALSE(f->hearButton->isEnabled());
+    EXPECT_EQ(f->questionPanel().Label14()->text(), "1");
+    f->questionPanel().Command3()->click();
+    EXPECT_TRUE(f->questionPanel().Text1()->isEnabled());
+    EXPECT_FALSE(f->questionPanel().hearButton()->isEnabled());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(ender.ended());
 }
@@ -160,16 +162,16 @@ TEST_F(HearTheWordTest, TheButtonGoesWithTheQuestionControls)
 {
     speaker.why = QStringLiteral("No espeak-ng voices are installed (the package espeak-ng-data has them).");
     Form1 *f = startWith(kList);
-    EXPECT_FALSE(f->hearButton->isEnabled());
-    EXPECT_EQ(f->hearButton->toolTip(), speaker.why);
+    EXPECT_FALSE(f->questionPanel().hearButton()->isEnabled());
+    EXPECT_EQ(f->questionPanel().hearButton()->toolTip(), speaker.why);
     // It comes back with the speaker.
     speaker.why.clear();
     emit speaker.availabilityChanged();
-    EXPECT_TRUE(f->hearButton->isEnabled());
+    EXPECT_TRUE(f->questionPanel().hearButton()->isEnabled());
     // "*": designs only, no question and no button.
     typeKey(f, Qt::Key_Asterisk, "*");
-    EXPECT_FALSE(f->hearButton->isVisible());
-    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_FALSE(f->questionPanel().hearButton()->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }
 
 TEST_F(HearTheWordTest, SpeechIsMadeOnlyWhenWordsAreToBeSaidOrTheVoicesListed)
@@ -185,11 +187,11 @@ TEST_F(HearTheWordTest, SpeechIsMadeOnlyWhenWordsAreToBeSaidOrTheVoicesListed)
          [this](Form1 *f) {
              answer(f, wrongLetter());
              answer(f, wrongLetter());
-             f->Command3->click();
+             f->questionPanel().Command3()->click();
          },
          false},
         {"each new word read aloud", true, [](Form1 *) {}, true},
-        {"the speaker button pressed", false, [](Form1 *f) { f->hearButton->click(); }, true},
+        {"the speaker button pressed", false, [](Form1 *f) { f->questionPanel().hearButton()->click(); }, true},
         {"the Options window opened", false, [this](Form1 *) { program->showOptions(nullptr); }, true},
     };
     for (const auto &c : cases) {
@@ -206,8 +208,8 @@ TEST_F(HearTheWordTest, SpeechIsMadeOnlyWhenWordsAreToBeSaidOrTheVoicesListed)
         useSpeaker(onDemand);
         Form1 *f = startWith(kList);
         // Until speech is made nothing says it is missing: the button is there to be pressed.
-        EXPECT_TRUE(f->hearButton->isEnabled());
-        EXPECT_EQ(f->hearButton->toolTip(), "Hear the word");
+        EXPECT_TRUE(f->questionPanel().hearButton()->isEnabled());
+        EXPECT_EQ(f->questionPanel().hearButton()->toolTip(), "Hear the word");
         c.then(f);
         QCoreApplication::processEvents();
         EXPECT_EQ(made, c.made ? 1 : 0);

@@ -49,7 +49,7 @@ TEST_F(AppTest, EnterOnTheIntroductionScreenStartsTheQuizAndOnlyTheFocusedButton
     EXPECT_TRUE(program->quiz().introdismissed);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(intro()->isVisible());
-    EXPECT_TRUE(main->Label2->text().contains('_'));
+    EXPECT_TRUE(main->questionPanel().Label2()->text().contains('_'));
     EXPECT_TRUE(dialogs.requests.empty()) << "no file dialog";
 }
 
@@ -58,7 +58,7 @@ TEST_F(AppTest, TheIntroductionScreenIsNeverLeftOverTheMainScreen)
     program->showIntro()->Command1->click();
     Form1 *main = program->existingMainScreen();
     ASSERT_TRUE(main);
-    main->Command8->click();
+    buttonNamed(main, "Command8")->click();
     EXPECT_TRUE(intro()->isVisible());
     EXPECT_FALSE(main->isVisible());
     // Change Word List, cancelled or not, leaves the main screen hidden.
@@ -120,7 +120,7 @@ TEST_F(AppTest, CloseBoxAfterTheMainScreenShowsItAgain)
     program->showIntro()->Command1->click();
     Form1 *main = program->existingMainScreen();
     ASSERT_NE(main, nullptr);
-    main->Command8->click(); // back to the introduction screen
+    buttonNamed(main, "Command8")->click(); // back to the introduction screen
     EXPECT_FALSE(main->isVisible());
     ASSERT_TRUE(intro());
     EXPECT_TRUE(intro()->close());
@@ -136,7 +136,7 @@ TEST_F(AppTest, CloseBoxAfterTheMainScreenShowsItAgain)
 TEST_F(AppTest, ExitAndEscStillEndTheProgramAfterTheMainScreenExists)
 {
     program->showIntro()->Command1->click();
-    program->existingMainScreen()->Command8->click();
+    buttonNamed(program->existingMainScreen(), "Command8")->click();
     typeKey(intro(), Qt::Key_Escape, "\x1b");
     EXPECT_EQ(ender.count, 1);
     intro()->Command2->click();
@@ -155,18 +155,18 @@ TEST_F(AppTest, ReturnFromTheMainScreenPrintsOneDotPerSpeedClass)
                 n += img.pixel(x, y) != qRgb(128, 128, 255);
         return n;
     };
-    main->design.machinespeed = Variant(); // as when the test design is missing
-    main->Command8->click();
+    main->designView().design.machinespeed = Variant(); // as when the test design is missing
+    buttonNamed(main, "Command8")->click();
     EXPECT_EQ(inkedNearTopLeft(), 0); // speed not measured: no dots
     intro()->Command1->click();
-    main->design.machinespeed = Variant::integer(3);
-    main->Command8->click();
+    main->designView().design.machinespeed = Variant::integer(3);
+    buttonNamed(main, "Command8")->click();
     const int three = inkedNearTopLeft();
     EXPECT_GT(three, 0);
     intro()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->design.machinespeed = Variant::integer(1);
-    main->Command8->click();
+    main->designView().design.machinespeed = Variant::integer(1);
+    buttonNamed(main, "Command8")->click();
     const int one = inkedNearTopLeft();
     EXPECT_GT(one, 0);
     EXPECT_LT(one, three);

@@ -57,24 +57,24 @@ protected:
     void answerRight()
     {
         scriptStart = clock.now();
-        f->Text1->setText(program->quiz().missingLetterText());
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+        f->questionPanel().Command1()->click();
     }
     // Starts design-only mode and runs the script.
     void justDoTheNextDesign()
     {
         scriptStart = clock.now();
-        f->Command6->click();
+        buttonNamed(f, "Command6")->click();
     }
     // Ends the running design the way a user does, once the mouse may.
     void endByMouse()
     {
-        f->design.paused = false;
+        f->designView().design.paused = false;
         clock.advance(3);
         mouse();
     }
-    double designSeconds() const { return clock.now() - f->design.starttime; }
-    double firstCoefficient() const { return f->design.P[0].toDouble(); }
+    double designSeconds() const { return clock.now() - f->designView().design.starttime; }
+    double firstCoefficient() const { return f->designView().design.P[0].toDouble(); }
 };
 
 } // namespace
@@ -86,15 +86,15 @@ TEST_F(KeyCommandsTest, EscEndsTheProgramOnAQuestionInADesignWithThePanelOpenAnd
 
     at(0.3, [&] { key('s'); });
     at(0.4, [&] {
-        ASSERT_TRUE(f->processingkey);
+        ASSERT_TRUE(f->savePanel().processingkey);
         typeKey(f, Qt::Key_Escape, "\x1b");
         EXPECT_EQ(ender.count, 2);
-        f->Command9->click();
+        f->savePanel().Command9()->click();
     });
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
 
-    ASSERT_TRUE(f->Command6->isVisible());
+    ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
     typeKey(f, Qt::Key_Escape, "\x1b");
     EXPECT_EQ(ender.count, 3);
 }
@@ -113,21 +113,21 @@ TEST_F(KeyCommandsTest, PPausesTheDesignInASleepingWaitThatTheMouseCannotEndUnti
     int sleepsWhilePaused = 0, yieldsWhilePaused = 0;
     at(0.5, [&] { key('p'); });
     at(3.5, [&] {
-        EXPECT_TRUE(f->design.paused);
+        EXPECT_TRUE(f->designView().design.paused);
         sleepsWhilePaused = sleeps;
         yieldsWhilePaused = yields;
         mouse();
     });
     at(6.0, [&] {
-        EXPECT_TRUE(f->design.doingdesign) << "the mouse does nothing while paused";
+        EXPECT_TRUE(f->designView().design.doingdesign) << "the mouse does nothing while paused";
         sleepsWhilePaused = sleeps - sleepsWhilePaused;
         yieldsWhilePaused = yields - yieldsWhilePaused;
         key('P');
     });
     at(6.1, [&] { mouse(); });
     answerRight();
-    EXPECT_FALSE(f->design.paused);
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_FALSE(f->designView().design.paused);
+    EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_TRUE(program->quiz().awaitinganswer);
     // Every wait of the pause slept until an event came.
     EXPECT_GT(sleepsWhilePaused, 100);
@@ -139,7 +139,7 @@ TEST_F(KeyCommandsTest, ThePausedMarkShowsWhilePausedAndIsNeverDrawnIntoTheDesig
     QImage beforePause;
     int sleepsAtP = -1;
     at(0.5, [&] {
-        EXPECT_FALSE(f->pausedMark->isVisible());
+        EXPECT_FALSE(f->designView().pausedMark()->isVisible());
         key('p');
         sleepsAtP = sleeps;
     });
@@ -153,22 +153,22 @@ TEST_F(KeyCommandsTest, ThePausedMarkShowsWhilePausedAndIsNeverDrawnIntoTheDesig
     };
     at(1.5, [&] {
         ASSERT_FALSE(beforePause.isNull()) << "the design never slept in its pause";
-        EXPECT_TRUE(f->pausedMark->isVisible());
-        EXPECT_EQ(f->pausedMark->text(), "Paused");
+        EXPECT_TRUE(f->designView().pausedMark()->isVisible());
+        EXPECT_EQ(f->designView().pausedMark()->text(), "Paused");
         // Nothing is drawn while paused: the backing image stays as it was.
         EXPECT_TRUE(f->image() == beforePause);
         key('p');
-        EXPECT_FALSE(f->pausedMark->isVisible());
+        EXPECT_FALSE(f->designView().pausedMark()->isVisible());
     });
     at(2.0, [&] {
         key('s'); // the panel pauses the design too
-        EXPECT_TRUE(f->pausedMark->isVisible());
-        f->Command9->click();
-        EXPECT_FALSE(f->pausedMark->isVisible());
+        EXPECT_TRUE(f->designView().pausedMark()->isVisible());
+        f->savePanel().Command9()->click();
+        EXPECT_FALSE(f->designView().pausedMark()->isVisible());
     });
     at(2.5, [&] { endByMouse(); });
     answerRight();
-    EXPECT_FALSE(f->pausedMark->isVisible());
+    EXPECT_FALSE(f->designView().pausedMark()->isVisible());
 }
 
 TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
@@ -176,9 +176,9 @@ TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
     at(1.0, [&] { key('p'); });
     at(1.5, [&] { space(); });
     answerRight();
-    EXPECT_FALSE(f->design.paused);
+    EXPECT_FALSE(f->designView().design.paused);
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
 }
 
 TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMoves)
@@ -186,27 +186,27 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
     double firstStart = 0, secondStart = 0;
     at(0.5, [&] {
         key('c');
-        firstStart = f->design.starttime;
+        firstStart = f->designView().design.starttime;
         space();
     });
     at(2.0, [&] {
         // The next design began once the step under way (here a tiling of
         // many centres, each a drawn pass with its yield) was done.
-        secondStart = f->design.starttime;
-        EXPECT_TRUE(f->design.autocycle);
-        EXPECT_TRUE(f->design.doingdesign);
+        secondStart = f->designView().design.starttime;
+        EXPECT_TRUE(f->designView().design.autocycle);
+        EXPECT_TRUE(f->designView().design.doingdesign);
         key('k');
-        clock.advance(f->design.timeperdesign + 10);
+        clock.advance(f->designView().design.timeperdesign + 10);
     });
     at(2.1, [&] {
-        EXPECT_EQ(f->design.starttime, secondStart) << "past the time limit, yet no next design after K";
+        EXPECT_EQ(f->designView().design.starttime, secondStart) << "past the time limit, yet no next design after K";
         key('c');
         clock.advance(3);
         mouse();
     });
     answerRight();
     EXPECT_GT(secondStart, firstStart);
-    EXPECT_FALSE(f->design.autocycle);
+    EXPECT_FALSE(f->designView().design.autocycle);
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
 
@@ -214,20 +214,20 @@ TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycleAndCAndQS
 {
     at(0.3, [&] {
         key('q');
-        EXPECT_FALSE(f->noticeMark->isVisible());
+        EXPECT_FALSE(f->designView().noticeMark()->isVisible());
     });
     at(0.4, [&] {
-        EXPECT_FALSE(f->screensavermode);
+        EXPECT_FALSE(f->modes().screensavermode);
         key('c');
-        EXPECT_TRUE(f->noticeMark->isVisible());
-        EXPECT_EQ(f->noticeMark->text(), "Designs follow one another");
+        EXPECT_TRUE(f->designView().noticeMark()->isVisible());
+        EXPECT_EQ(f->designView().noticeMark()->text(), "Designs follow one another");
         key('q');
-        EXPECT_EQ(f->noticeMark->text(), "Screen saver");
-        EXPECT_TRUE(f->screensavermode);
-        EXPECT_EQ(f->design.timeperdesign, 90);
+        EXPECT_EQ(f->designView().noticeMark()->text(), "Screen saver");
+        EXPECT_TRUE(f->modes().screensavermode);
+        EXPECT_EQ(f->designView().design.timeperdesign, 90);
         EXPECT_EQ(ender.count, 0);
-        f->design.autocycle = false;
-        f->design.doingdesign = false;
+        f->designView().design.autocycle = false;
+        f->designView().design.doingdesign = false;
     });
     justDoTheNextDesign();
 }
@@ -244,7 +244,7 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
     const Case cases[] = {
         {"a letter", [] {}, 'a', true},
         {"P, whose step comes too late", [] {}, 'p', true},
-        {"a letter while paused", [this] { f->design.paused = true; }, 'a', false},
+        {"a letter while paused", [this] { f->designView().design.paused = true; }, 'a', false},
         {"S, which pauses first", [] {}, 's', false},
         {"L, which pauses first", [] {}, 'L', false},
     };
@@ -262,13 +262,13 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
             endsBefore = ender.count;
             mouse();
             EXPECT_GT(ender.count, endsBefore) << c.what;
-            if (f->processingkey)
-                f->Command9->click();
-            f->design.paused = false;
-            f->design.autocycle = false;
-            f->design.doingdesign = false;
-            f->screensavermode = false;
-            f->design.timeperdesign = 180;
+            if (f->savePanel().processingkey)
+                f->savePanel().Command9()->click();
+            f->designView().design.paused = false;
+            f->designView().design.autocycle = false;
+            f->designView().design.doingdesign = false;
+            f->modes().screensavermode = false;
+            f->designView().design.timeperdesign = 180;
         });
         justDoTheNextDesign();
     }
@@ -278,38 +278,38 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
 {
     // A question waits: R does nothing.
     key('r');
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_FALSE(f->designView().design.doingdesign);
 
     double firstStart = 0;
     Variant radiusperiod;
     at(1.0, [&] {
-        radiusperiod = f->design.P[3];
-        firstStart = f->design.starttime;
+        radiusperiod = f->designView().design.P[3];
+        firstStart = f->designView().design.starttime;
         key('s');
         key('r'); // typed into the name: the panel blocks it
-        EXPECT_EQ(f->design.starttime, firstStart);
-        f->Command9->click();
+        EXPECT_EQ(f->designView().design.starttime, firstStart);
+        f->savePanel().Command9()->click();
         key('r');
     });
     at(1.2, [&] {
-        EXPECT_GT(f->design.starttime, firstStart) << "the same design began again";
-        EXPECT_TRUE(f->design.P[3].identical(radiusperiod));
-        EXPECT_EQ(f->history.CurrentNumber.toDouble(), 2) << "a repeat is recorded like a new design";
+        EXPECT_GT(f->designView().design.starttime, firstStart) << "the same design began again";
+        EXPECT_TRUE(f->designView().design.P[3].identical(radiusperiod));
+        EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 2) << "a repeat is recorded like a new design";
         // A load that finds no file leaves no parameters: R has nothing to repeat.
         key('l');
-        f->Text2->setText("no such design");
-        f->Command5->click();
+        f->savePanel().Text2()->setText("no such design");
+        f->savePanel().Command5()->click();
         EXPECT_EQ(dialogs.messages.value(0), "That file could not be found.");
-        EXPECT_EQ(f->design.P[3].toDouble(), 0);
-        f->Command9->click();
-        firstStart = f->design.starttime;
+        EXPECT_EQ(f->designView().design.P[3].toDouble(), 0);
+        f->savePanel().Command9()->click();
+        firstStart = f->designView().design.starttime;
         key('r');
-        EXPECT_EQ(f->design.starttime, firstStart);
-        EXPECT_EQ(f->history.CurrentNumber.toDouble(), 2);
+        EXPECT_EQ(f->designView().design.starttime, firstStart);
+        EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 2);
         endByMouse();
     });
     answerRight();
-    EXPECT_TRUE(f->history.PHistory[1][3].identical(f->history.PHistory[2][3]));
+    EXPECT_TRUE(f->designView().history.PHistory[1][3].identical(f->designView().history.PHistory[2][3]));
 }
 
 TEST_F(KeyCommandsTest, MinusSlowsTheDesignAVisibleStepAPressPlusSpeedsItUpAndOtherKeysLeaveThePace)
@@ -320,21 +320,25 @@ TEST_F(KeyCommandsTest, MinusSlowsTheDesignAVisibleStepAPressPlusSpeedsItUpAndOt
     const auto measureFrom = [&](double t) {
         at(t, [&] {
             from = clock.now();
-            passesFrom = f->renderer().context().pacer.passesPaced();
+            passesFrom = f->designView().renderer().context().pacer.passesPaced();
         });
-        at(t + 3, [&] { rates.push_back((f->renderer().context().pacer.passesPaced() - passesFrom) / (clock.now() - from)); });
+        at(t + 3, [&] {
+            rates.push_back((f->designView().renderer().context().pacer.passesPaced() - passesFrom) /
+                            (clock.now() - from));
+        });
     };
     // Yields that take little time, so that the design's passes are short.
     yieldAdvance = 0.0002;
-    at(0.2, [&] { f->renderer().context().pacer.setDelaySeconds(20e-3); });
+    at(0.2, [&] { f->designView().renderer().context().pacer.setDelaySeconds(20e-3); });
     measureFrom(0.5);
     at(3.6, [&] {
         for (int k = 0; k < 3; ++k)
             key('-');
-        const double delay = f->renderer().context().pacer.delaytimeadjusted().toDouble();
+        const double delay = f->designView().renderer().context().pacer.delaytimeadjusted().toDouble();
         for (char other : {'a', 'k', '5'})
             key(other);
-        EXPECT_EQ(f->renderer().context().pacer.delaytimeadjusted().toDouble(), delay) << "only - and + change the pace";
+        EXPECT_EQ(f->designView().renderer().context().pacer.delaytimeadjusted().toDouble(), delay)
+            << "only - and + change the pace";
     });
     measureFrom(4.2);
     at(7.3, [&] { key('+'); });
@@ -352,8 +356,8 @@ TEST_F(KeyCommandsTest, MinusStopsAtTheSlowestPaceAndPlusAtTheBudgetAndARingDesi
 {
     yieldAdvance = 0.0002;
     at(0.5, [&] {
-        DesignState &d = f->design;
-        Pacer &pacer = f->renderer().context().pacer;
+        DesignState &d = f->designView().design;
+        Pacer &pacer = f->designView().renderer().context().pacer;
         d.mirror = Variant::integer(4);
         d.numofimages = Variant::dbl(6);
         pacer.setDelaySeconds(10e-3);
@@ -375,21 +379,22 @@ TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDurin
 {
     at(0.5, [&] { key('*'); });
     at(0.6, [&] {
-        EXPECT_FALSE(f->bypassSpelling);
+        EXPECT_FALSE(f->modes().bypassSpelling);
         endByMouse();
     });
     answerRight();
-    ASSERT_TRUE(f->Text1->isVisible());
+    ASSERT_TRUE(f->questionPanel().Text1()->isVisible());
     key('*');
-    EXPECT_TRUE(f->bypassSpelling);
+    EXPECT_TRUE(f->modes().bypassSpelling);
     EXPECT_FALSE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_TRUE(f->Command6->hasFocus() || f->focusWidget() == f->Command6);
-    for (QWidget *w : {(QWidget *)f->Text1, (QWidget *)f->Command1, (QWidget *)f->Label1, (QWidget *)f->Label2,
-                       (QWidget *)f->Label6, (QWidget *)f->Label12})
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->hasFocus() || f->focusWidget() == buttonNamed(f, "Command6"));
+    for (QWidget *w : {(QWidget *)f->questionPanel().Text1(), (QWidget *)f->questionPanel().Command1(),
+                       (QWidget *)f->questionPanel().Label1(), (QWidget *)f->questionPanel().Label2(),
+                       (QWidget *)f->questionPanel().Label6(), (QWidget *)f->questionPanel().Label12()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(f->Command2->isVisible());
-    EXPECT_TRUE(f->Command8->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command2")->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command8")->isVisible());
 }
 
 TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBackAsItWas)
@@ -397,54 +402,55 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
     yieldAdvance = 0.0005; // short passes, so that "-" has a step to make
     at(0.5, [&] {
         key('s');
-        EXPECT_TRUE(f->processingkey);
-        EXPECT_TRUE(f->design.paused);
-        EXPECT_EQ(f->Label5->text(), "Save as:");
-        for (QWidget *w : std::initializer_list<QWidget *>{f->Label5, f->Text2, f->Command4, f->Command7, f->Command9,
-                                                           f->Command2, f->Command8})
+        EXPECT_TRUE(f->savePanel().processingkey);
+        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f->savePanel().Label5(), f->savePanel().Text2(), f->savePanel().Command4(), f->savePanel().Command7(),
+                 f->savePanel().Command9(), buttonNamed(f, "Command2"), buttonNamed(f, "Command8")})
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        EXPECT_FALSE(f->Command5->isVisible());
-        EXPECT_EQ(f->focusWidget(), f->Text2);
+        EXPECT_FALSE(f->savePanel().Command5()->isVisible());
+        EXPECT_EQ(f->focusWidget(), f->savePanel().Text2());
         EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
         // Keys typed into the name reach the key commands first: B, P, C and L are blocked...
         for (char c : {'b', 'p', 'c', 'l'})
             key(c);
-        EXPECT_TRUE(f->design.paused);
-        EXPECT_FALSE(f->design.autocycle);
-        EXPECT_FALSE(f->Command5->isVisible());
+        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_FALSE(f->designView().design.autocycle);
+        EXPECT_FALSE(f->savePanel().Command5()->isVisible());
         // ...and "-" still slows the drawing, while going into the name too.
-        const double delay = f->renderer().context().pacer.delaytimeadjusted().toDouble();
+        const double delay = f->designView().renderer().context().pacer.delaytimeadjusted().toDouble();
         key('-');
-        EXPECT_GT(f->renderer().context().pacer.delaytimeadjusted().toDouble(), delay);
-        EXPECT_TRUE(f->Text2->text().endsWith('-'));
-        f->Command9->click();
-        EXPECT_FALSE(f->design.paused);
-        EXPECT_TRUE(f->design.doingdesign);
+        EXPECT_GT(f->designView().renderer().context().pacer.delaytimeadjusted().toDouble(), delay);
+        EXPECT_TRUE(f->savePanel().Text2()->text().endsWith('-'));
+        f->savePanel().Command9()->click();
+        EXPECT_FALSE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().design.doingdesign);
         for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " over the design after Cancel";
     });
     at(0.6, [&] {
         key('L');
-        EXPECT_EQ(f->Label5->text(), "Filename");
-        EXPECT_TRUE(f->Command5->isVisible());
-        EXPECT_FALSE(f->Command4->isVisible());
-        f->Command9->click();
-        EXPECT_FALSE(f->bypassSpelling) << "a cancelled load leaves the spelling on";
+        EXPECT_EQ(f->savePanel().Label5()->text(), "Filename");
+        EXPECT_TRUE(f->savePanel().Command5()->isVisible());
+        EXPECT_FALSE(f->savePanel().Command4()->isVisible());
+        f->savePanel().Command9()->click();
+        EXPECT_FALSE(f->modes().bypassSpelling) << "a cancelled load leaves the spelling on";
     });
     at(0.7, [&] { endByMouse(); });
     answerRight();
-    EXPECT_FALSE(f->Command6->isVisible());
-    EXPECT_TRUE(f->Text1->isVisible()) << "the next question, as before S and L";
-    EXPECT_EQ(f->focusWidget(), f->Text1);
+    EXPECT_FALSE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible()) << "the next question, as before S and L";
+    EXPECT_EQ(f->focusWidget(), f->questionPanel().Text1());
 }
 
 TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheAnswer)
 {
-    f->Text1->setText("q");
-    f->Text1->setFocus();
+    f->questionPanel().Text1()->setText("q");
+    f->questionPanel().Text1()->setFocus();
     backspace();
-    EXPECT_EQ(f->Text1->text(), "");
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_EQ(f->questionPanel().Text1()->text(), "");
+    EXPECT_FALSE(f->designView().design.doingdesign);
 
     // Three designs in design-only mode, then Backspace in the third. The
     // designs change more than a second apart, and the script waits out the
@@ -457,27 +463,27 @@ TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheA
     at(1.2, [&] { backspace(); });
     at(1.3, [&] {
         recalled = firstCoefficient();
-        EXPECT_TRUE(f->design.doingdesign);
+        EXPECT_TRUE(f->designView().design.doingdesign);
         typeKey(f, Qt::Key_Left); // the Left arrow steps back too
     });
     at(2.5, [&] {
-        EXPECT_EQ(firstCoefficient(), f->history.PHistory[1][0].toDouble());
+        EXPECT_EQ(firstCoefficient(), f->designView().history.PHistory[1][0].toDouble());
         endByMouse();
     });
     justDoTheNextDesign();
-    EXPECT_EQ(recalled, f->history.PHistory[2][0].toDouble());
-    EXPECT_EQ(f->history.CurrentNumber.toDouble(), 3) << "recalled designs are not recorded again";
-    EXPECT_EQ(f->history.designNumber.toDouble(), 1);
+    EXPECT_EQ(recalled, f->designView().history.PHistory[2][0].toDouble());
+    EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 3) << "recalled designs are not recorded again";
+    EXPECT_EQ(f->designView().history.designNumber.toDouble(), 1);
 }
 
 TEST_F(KeyCommandsTest, SteppingBackWithOnlyOneRecordEndsTheDesignAndShowsTheNextQuestion)
 {
     at(0.5, [&] { key('b'); });
     answerRight();
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isVisible());
-    EXPECT_EQ(f->history.designNumber.toDouble(), 1);
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
+    EXPECT_EQ(f->designView().history.designNumber.toDouble(), 1);
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -487,36 +493,36 @@ TEST_F(KeyCommandsTest, WhileTheNextDesignButtonShowsAStepBackNeverRecallsADesig
     justDoTheNextDesign();
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
-    ASSERT_TRUE(f->Command6->isVisible());
+    ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
     const int entries = yields;
     key('B');
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_EQ(yields, entries) << "no design was drawn";
-    EXPECT_EQ(f->history.designNumber.toDouble(), 2);
-    EXPECT_TRUE(f->Command6->isVisible());
+    EXPECT_EQ(f->designView().history.designNumber.toDouble(), 2);
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }
 
 TEST_F(KeyCommandsTest, LeftAndSpaceInDesignOnlyModeNeverLeaveTheMainScreen)
 {
     at(0.5, [&] { endByMouse(); });
     justDoTheNextDesign();
-    ASSERT_TRUE(f->Command6->isVisible());
-    ASSERT_EQ(f->focusWidget(), f->Command6);
+    ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    ASSERT_EQ(f->focusWidget(), buttonNamed(f, "Command6"));
     for (int round = 0; round < 4; ++round) {
         // Left: back a design (or, with none to recall, the button again)...
         typeKey(f, Qt::Key_Left);
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "round " << round;
         // ...then Space: the next design, which Space ends again.
         script.clear();
         scriptStart = clock.now();
         at(0.7, [&] { space(); });
         space();
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "round " << round;
         for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
             typeKey(f, arrow);
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "round " << round;
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "round " << round;
     }
-    EXPECT_GE(f->history.designNumber.toDouble(), 4) << "each Space drew a design";
+    EXPECT_GE(f->designView().history.designNumber.toDouble(), 4) << "each Space drew a design";
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(intro()->isVisible());
 }
@@ -534,9 +540,13 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         [&] { key('-'); },   [&] { key('+'); },  [&] { key('*'); },
         [&] { key('s'); },   [&] { key('l'); },  [&] { mouse(); },
         [&] { clock.advance(3); mouse(); },      [&] { clock.advance(200); },
-        [&] { if (f->Command9->isVisible()) f->Command9->click(); },
-        [&] { if (f->Command6->isVisible()) f->Command6->click(); },
-        [&] { f->Text1->setText(program->quiz().missingLetterText()); if (f->Command1->isVisible()) f->Command1->click(); },
+        [&] { if (f->savePanel().Command9()->isVisible()) f->savePanel().Command9()->click(); },
+        [&] { if (buttonNamed(f, "Command6")->isVisible()) buttonNamed(f, "Command6")->click(); },
+        [&] {
+            f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+            if (f->questionPanel().Command1()->isVisible())
+                f->questionPanel().Command1()->click();
+        },
     };
     char topMarker;
     const auto top = reinterpret_cast<std::uintptr_t>(&topMarker);
@@ -552,9 +562,9 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         if (++done >= 6000) {
             // Calm down: close the panel, resume, stop cycling and end the design.
             storm = false;
-            if (f->processingkey)
-                f->Command9->click();
-            f->design.paused = false;
+            if (f->savePanel().processingkey)
+                f->savePanel().Command9()->click();
+            f->designView().design.paused = false;
             key('k');
             endByMouse();
             return;
@@ -563,11 +573,11 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     };
     // Whenever the storm leaves the screen resting, start the next design.
     for (int rounds = 0; storm && rounds < 10000; ++rounds) {
-        if (f->Text1->isVisible() && f->Text1->isEnabled()) {
-            f->Text1->setText(program->quiz().missingLetterText());
-            f->Command1->click();
+        if (f->questionPanel().Text1()->isVisible() && f->questionPanel().Text1()->isEnabled()) {
+            f->questionPanel().Text1()->setText(program->quiz().missingLetterText());
+            f->questionPanel().Command1()->click();
         } else {
-            f->Command6->click();
+            buttonNamed(f, "Command6")->click();
         }
     }
     EXPECT_FALSE(storm);
@@ -579,7 +589,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     script.clear();
     eachYield = nullptr;
     duringYield.push_back([&] { endByMouse(); });
-    f->Command6->click();
-    EXPECT_FALSE(f->design.doingdesign);
-    EXPECT_TRUE(f->Command6->isVisible());
+    buttonNamed(f, "Command6")->click();
+    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }

@@ -18,7 +18,7 @@ protected:
     {
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->design.doingdesign && clock.now() - f->design.starttime > 2.8)
+            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }
@@ -31,8 +31,8 @@ protected:
     }
     void answer(Form1 *f, const QString &letter)
     {
-        f->Text1->setText(letter);
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(letter);
+        f->questionPanel().Command1()->click();
     }
 };
 } // namespace
@@ -42,27 +42,27 @@ TEST_F(QuizScreenTest, QuestionShowsTheWordAndTheFirstHintWithTheSameLetterBlank
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
     const QString letter = program->quiz().missingLetterText();
     EXPECT_TRUE(letter == "a" || letter == "b");
-    EXPECT_EQ(f->Label2->text().count('_'), 1);
-    EXPECT_EQ(f->Label6->text().count('_'), 1);
-    QString word = f->Label2->text();
+    EXPECT_EQ(f->questionPanel().Label2()->text().count('_'), 1);
+    EXPECT_EQ(f->questionPanel().Label6()->text().count('_'), 1);
+    QString word = f->questionPanel().Label2()->text();
     word.replace('_', letter);
     EXPECT_TRUE(QStringList({"banana", "band", "cab"}).contains(word));
-    EXPECT_NE(f->Label2->text(), f->Label6->text());
+    EXPECT_NE(f->questionPanel().Label2()->text(), f->questionPanel().Label6()->text());
     EXPECT_TRUE(program->quiz().awaitinganswer);
-    EXPECT_TRUE(f->Text1->isEnabled());
-    EXPECT_FALSE(f->Command1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isEnabled());
+    EXPECT_FALSE(f->questionPanel().Command1()->isVisible());
     // The window was cleared to its background before the question appeared.
-    EXPECT_FALSE(f->Timer1.enabled());
+    EXPECT_FALSE(f->questionPanel().Timer1().enabled());
 }
 
 TEST_F(QuizScreenTest, TypingALetterShowsGoAndASpaceEmptiesTheBox)
 {
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
-    f->Text1->setText("x");
-    EXPECT_TRUE(f->Command1->isVisible());
-    f->Text1->setText(" ");
-    EXPECT_EQ(f->Text1->text(), "");
-    EXPECT_FALSE(f->Command1->isVisible());
+    f->questionPanel().Text1()->setText("x");
+    EXPECT_TRUE(f->questionPanel().Command1()->isVisible());
+    f->questionPanel().Text1()->setText(" ");
+    EXPECT_EQ(f->questionPanel().Text1()->text(), "");
+    EXPECT_FALSE(f->questionPanel().Command1()->isVisible());
 }
 
 TEST_F(QuizScreenTest, ADigitASpaceOrAMarkTypedIsNotATryButAMarkTheListHoldsIs)
@@ -70,48 +70,50 @@ TEST_F(QuizScreenTest, ADigitASpaceOrAMarkTypedIsNotATryButAMarkTheListHoldsIs)
     Form1 *f = startWith("banana\nband\ncab\ndog\ndon't\n");
     for (QChar typed : {QChar('5'), QChar(' '), QChar('?')}) {
         typeKey(f, Qt::Key_unknown, typed);
-        EXPECT_EQ(f->Text1->text(), "") << typed.unicode();
-        EXPECT_FALSE(f->Command1->isVisible()) << typed.unicode();
+        EXPECT_EQ(f->questionPanel().Text1()->text(), "") << typed.unicode();
+        EXPECT_FALSE(f->questionPanel().Command1()->isVisible()) << typed.unicode();
         typeKey(f, Qt::Key_Return, "\r");
-        EXPECT_FALSE(f->Label9->isVisible()) << "no try: " << typed.unicode();
+        EXPECT_FALSE(f->questionPanel().Label9()->isVisible()) << "no try: " << typed.unicode();
     }
     EXPECT_EQ(program->quiz().nummissed, 0);
     // An apostrophe is in a word of the list: it can be the letter asked for.
-    f->Text1->setText("'");
-    EXPECT_TRUE(f->Command1->isVisible());
+    f->questionPanel().Text1()->setText("'");
+    EXPECT_TRUE(f->questionPanel().Command1()->isVisible());
 }
 
 TEST_F(QuizScreenTest, TwoWrongAnswersBringTheSecondHintThenTheAnswer)
 {
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
     answer(f, wrongLetter());
-    EXPECT_TRUE(f->Label9->isVisible());
-    EXPECT_TRUE(f->Label8->isVisible());
-    EXPECT_EQ(f->Label8->text(), f->hintwords[3]);
-    EXPECT_EQ(f->Text1->text(), "");
-    EXPECT_FALSE(f->Command1->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label9()->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label8()->isVisible());
+    EXPECT_EQ(f->questionPanel().Label8()->text(), f->questionPanel().hintwords[3]);
+    EXPECT_EQ(f->questionPanel().Text1()->text(), "");
+    EXPECT_FALSE(f->questionPanel().Command1()->isVisible());
 
     answer(f, wrongLetter());
-    EXPECT_TRUE(f->Label3->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label3()->isVisible());
     // The whole word, its letter in place, beside the line; "Try another" clear of it.
-    QString whole = f->Label2->text();
+    QString whole = f->questionPanel().Label2()->text();
     whole.replace('_', program->quiz().missingLetterText());
-    EXPECT_EQ(f->Label4->text(), whole);
-    EXPECT_GE(f->Label4->width(), f->Label4->fontMetrics().horizontalAdvance(whole));
-    EXPECT_GE(f->Command3->x(), f->Label4->x() + f->Label4->width());
-    EXPECT_TRUE(f->Command3->isVisible());
-    EXPECT_FALSE(f->Text1->isEnabled());
-    EXPECT_TRUE(f->Text1->isVisible());
-    EXPECT_EQ(f->Label14->text(), "1");
-    EXPECT_EQ(f->Label12->text(), "0");
+    EXPECT_EQ(f->questionPanel().Label4()->text(), whole);
+    EXPECT_GE(f->questionPanel().Label4()->width(),
+              f->questionPanel().Label4()->fontMetrics().horizontalAdvance(whole));
+    EXPECT_GE(f->questionPanel().Command3()->x(),
+              f->questionPanel().Label4()->x() + f->questionPanel().Label4()->width());
+    EXPECT_TRUE(f->questionPanel().Command3()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Text1()->isEnabled());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
+    EXPECT_EQ(f->questionPanel().Label14()->text(), "1");
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "0");
 
     // "Try another": a fresh question with the box enabled and the extras gone.
-    f->Command3->click();
-    EXPECT_TRUE(f->Text1->isEnabled());
-    EXPECT_FALSE(f->Command3->isVisible());
-    EXPECT_FALSE(f->Label9->isVisible());
-    EXPECT_FALSE(f->Label8->isVisible());
-    EXPECT_FALSE(f->Label3->isVisible());
+    f->questionPanel().Command3()->click();
+    EXPECT_TRUE(f->questionPanel().Text1()->isEnabled());
+    EXPECT_FALSE(f->questionPanel().Command3()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label9()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label8()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label3()->isVisible());
 }
 
 TEST_F(QuizScreenTest, InstructionLineGoesAfterTheThirdRightAnswerWithoutTheSecondHint)
@@ -121,14 +123,14 @@ TEST_F(QuizScreenTest, InstructionLineGoesAfterTheThirdRightAnswerWithoutTheSeco
         // A right answer after the second hint never clears the line.
         answer(f, wrongLetter());
         answer(f, program->quiz().missingLetterText());
-        EXPECT_EQ(f->Label13->text(), QString::number(k));
+        EXPECT_EQ(f->questionPanel().Label13()->text(), QString::number(k));
         // The design of the right answer ended with the mouse; a new question is up.
         EXPECT_TRUE(program->quiz().awaitinganswer);
     }
-    EXPECT_EQ(f->Label1->text(), "Type the missing letter.");
+    EXPECT_EQ(f->questionPanel().Label1()->text(), "Type the missing letter.");
     answer(f, program->quiz().missingLetterText());
-    EXPECT_EQ(f->Label12->text(), "4");
-    EXPECT_EQ(f->Label1->text(), "");
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "4");
+    EXPECT_EQ(f->questionPanel().Label1()->text(), "");
 }
 
 TEST_F(QuizScreenTest, LetsGetOnWithItReplacesARevealedQuestionAndKeepsTheCounters)
@@ -136,20 +138,20 @@ TEST_F(QuizScreenTest, LetsGetOnWithItReplacesARevealedQuestionAndKeepsTheCounte
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
     answer(f, wrongLetter());
     answer(f, wrongLetter());
-    f->Command8->click();
+    buttonNamed(f, "Command8")->click();
     intro()->Command1->click();
-    EXPECT_TRUE(f->Text1->isEnabled());
-    EXPECT_EQ(f->Label14->text(), "1");
-    EXPECT_FALSE(f->Label4->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isEnabled());
+    EXPECT_EQ(f->questionPanel().Label14()->text(), "1");
+    EXPECT_FALSE(f->questionPanel().Label4()->isVisible());
 }
 
 TEST_F(QuizScreenTest, BackspaceEmptiesTheAnswerBox)
 {
     Form1 *f = startWith("banana\nband\ncab\ndog\n");
-    f->Text1->setText("q");
-    f->Text1->setFocus();
+    f->questionPanel().Text1()->setText("q");
+    f->questionPanel().Text1()->setFocus();
     typeKey(f, Qt::Key_Backspace, "\b");
-    EXPECT_EQ(f->Text1->text(), "");
+    EXPECT_EQ(f->questionPanel().Text1()->text(), "");
 }
 
 TEST_F(QuizScreenTest, AListThatCannotGiveAQuestionEndsTheProgramWithItsMessage)
@@ -195,9 +197,9 @@ TEST_F(QuizScreenTest, NoHintWordShowsTheErrorScreenUntilXIsPressed)
     EXPECT_TRUE(program->quiz().wordlisterror);
     EXPECT_EQ(ender.count, 1); // the X key, not the "a" before it
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_FALSE(f->Label2->isVisible());
-    EXPECT_FALSE(f->Text1->isVisible());
-    EXPECT_FALSE(f->Command2->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label2()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Text1()->isVisible());
+    EXPECT_FALSE(buttonNamed(f, "Command2")->isVisible());
     // The error text is printed in black on the window.
     int black = 0;
     for (int y = 0; y < f->image().height(); ++y)
@@ -234,7 +236,7 @@ TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)
     intro()->Command1->click();
     Form1 *main = program->existingMainScreen();
     ASSERT_TRUE(main);
-    EXPECT_EQ(main->Label2->font().pointSizeF(), 18);
+    EXPECT_EQ(main->questionPanel().Label2()->font().pointSizeF(), 18);
 }
 
 // "_ere" with the hint "t_ins" in a list that holds here, were, thins and
@@ -245,18 +247,18 @@ TEST_F(QuizScreenTest, ALetterThatMakesEveryShownWordAnEntryIsRightAndOneThatFit
     // Questions until one blanks the first letter of "here" or "were" with a
     // hint from "thins" or "twins": only then do two letters fit.
     for (int k = 0; k < 400; ++k) {
-        const QString q = f->Label2->text(), h = f->Label6->text();
+        const QString q = f->questionPanel().Label2()->text(), h = f->questionPanel().Label6()->text();
         if ((q == "_ere") && (h == "t_ins"))
             break;
-        f->Command3->click(); // "Try another" asks afresh
+        f->questionPanel().Command3()->click(); // "Try another" asks afresh
     }
-    ASSERT_EQ(f->Label2->text(), "_ere");
-    ASSERT_EQ(f->Label6->text(), "t_ins");
+    ASSERT_EQ(f->questionPanel().Label2()->text(), "_ere");
+    ASSERT_EQ(f->questionPanel().Label6()->text(), "t_ins");
     const QString removed = program->quiz().missingLetterText();
     const QString other = removed == "h" ? "w" : "h";
     answer(f, other);
     EXPECT_EQ(program->quiz().numcorrect, 1);
-    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "1");
 }
 
 TEST_F(QuizScreenTest, ALetterThatFitsTheWordButNotTheHintIsWrong)
@@ -266,15 +268,16 @@ TEST_F(QuizScreenTest, ALetterThatFitsTheWordButNotTheHintIsWrong)
     // comes from a word that holds the letter once.
     Form1 *f = startWith("here\nwere\nhate\nhit\nhop\nwax\nwig\n");
     for (int k = 0; k < 2000; ++k) {
-        if (f->Label2->text() == "_ere" && program->quiz().missingLetterText() == "h" && f->Label6->text() == "_ate")
+        if (f->questionPanel().Label2()->text() == "_ere" && program->quiz().missingLetterText() == "h" &&
+            f->questionPanel().Label6()->text() == "_ate")
             break;
-        f->Command3->click();
+        f->questionPanel().Command3()->click();
     }
-    ASSERT_EQ(f->Label2->text(), "_ere");
-    ASSERT_EQ(f->Label6->text(), "_ate");
+    ASSERT_EQ(f->questionPanel().Label2()->text(), "_ere");
+    ASSERT_EQ(f->questionPanel().Label6()->text(), "_ate");
     answer(f, "w");
     EXPECT_EQ(program->quiz().numcorrect, 0);
-    EXPECT_TRUE(f->Label9->isVisible()); // the second hint: a first wrong answer
+    EXPECT_TRUE(f->questionPanel().Label9()->isVisible()); // the second hint: a first wrong answer
 }
 
 TEST_F(QuizScreenTest, AnswersAreRecordedForTheListAndADamagedRecordIsToldOnce)
@@ -299,7 +302,7 @@ TEST_F(QuizScreenTest, AnswersAreRecordedForTheListAndADamagedRecordIsToldOnce)
     record.close();
     program = std::make_unique<Program>(services, false);
     f = startWith("banana\nband\ncab\nbad\nable\n");
-    EXPECT_TRUE(f->Label2->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
     answer(f, wrongLetter());
     EXPECT_EQ(dialogs.messages.size(), 1);
     answer(f, wrongLetter());

@@ -36,7 +36,7 @@ protected:
         // A right answer draws a design: the mouse ends it once it may.
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->design.doingdesign && clock.now() - f->design.starttime > 2.8)
+            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }
@@ -82,14 +82,14 @@ protected:
                 const QString wrong = right.toLower() == "z" ? "q" : "z";
                 answerWith(f, wrong);
                 answerWith(f, wrong);
-                f->Command3->click(); // "Try another"
+                f->questionPanel().Command3()->click(); // "Try another"
             }
         }
     }
     static void answerWith(Form1 *f, const QString &letter)
     {
-        f->Text1->setText(letter);
-        f->Command1->click();
+        f->questionPanel().Text1()->setText(letter);
+        f->questionPanel().Command1()->click();
     }
 
     // Options, then Progress..., as a parent opens them.

@@ -40,30 +40,31 @@ protected:
     {
         bool done = false;
         eachYield = [&, inDesign] {
-            if (!done && f->design.doingdesign && clock.now() - f->design.starttime > 0.3) {
+            if (!done && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 0.3) {
                 done = true;
                 inDesign();
-            } else if (done && f->design.doingdesign && !f->design.paused) {
+            } else if (done && f->designView().design.doingdesign && !f->designView().design.paused) {
                 clock.advance(3);
                 moveMouse(f);
             }
         };
-        f->Command6->click();
+        buttonNamed(f, "Command6")->click();
         eachYield = nullptr;
     }
     void openToSave(const QString &name)
     {
         key('s');
-        f->Text2->setText(name);
+        f->savePanel().Text2()->setText(name);
     }
     void openToLoad(const QString &name)
     {
         key('l');
-        f->Text2->setText(name);
+        f->savePanel().Text2()->setText(name);
     }
     bool panelOpenIn(const char *mode) const
     {
-        return f->processingkey && f->Text2->isVisible() && f->Label5->text() == mode;
+        return f->savePanel().processingkey && f->savePanel().Text2()->isVisible() &&
+               f->savePanel().Label5()->text() == mode;
     }
 };
 
@@ -74,9 +75,9 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
     QByteArray saved;
     duringADesign([&] {
         openToSave("sky");
-        f->Command4->click();
-        EXPECT_FALSE(f->processingkey);
-        EXPECT_FALSE(f->Text2->isVisible());
+        f->savePanel().Command4()->click();
+        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->savePanel().Text2()->isVisible());
         saved = contents("sky.fgr");
     });
     EXPECT_EQ(saved.count("\r\n"), 54);
@@ -85,11 +86,11 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
     // The same name again, now taken: the message, the file unchanged, the panel open.
     duringADesign([&] {
         openToSave("sky");
-        f->Command4->click();
+        f->savePanel().Command4()->click();
         EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
         EXPECT_TRUE(panelOpenIn("Save as:"));
-        EXPECT_TRUE(f->design.paused);
-        f->Command9->click();
+        EXPECT_TRUE(f->designView().design.paused);
+        f->savePanel().Command9()->click();
     });
     EXPECT_EQ(contents("sky.fgr"), saved);
 }
@@ -99,7 +100,7 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesInSaveModeAndLoadsInLoadMode)
     duringADesign([&] {
         openToSave("flower");
         typeKey(f, Qt::Key_Return, "\r");
-        EXPECT_FALSE(f->processingkey);
+        EXPECT_FALSE(f->savePanel().processingkey);
     });
     EXPECT_EQ(contents("flower.fgr").count("\r\n"), 54);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -108,8 +109,8 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesInSaveModeAndLoadsInLoadMode)
     duringADesign([&] {
         openToLoad("flower");
         typeKey(f, Qt::Key_Return, "\r");
-        loaded = f->filename == file("flower") || f->filename == file("flower.fgr");
-        EXPECT_FALSE(f->processingkey);
+        loaded = f->savePanel().filename == file("flower") || f->savePanel().filename == file("flower.fgr");
+        EXPECT_FALSE(f->savePanel().processingkey);
     });
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -119,12 +120,12 @@ TEST_F(SaveLoadPanelTest, TheFileDialogsSayWhatTheyAreFor)
 {
     duringADesign([&] {
         openToSave(QString());
-        f->Command7->click(); // cancelled: the panel stays
-        f->Command9->click();
+        f->savePanel().Command7()->click(); // cancelled: the panel stays
+        f->savePanel().Command9()->click();
     });
     duringADesign([&] {
         openToLoad(QString());
-        f->Command7->click(); // cancelled: a new design
+        f->savePanel().Command7()->click(); // cancelled: a new design
     });
     ASSERT_EQ(dialogs.requests.size(), 2u);
     EXPECT_EQ(dialogs.requests[0].title, "Save the design");
@@ -136,11 +137,11 @@ TEST_F(SaveLoadPanelTest, AFolderWithTheFilesNameIsReportedByNameAndThePanelStay
     ASSERT_TRUE(QDir(dir.path()).mkdir("sea.fgr"));
     duringADesign([&] {
         openToSave("sea");
-        f->Command4->click();
+        f->savePanel().Command4()->click();
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].contains("sea.fgr")) << dialogs.messages[0].toStdString();
         EXPECT_TRUE(panelOpenIn("Save as:"));
-        f->Command9->click();
+        f->savePanel().Command9()->click();
     });
 }
 
@@ -150,8 +151,8 @@ TEST_F(SaveLoadPanelTest, BrowseSavesAtOnceToANewFileRefusesATakenOneAndACancelS
     duringADesign([&] {
         openToSave(QString());
         dialogs.paths.push_back(chosen);
-        f->Command7->click();
-        EXPECT_FALSE(f->processingkey);
+        f->savePanel().Command7()->click();
+        EXPECT_FALSE(f->savePanel().processingkey);
     });
     EXPECT_TRUE(QFile::exists(chosen));
     ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -162,23 +163,23 @@ TEST_F(SaveLoadPanelTest, BrowseSavesAtOnceToANewFileRefusesATakenOneAndACancelS
         // The same file again: taken.
         openToSave(QString());
         dialogs.paths.push_back(chosen);
-        f->Command7->click();
+        f->savePanel().Command7()->click();
         EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
         EXPECT_TRUE(panelOpenIn("Save as:"));
         EXPECT_EQ(dialogs.requests.back().initDir, chosen) << "the next dialog starts where the last one ended";
         // A name typed after a browse is the one saved.
-        f->Text2->clear();
-        QTest::keyClicks(f->Text2, "typed");
-        f->Command4->click();
+        f->savePanel().Text2()->clear();
+        QTest::keyClicks(f->savePanel().Text2(), "typed");
+        f->savePanel().Command4()->click();
     });
     EXPECT_TRUE(QFile::exists(file("typed.fgr")));
 
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     duringADesign([&] {
         openToSave(QString());
-        f->Command7->click(); // the dialog is cancelled
+        f->savePanel().Command7()->click(); // the dialog is cancelled
         EXPECT_TRUE(panelOpenIn("Save as:"));
-        f->Command9->click();
+        f->savePanel().Command9()->click();
     });
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_FALSE(QFile::exists(".fgr"));
@@ -202,26 +203,27 @@ TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameK
         Variant loadedPeriod;
         duringADesign([&] {
             openToLoad(c.typed);
-            f->Command5->click();
+            f->savePanel().Command5()->click();
             if (c.found) {
-                loadedPeriod = f->design.P[3];
-                EXPECT_FALSE(f->processingkey) << c.typed.toStdString();
+                loadedPeriod = f->designView().design.P[3];
+                EXPECT_FALSE(f->savePanel().processingkey) << c.typed.toStdString();
             } else {
                 EXPECT_EQ(dialogs.messages, QStringList{"That file could not be found."});
                 EXPECT_TRUE(panelOpenIn("Filename"));
-                EXPECT_EQ(f->Text2->text(), c.typed);
-                EXPECT_EQ(f->design.P[3].toDouble(), 0);
-                f->Command9->click();
+                EXPECT_EQ(f->savePanel().Text2()->text(), c.typed);
+                EXPECT_EQ(f->designView().design.P[3].toDouble(), 0);
+                f->savePanel().Command9()->click();
             }
         });
         if (c.found) {
             EXPECT_TRUE(dialogs.messages.isEmpty()) << c.typed.toStdString();
             EXPECT_TRUE(loadedPeriod.identical(millPeriod)) << c.typed.toStdString();
-            const auto slot = std::size_t(f->history.CurrentNumber.toDouble());
-            EXPECT_TRUE(f->history.PHistory[slot][3].identical(millPeriod)) << "the loaded design is recorded";
+            const auto slot = std::size_t(f->designView().history.CurrentNumber.toDouble());
+            EXPECT_TRUE(f->designView().history.PHistory[slot][3].identical(millPeriod))
+                << "the loaded design is recorded";
         }
     }
-    EXPECT_TRUE(f->bypassSpelling);
+    EXPECT_TRUE(f->modes().bypassSpelling);
 }
 
 TEST_F(SaveLoadPanelTest, LoadWithNoNameOrACancelledDialogStartsANewDesign)
@@ -230,18 +232,18 @@ TEST_F(SaveLoadPanelTest, LoadWithNoNameOrACancelledDialogStartsANewDesign)
         double before = 0;
         bool newDesign = false;
         duringADesign([&] {
-            before = f->design.starttime;
+            before = f->designView().design.starttime;
             openToLoad(QString());
             clock.advance(1);
             if (browse)
-                f->Command7->click(); // cancelled
+                f->savePanel().Command7()->click(); // cancelled
             else
-                f->Command5->click();
+                f->savePanel().Command5()->click();
         });
         // The restarted design began after the load and was recorded.
-        newDesign = f->design.starttime > before;
+        newDesign = f->designView().design.starttime > before;
         EXPECT_TRUE(newDesign) << "browse " << browse;
-        EXPECT_FALSE(f->processingkey);
+        EXPECT_FALSE(f->savePanel().processingkey);
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
 }
@@ -257,9 +259,9 @@ TEST_F(SaveLoadPanelTest, AHostileFileTypedAsANameIsRefusedWithOneMessage)
         dialogs.messages.clear();
         duringADesign([&] {
             openToLoad(name);
-            f->Command5->click();
+            f->savePanel().Command5()->click();
             EXPECT_TRUE(panelOpenIn("Filename")) << name.toStdString();
-            f->Command9->click();
+            f->savePanel().Command9()->click();
         });
         ASSERT_EQ(dialogs.messages.size(), 1) << name.toStdString();
         EXPECT_TRUE(dialogs.messages[0].contains(name.section('/', -1))) << dialogs.messages[0].toStdString();
@@ -284,11 +286,11 @@ TEST_F(SpeedTestAtStartUp, ClassesTheComputerByTheStepsOfHalfASecond)
 {
     Form1 *f = startWithStepsOf(0.5 / 400);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(f->design.machinespeed.identical(Variant::integer(3)));
-    EXPECT_EQ(f->design.machinedelay.toDouble(), 2 * f->design.IterationCounter);
-    EXPECT_GT(f->renderer().context().pacer.yieldSeconds(), 0);
-    EXPECT_FALSE(f->design.testingMachineSpeed);
-    EXPECT_EQ(f->history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
+    EXPECT_TRUE(f->designView().design.machinespeed.identical(Variant::integer(3)));
+    EXPECT_EQ(f->designView().design.machinedelay.toDouble(), 2 * f->designView().design.IterationCounter);
+    EXPECT_GT(f->designView().renderer().context().pacer.yieldSeconds(), 0);
+    EXPECT_FALSE(f->designView().design.testingMachineSpeed);
+    EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
     EXPECT_TRUE(program->quiz().awaitinganswer) << "start-up goes on to the first question";
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
 }
@@ -297,20 +299,21 @@ TEST_F(SpeedTestAtStartUp, ASlowComputerIsClassOne)
 {
     Form1 *f = startWithStepsOf(0.5 / 10);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(f->design.machinespeed.identical(Variant::integer(1)));
-    EXPECT_TRUE(f->design.machinedelay.isEmpty());
+    EXPECT_TRUE(f->designView().design.machinespeed.identical(Variant::integer(1)));
+    EXPECT_TRUE(f->designView().design.machinedelay.isEmpty());
 }
 
 TEST_F(SpeedTestAtStartUp, DrawsTheTestDesignOnTheShownMainScreen)
 {
     bool shownWhileTesting = false;
     eachYield = [&] {
-        if (Form1 *f = program->existingMainScreen(); f && f->design.testingMachineSpeed && f->design.doingdesign)
+        if (Form1 *f = program->existingMainScreen();
+            f && f->designView().design.testingMachineSpeed && f->designView().design.doingdesign)
             shownWhileTesting = f->isVisible();
     };
     Form1 *f = startWithStepsOf(0.001);
     EXPECT_TRUE(shownWhileTesting);
-    EXPECT_GT(f->design.IterationCounter, 0);
+    EXPECT_GT(f->designView().design.IterationCounter, 0);
 }
 
 TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
@@ -319,7 +322,8 @@ TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
     int yieldsOfTest = 0, looks = 0, unevenLooks = 0, repaintsDuringTest = 0;
     eachYield = [&] {
         Form1 *f = program->existingMainScreen();
-        if (!f || !f->design.testingMachineSpeed || !f->design.doingdesign || f->design.IterationCounter < 1)
+        if (!f || !f->designView().design.testingMachineSpeed || !f->designView().design.doingdesign ||
+            f->designView().design.IterationCounter < 1)
             return;
         repaintsDuringTest = f->drawingRepaints();
         if (++yieldsOfTest % 200 != 1)
@@ -335,7 +339,8 @@ TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
     };
     Form1 *f = startWithStepsOf(0.5 / 4000);
     ASSERT_TRUE(f);
-    EXPECT_GT(f->renderer().flashGuard().luminanceTransitions(), 0) << "the test design flashes when drawn flat out";
+    EXPECT_GT(f->designView().renderer().flashGuard().luminanceTransitions(), 0)
+        << "the test design flashes when drawn flat out";
     EXPECT_GT(looks, 1);
     EXPECT_EQ(unevenLooks, 0) << "of " << looks << " looks at the screen during the test";
     EXPECT_EQ(repaintsDuringTest, 0);
@@ -349,7 +354,7 @@ TEST_F(SpeedTestAtStartUp, AMissingTestDesignIsReportedAndLeavesNoSpeedRule)
     services.programFolder = empty.path();
     Form1 *f = startWithStepsOf(0.001);
     EXPECT_EQ(dialogs.messages, QStringList{"That file could not be found."});
-    EXPECT_TRUE(f->design.machinespeed.isEmpty());
+    EXPECT_TRUE(f->designView().design.machinespeed.isEmpty());
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
 
@@ -366,20 +371,20 @@ TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGo
     // same design draws on.
     double started = 0;
     duringADesign([&] {
-        started = f->design.starttime;
+        started = f->designView().design.starttime;
         ASSERT_TRUE(shownControls().isEmpty());
         openToSave("kept");
-        f->Command9->click();
+        f->savePanel().Command9()->click();
         EXPECT_TRUE(shownControls().isEmpty()) << shownControls().join(' ').toStdString();
         openToSave("kept");
-        f->Command4->click();
+        f->savePanel().Command4()->click();
         EXPECT_TRUE(shownControls().isEmpty()) << shownControls().join(' ').toStdString();
-        EXPECT_FALSE(f->processingkey);
-        EXPECT_FALSE(f->design.paused);
-        EXPECT_TRUE(f->design.doingdesign) << "the saved design goes on";
+        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().design.doingdesign) << "the saved design goes on";
     });
     EXPECT_TRUE(QFile::exists(file("kept.fgr")));
-    EXPECT_EQ(f->design.starttime, started) << "no new design began";
+    EXPECT_EQ(f->designView().design.starttime, started) << "no new design began";
 
     // Between designs: the button, "Quit" and "Show Introduction screen"
     // again, the focus on the button.
@@ -387,10 +392,10 @@ TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGo
     ASSERT_TRUE(between.contains("Command6"));
     for (bool save : {false, true}) {
         openToSave(save ? "between" : "");
-        (save ? f->Command4 : f->Command9)->click();
+        (save ? f->savePanel().Command4() : f->savePanel().Command9())->click();
         EXPECT_EQ(shownControls(), between) << "save " << save;
-        EXPECT_EQ(f->focusWidget(), f->Command6) << "save " << save;
-        EXPECT_FALSE(f->processingkey);
+        EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "save " << save;
+        EXPECT_FALSE(f->savePanel().processingkey);
     }
     EXPECT_TRUE(QFile::exists(file("between.fgr")));
 }

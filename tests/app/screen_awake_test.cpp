@@ -32,11 +32,11 @@ TEST_F(WatchingTest, ScreenStaysAwakeWhileDesignsAreWatchedAndNotAtAQuestion)
     bool awakeDuringDesign = false;
     duringYield.push_back([&] {
         awakeDuringDesign = screen.awake;
-        f->design.starttime = 0; // long enough ago for Space to end it
+        f->designView().design.starttime = 0; // long enough ago for Space to end it
         typeKey(f, Qt::Key_Space, QStringLiteral(" "));
     });
     typeKey(f, Qt::Key_Asterisk, QStringLiteral("*"));
-    f->Command6->click();
+    buttonNamed(f, "Command6")->click();
     EXPECT_TRUE(awakeDuringDesign);
     EXPECT_FALSE(screen.awake);
 }
@@ -59,14 +59,14 @@ TEST_F(WatchingTest, AutoCycleKeepsTheScreenAwakeButScreenSaverModeDoesNot)
         else if (seen.size() == 2)
             typeKey(f, Qt::Key_Q, QStringLiteral("q"));
         if (seen.size() < 3) {
-            f->design.starttime = 0; // over time: the next design starts now
+            f->designView().design.starttime = 0; // over time: the next design starts now
         } else {
-            f->design.autocycle = false;
-            f->design.doingdesign = false;
+            f->designView().design.autocycle = false;
+            f->designView().design.doingdesign = false;
         }
     };
-    f->dographics();
+    f->designView().dographics();
     eachYield = nullptr;
     EXPECT_EQ(seen, std::vector<bool>({false, true, false}));
-    EXPECT_TRUE(f->screensavermode);
+    EXPECT_TRUE(f->modes().screensavermode);
 }

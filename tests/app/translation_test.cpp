@@ -200,7 +200,7 @@ TEST_F(TranslationTest, InGermanTheWindowsSpeakGermanAndTheLanguageChoiceIsKept)
     auto *introScreen = static_cast<Form2 *>(windows[0]);
     auto *quiz = static_cast<Form1 *>(windows[1]);
     EXPECT_EQ(introScreen->Command1->text(), QStringLiteral("Los geht's ..."));
-    EXPECT_EQ(quiz->Label1->text(), QStringLiteral("Was fehlt hier?"));
+    EXPECT_EQ(quiz->questionPanel().Label1()->text(), QStringLiteral("Was fehlt hier?"));
     EXPECT_EQ(program->options()->windowTitle(), QStringLiteral("Optionen"));
     EXPECT_EQ(program->progress()->windowTitle(), QStringLiteral("Fortschritt"));
 
@@ -520,27 +520,29 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
         Form1 *quiz = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
         check(quiz);
         for (int wrong = 0; wrong < 2; ++wrong) {
-            quiz->Text1->setText(program->quiz().missingLetterText() == QLatin1String("z") ? "q" : "z");
-            quiz->Command1->click();
+            quiz->questionPanel().Text1()->setText(program->quiz().missingLetterText() == QLatin1String("z") ? "q"
+                                                                                                             : "z");
+            quiz->questionPanel().Command1()->click();
             check(quiz);
         }
         bool done = false;
         eachYield = [&] {
-            if (done || !quiz->design.doingdesign || clock.now() - quiz->design.starttime < 0.3)
+            if (done || !quiz->designView().design.doingdesign ||
+                clock.now() - quiz->designView().design.starttime < 0.3)
                 return;
             done = true;
             for (const auto &[key, text] : {std::pair{Qt::Key_C, "c"}, {Qt::Key_S, "s"}}) {
                 typeKey(quiz, key, QString::fromLatin1(text));
                 check(quiz);
             }
-            quiz->Command9->click();
+            quiz->savePanel().Command9()->click();
             typeKey(quiz, Qt::Key_L, QStringLiteral("l"));
             check(quiz);
-            quiz->Command9->click();
-            quiz->design.doingdesign = false;
-            quiz->design.autocycle = false;
+            quiz->savePanel().Command9()->click();
+            quiz->designView().design.doingdesign = false;
+            quiz->designView().design.autocycle = false;
         };
-        quiz->Command6->click();
+        buttonNamed(quiz, "Command6")->click();
         eachYield = nullptr;
         EXPECT_TRUE(done);
         EXPECT_TRUE(found.isEmpty()) << (german ? "German: " : "English: ") << found.join(u'\n').toStdString();

@@ -29,7 +29,7 @@ protected:
         // A right answer draws a design: the mouse ends it once it may.
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->design.doingdesign && clock.now() - f->design.starttime > 2.8)
+            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }
@@ -67,13 +67,15 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
 {
     Form1 *f = start();
     ASSERT_NE(f, nullptr);
-    WholeWordPanel *panel = f->wholeWordPanel;
+    WholeWordPanel *panel = f->questionPanel().wholeWordPanel();
     EXPECT_TRUE(panel->isVisible());
-    for (QWidget *classic : {static_cast<QWidget *>(f->Label1), static_cast<QWidget *>(f->Label2),
-                             static_cast<QWidget *>(f->Label6), static_cast<QWidget *>(f->Text1),
-                             static_cast<QWidget *>(f->hearButton), static_cast<QWidget *>(f->Command1)})
+    for (QWidget *classic :
+         {static_cast<QWidget *>(f->questionPanel().Label1()), static_cast<QWidget *>(f->questionPanel().Label2()),
+          static_cast<QWidget *>(f->questionPanel().Label6()), static_cast<QWidget *>(f->questionPanel().Text1()),
+          static_cast<QWidget *>(f->questionPanel().hearButton()),
+          static_cast<QWidget *>(f->questionPanel().Command1())})
         EXPECT_FALSE(classic->isVisible()) << classic->objectName().toStdString();
-    EXPECT_TRUE(f->Label12->isVisible()) << "the counters stay";
+    EXPECT_TRUE(f->questionPanel().Label12()->isVisible()) << "the counters stay";
     // The quiz's start asks twice; only the question on screen is said.
     ASSERT_EQ(speaker.spoken.size(), 1u);
     EXPECT_EQ(speaker.spoken[0], dictation(word()));
@@ -83,9 +85,9 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     // Right the first time, in capitals: the design, then the next question, said.
     std::vector<QString> asked{word()};
     type(f, word().toUpper());
-    EXPECT_EQ(f->Label12->text(), "1");
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "1");
     EXPECT_GE(speaker.stops, 1) << "the design stops the speech";
-    EXPECT_FALSE(f->design.doingdesign);
+    EXPECT_FALSE(f->designView().design.doingdesign);
     EXPECT_TRUE(panel->isVisible());
     asked.push_back(word());
     EXPECT_EQ(speaker.spoken.back(), dictation(word()));
@@ -97,21 +99,21 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     EXPECT_TRUE(panel->firstTry->describe().endsWith(QStringLiteral("(too many: s)")));
     ASSERT_EQ(speaker.spoken.size(), before + 1);
     EXPECT_EQ(speaker.spoken.back(), dictation(word()));
-    EXPECT_FALSE(f->design.doingdesign) << "no design key was taken from the typing";
+    EXPECT_FALSE(f->designView().design.doingdesign) << "no design key was taken from the typing";
     type(f, word());
-    EXPECT_EQ(f->Label12->text(), "2");
-    EXPECT_EQ(f->Label13->text(), "1");
+    EXPECT_EQ(f->questionPanel().Label12()->text(), "2");
+    EXPECT_EQ(f->questionPanel().Label13()->text(), "1");
     asked.push_back(word());
 
     // Wrong twice: the word shown and said, a miss; "Try another".
     const QString missed = word();
     type(f, QStringLiteral("xx"));
     type(f, QStringLiteral("plq"));
-    EXPECT_EQ(f->Label14->text(), "1");
+    EXPECT_EQ(f->questionPanel().Label14()->text(), "1");
     EXPECT_EQ(panel->revealLabel->text(), "The word is:  " + missed);
     EXPECT_EQ(speaker.spoken.back(), QStringList{missed});
-    EXPECT_FALSE(f->design.doingdesign);
-    EXPECT_FALSE(f->Command6->isVisible()) << "still the quiz";
+    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(buttonNamed(f, "Command6")->isVisible()) << "still the quiz";
     panel->tryAnotherButton->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(panel->revealLabel->isVisible());
@@ -142,23 +144,23 @@ TEST_F(WholeWordSessionTest, TheMissingLetterIsAskedWhileNothingCanBeHeardOrWhen
 {
     speaker.why = QStringLiteral("No sound server is running (PipeWire or PulseAudio).");
     Form1 *f = start();
-    EXPECT_TRUE(f->Label2->isVisible());
-    EXPECT_TRUE(f->Text1->isVisible());
-    EXPECT_FALSE(f->wholeWordPanel->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
+    EXPECT_FALSE(f->questionPanel().wholeWordPanel()->isVisible());
 
     // The sound is back: the next question is the whole word.
     speaker.why.clear();
-    f->Command3->click();
-    EXPECT_TRUE(f->wholeWordPanel->isVisible());
-    EXPECT_FALSE(f->Label2->isVisible());
+    f->questionPanel().Command3()->click();
+    EXPECT_TRUE(f->questionPanel().wholeWordPanel()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label2()->isVisible());
 
     // Chosen off: the missing letter again, exactly as before.
     settings.setWholeWord(false);
-    f->wholeWordPanel->tryAnotherButton->click();
-    EXPECT_FALSE(f->wholeWordPanel->isVisible());
-    EXPECT_TRUE(f->Label2->isVisible());
-    EXPECT_TRUE(f->Text1->hasFocus());
-    EXPECT_EQ(f->Label2->text().count('_'), 1);
+    f->questionPanel().wholeWordPanel()->tryAnotherButton->click();
+    EXPECT_FALSE(f->questionPanel().wholeWordPanel()->isVisible());
+    EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
+    EXPECT_TRUE(f->questionPanel().Text1()->hasFocus());
+    EXPECT_EQ(f->questionPanel().Label2()->text().count('_'), 1);
 }
 
 TEST_F(WholeWordSessionTest, AVoiceStillGettingReadyAsksTheWholeWordAndSaysItOnceReady)
@@ -166,24 +168,24 @@ TEST_F(WholeWordSessionTest, AVoiceStillGettingReadyAsksTheWholeWordAndSaysItOnc
     speaker.why = QStringLiteral("The voice is getting ready.");
     speaker.startingUp = true;
     Form1 *f = start();
-    EXPECT_TRUE(f->wholeWordPanel->isVisible());
-    EXPECT_FALSE(f->Label2->isVisible());
+    EXPECT_TRUE(f->questionPanel().wholeWordPanel()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label2()->isVisible());
     ASSERT_EQ(speaker.spoken.size(), 1u) << "asked for at once, said once the voice is ready";
     EXPECT_EQ(speaker.spoken[0], dictation(word()));
-    EXPECT_FALSE(f->wholeWordPanel->hearButton->isEnabled());
+    EXPECT_FALSE(f->questionPanel().wholeWordPanel()->hearButton->isEnabled());
     speaker.why.clear();
     speaker.startingUp = false;
     emit speaker.availabilityChanged();
-    EXPECT_TRUE(f->wholeWordPanel->hearButton->isEnabled());
+    EXPECT_TRUE(f->questionPanel().wholeWordPanel()->hearButton->isEnabled());
 }
 
 TEST_F(WholeWordSessionTest, StarLeavesTheQuestionForDesignsAndTakesThePanelAway)
 {
     Form1 *f = start();
-    ASSERT_TRUE(f->wholeWordPanel->isVisible());
+    ASSERT_TRUE(f->questionPanel().wholeWordPanel()->isVisible());
     // Typed anywhere on the question, as the key commands have always taken it.
     typeKey(f, Qt::Key_Asterisk, QStringLiteral("*"));
-    EXPECT_TRUE(f->Command6->isVisible());
-    EXPECT_FALSE(f->wholeWordPanel->isVisible());
-    EXPECT_FALSE(f->Label12->isVisible());
+    EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
+    EXPECT_FALSE(f->questionPanel().wholeWordPanel()->isVisible());
+    EXPECT_FALSE(f->questionPanel().Label12()->isVisible());
 }

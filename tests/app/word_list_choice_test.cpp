@@ -90,7 +90,7 @@ TEST_F(WordListChoiceTest, AListThatCannotMakeQuestionsIsRefusedByNameWithTheRea
     // The quiz then starts with the list kept.
     intro()->Command1->click();
     ASSERT_TRUE(program->existingMainScreen());
-    EXPECT_TRUE(program->existingMainScreen()->Label2->text().contains('_'));
+    EXPECT_TRUE(program->existingMainScreen()->questionPanel().Label2()->text().contains('_'));
     EXPECT_EQ(ender.count, 0);
 }
 

@@ -347,7 +347,7 @@ TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
             rig.clock.advance(seconds);
             rig.clock.setWorkShare(1);
         };
-        rig.renderer.host().drawingShown = [shown] { return shown; };
+        rig.renderer.host().drawingReachesScreen = [shown] { return shown; };
         rig.renderer.options().flashGuard = guard;
         clearForLoad(rig.state);
         EXPECT_TRUE(loadDesign(rig.state, std::string(QUILLMERE_DATA_DIR) + "/wind mill.fgr").ok());

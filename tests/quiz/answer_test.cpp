@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Text1Change, EmptiesAnythingButOneCharacterAndMatchesTheCaseOfTheBlank)
+TEST(AnswerTyped, EmptiesAnythingButOneCharacterAndMatchesTheCaseOfTheBlank)
 {
     const struct
     {
@@ -10,36 +10,36 @@ TEST(Text1Change, EmptiesAnythingButOneCharacterAndMatchesTheCaseOfTheBlank)
         bool awaiting;
         QString typed, shown;
         bool changed;
-        GoButton go;
+        AnswerReady ready;
     } cases[] = {
-        {U"a", true, QStringLiteral(" "), QString(), true, GoButton::Hide},
-        {U"a", true, QString(), QString(), false, GoButton::Hide},
-        {U"a", true, QStringLiteral("ab"), QString(), true, GoButton::Hide},
-        {U"B", true, QStringLiteral("b"), QStringLiteral("B"), true, GoButton::Show},
-        {U"B", true, QStringLiteral("B"), QStringLiteral("B"), false, GoButton::Show},
-        {U"e", true, QStringLiteral("E"), QStringLiteral("e"), true, GoButton::Show},
-        {U"'", true, QStringLiteral("A"), QStringLiteral("a"), true, GoButton::Show},
-        {U"'", true, QStringLiteral("'"), QStringLiteral("'"), false, GoButton::Show},
-        {U"É", true, QStringLiteral("é"), QStringLiteral("É"), true, GoButton::Show},
-        {U"é", true, QStringLiteral("É"), QStringLiteral("é"), true, GoButton::Show},
-        {U"Z", true, QStringLiteral("7"), QStringLiteral("7"), false, GoButton::Show},
+        {U"a", true, QStringLiteral(" "), QString(), true, AnswerReady::No},
+        {U"a", true, QString(), QString(), false, AnswerReady::No},
+        {U"a", true, QStringLiteral("ab"), QString(), true, AnswerReady::No},
+        {U"B", true, QStringLiteral("b"), QStringLiteral("B"), true, AnswerReady::Yes},
+        {U"B", true, QStringLiteral("B"), QStringLiteral("B"), false, AnswerReady::Yes},
+        {U"e", true, QStringLiteral("E"), QStringLiteral("e"), true, AnswerReady::Yes},
+        {U"'", true, QStringLiteral("A"), QStringLiteral("a"), true, AnswerReady::Yes},
+        {U"'", true, QStringLiteral("'"), QStringLiteral("'"), false, AnswerReady::Yes},
+        {U"É", true, QStringLiteral("é"), QStringLiteral("É"), true, AnswerReady::Yes},
+        {U"é", true, QStringLiteral("É"), QStringLiteral("é"), true, AnswerReady::Yes},
+        {U"Z", true, QStringLiteral("7"), QStringLiteral("7"), false, AnswerReady::Yes},
         // One character outside 16 bits (a surrogate pair): Deseret capital and small long I.
-        {U"\U00010400", true, q(U"\U00010428"), q(U"\U00010400"), true, GoButton::Show},
-        {U"B", false, QStringLiteral("b"), QStringLiteral("B"), true, GoButton::Keep},
-        {U"", true, QStringLiteral("Q"), QStringLiteral("q"), true, GoButton::Show},
+        {U"\U00010400", true, q(U"\U00010428"), q(U"\U00010400"), true, AnswerReady::Yes},
+        {U"B", false, QStringLiteral("b"), QStringLiteral("B"), true, AnswerReady::AsBefore},
+        {U"", true, QStringLiteral("Q"), QStringLiteral("q"), true, AnswerReady::Yes},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " for " + q(c.missing).toStdString());
         Quiz quiz;
         quiz.missingletter = c.missing;
         quiz.awaitinganswer = c.awaiting;
-        const Text1Change change = quiz.text1Changed(c.typed);
+        const AnswerTyped change = quiz.answerTyped(c.typed);
         EXPECT_EQ(change.text, c.shown);
         EXPECT_EQ(change.changed, c.changed);
-        EXPECT_EQ(change.go, c.go);
+        EXPECT_EQ(change.ready, c.ready);
         // Setting the new text runs the handler again, which must settle.
         if (change.changed) {
-            const Text1Change again = quiz.text1Changed(change.text);
+            const AnswerTyped again = quiz.answerTyped(change.text);
             EXPECT_FALSE(again.changed);
             EXPECT_EQ(again.text, change.text);
         }
