@@ -10,15 +10,19 @@
 #include "platform/settings.h"
 #include "platform/desktop_identity.h"
 #include "platform/screen_awake.h"
+#include "platform/session_bus.h"
 #include "platform/wake_ups.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmapCache>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 
 namespace {
+
+constexpr int kDrawnControlsCacheKiB = 64;
 
 const char *const kNoDisplay = "Quillmere needs a graphical desktop: no display was found.\n";
 
@@ -74,9 +78,17 @@ int main(int argc, char **argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    // The first control given its text connects Qt's accessibility bridge to
+    // the session bus, before the first window is shown: where there is no
+    // bus and none can be started, it is known at once, without a fork.
+    skipSessionBusSearchInVain();
     qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    // Qt keeps the pictures of drawn controls (a button's face at each size
+    // and state) up to 10 MB, for the whole run; the program's few controls
+    // draw again at once, so little is kept.
+    QPixmapCache::setCacheLimit(kDrawnControlsCacheKiB);
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
     setDesktopIdentity(app, QStringLiteral(QUILLMERE_VERSION));

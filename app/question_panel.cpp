@@ -8,6 +8,7 @@
 #include "platform/form_window.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/speaker_icon.h"
 #include "platform/speech/speaker.h"
 #include "platform/twips.h"
 
@@ -66,7 +67,7 @@ void QuestionPanel::createControls()
     go.setColor(QPalette::Button, QColor(192, 255, 192));
     m_command1->setPalette(go);
 
-    m_hearButton->setIcon(m_window.style()->standardIcon(QStyle::SP_MediaVolume));
+    m_hearButton->setIcon(speakerIcon(*m_window.style()));
     m_hearButton->setIconSize(m_hearButton->size() * 2 / 3);
     m_hearButton->setAccessibleName(MainScreenText::tr("Hear the word"));
     m_hearButton->setFocusPolicy(Qt::NoFocus);

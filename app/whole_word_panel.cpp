@@ -3,6 +3,7 @@
 #include "app/controls.h"
 #include "app/letter_boxes.h"
 #include "platform/speech/speaker.h"
+#include "platform/speaker_icon.h"
 #include "platform/twips.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     goButton->setPalette(green);
     hearButton = new QPushButton(this);
     hearButton->setObjectName(QStringLiteral("wholeWordHear"));
-    hearButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    hearButton->setIcon(speakerIcon(*style()));
     hearButton->setAccessibleName(tr("Hear the word again"));
     // The focus stays in the answer box, where the letters go.
     hearButton->setFocusPolicy(Qt::NoFocus);

@@ -263,6 +263,7 @@ struct OwnServer
 struct Program
 {
     std::string name, path;
+    std::vector<std::string> args;
     std::vector<double> times;
     std::vector<double> questionMs, rssQuestion, rssReadAloud;
 };
@@ -271,7 +272,7 @@ bool timeOne(Program &p, RootWatch &x, const std::vector<std::string> &env)
 {
     x.drain();
     const Clock::time_point t0 = Clock::now();
-    const pid_t pid = spawn(p.path, {}, env);
+    const pid_t pid = spawn(p.path, p.args, env);
     Clock::time_point mapped;
     const bool ok = pid > 0 && x.nextMapped(10000, mapped) != 0;
     if (ok)
@@ -364,8 +365,8 @@ int main(int argc, char **argv)
 {
     int runs = 20;
     const std::string here = selfFolder();
-    std::vector<Program> quills{{"quillmere", here + "/quillmere", {}, {}, {}, {}}};
-    Program bare{"bare Qt window", here + "/bench_bare_window", {}, {}, {}, {}};
+    std::vector<Program> quills{{"quillmere", here + "/quillmere", {}, {}, {}, {}, {}}};
+    Program bare{"bare Qt window", here + "/bench_bare_window", {}, {}, {}, {}, {}};
     for (int k = 1; k + 1 < argc; k += 2) {
         const std::string a = argv[k];
         if (a == "--runs")
@@ -373,10 +374,13 @@ int main(int argc, char **argv)
         else if (a == "--program")
             quills[0].path = argv[k + 1];
         else if (a == "--compare")
-            quills.push_back({std::string("quillmere ") + argv[k + 1], argv[k + 1], {}, {}, {}, {}});
+            quills.push_back({std::string("quillmere ") + argv[k + 1], argv[k + 1], {}, {}, {}, {}, {}});
         else if (a == "--bare")
             bare.path = argv[k + 1];
     }
+    // The same bare window with one label: what any window with a control
+    // pays before it is mapped (see bare_window.cpp), for comparison.
+    Program labelled{"bare Qt window with one label", bare.path, {"--label"}, {}, {}, {}, {}};
     if (quills.size() > 1)
         quills[0].name = "quillmere " + quills[0].path;
 
@@ -414,6 +418,7 @@ int main(int argc, char **argv)
     for (Program &q : quills)
         all.push_back(&q);
     all.push_back(&bare);
+    all.push_back(&labelled);
     // One run of each first, not counted: the files are then in the cache for all.
     for (Program *p : all) {
         Program warm = *p;
@@ -439,6 +444,13 @@ int main(int argc, char **argv)
         std::printf("  %s %.1f (min %.1f, max %.1f), ratio %.3f (goal <= 1.15)\n", q.name.c_str(), median(q.times),
                     *std::min_element(q.times.begin(), q.times.end()),
                     *std::max_element(q.times.begin(), q.times.end()), median(q.times) / mb);
+    const double ml = median(labelled.times);
+    std::printf("  %s %.1f (min %.1f, max %.1f), ratio %.3f; quillmere's ratio to it:", labelled.name.c_str(), ml,
+                *std::min_element(labelled.times.begin(), labelled.times.end()),
+                *std::max_element(labelled.times.begin(), labelled.times.end()), ml / mb);
+    for (const Program &q : quills)
+        std::printf(" %.3f", median(q.times) / ml);
+    std::printf("\n");
 
     // The first question and memory: five runs of each, taking turns.
     for (int k = 0; k < 5; ++k) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <unistd.h>
+#include <utility>
 
 QString Sentences::fileFor(const QString &listPath)
 {
@@ -18,6 +19,11 @@ QString Sentences::fileFor(const QString &listPath)
 int Sentences::readFor(const QString &listPath)
 {
     clear();
+    return load(listPath);
+}
+
+int Sentences::load(const QString &listPath) const
+{
     const RegularFile f = openRegularFile(QFile::encodeName(fileFor(listPath)).toStdString());
     if (f.fd < 0)
         return 0;
@@ -35,12 +41,35 @@ int Sentences::readFor(const QString &listPath)
     // A file cut at the limit keeps only its whole lines.
     if (f.kind.st_size > kMaxFileBytes)
         text.truncate(text.lastIndexOf('\n') + 1);
-    return readText(text);
+    return parse(text);
+}
+
+void Sentences::readWhenAskedFor(const QString &listPath)
+{
+    clear();
+    m_unreadList = listPath;
+}
+
+void Sentences::readIfWaiting() const
+{
+    if (!m_unreadList.isEmpty())
+        load(std::exchange(m_unreadList, QString()));
+}
+
+int Sentences::count() const
+{
+    readIfWaiting();
+    return int(m_sentences.size());
 }
 
 int Sentences::readText(const QByteArray &raw)
 {
     clear();
+    return parse(raw);
+}
+
+int Sentences::parse(const QByteArray &raw) const
+{
     // No sentence file holds a control character other than a tab or line
     // ends: anything else is some other file under the name.
     for (const char ch : raw) {
@@ -68,11 +97,12 @@ int Sentences::readText(const QByteArray &raw)
             continue;
         m_sentences.insert(word, sentence);
     }
-    return count();
+    return int(m_sentences.size());
 }
 
 QString Sentences::sentenceFor(const QString &word) const
 {
+    readIfWaiting();
     const auto found = m_sentences.constFind(word);
     if (found != m_sentences.constEnd())
         return *found;

@@ -31,15 +31,32 @@ public:
     // Reads the sentences kept beside the list at `listPath`, replacing
     // those of an earlier list. Returns how many were taken.
     int readFor(const QString &listPath);
+    // The same, but only when a sentence is first asked for: with the
+    // missing-letter question (the default) none ever is, and nothing of the
+    // file is held.
+    void readWhenAskedFor(const QString &listPath);
     // Reads them from the text of such a file.
     int readText(const QByteArray &text);
-    void clear() { m_sentences.clear(); }
+    void clear()
+    {
+        m_sentences.clear();
+        m_unreadList.clear();
+    }
 
     // The sentence for the word, or "" when it has none. A word the file
     // has only in other letter case ("Monday" for "monday") is found too.
     QString sentenceFor(const QString &word) const;
-    int count() const { return int(m_sentences.size()); }
+    int count() const;
 
 private:
-    QHash<QString, QString> m_sentences;
+    // Reads the file of the list given to readWhenAskedFor(), if any.
+    void readIfWaiting() const;
+    // Adds the sentences of the file beside the list, or of its text, to
+    // those held; how many are held.
+    int load(const QString &listPath) const;
+    int parse(const QByteArray &text) const;
+
+    mutable QHash<QString, QString> m_sentences;
+    mutable QString m_unreadList; // the list whose sentences are still to be read
+
 };

@@ -86,7 +86,7 @@ WordListRead Quiz::readWordList(const QString &path)
     const WordListRead read = readWordList(reader);
     if (read.status == FileStatus::Ok) {
         review.openList(path, words, numofwords);
-        sentences.readFor(path);
+        sentences.readWhenAskedFor(path);
     }
     return read;
 }

@@ -434,6 +434,27 @@ TEST_F(SentencesTest, AFileThatIsNotARegularFileOrIsHugeGivesTheWordAloneAtOnce)
     EXPECT_EQ(sentenceAsked(QStringLiteral("owl")), QString());
 }
 
+TEST_F(SentencesTest, AreReadWhenASentenceIsFirstWantedNotWithTheList)
+{
+    // A list read for the missing-letter question holds nothing of its
+    // sentences: the file is read at the first whole-word question, once.
+    Quiz quiz;
+    ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
+    writeBytes(sentencesPath(), "banana\tWritten after the list was read.\n");
+    EXPECT_EQ(quiz.sentences.sentenceFor(QStringLiteral("banana")), "Written after the list was read.");
+    writeBytes(sentencesPath(), "banana\tWritten later still.\n");
+    EXPECT_EQ(quiz.sentences.sentenceFor(QStringLiteral("banana")), "Written after the list was read.");
+    EXPECT_EQ(quiz.sentences.count(), 1);
+
+    // Another list read meanwhile brings its own sentences, and a list
+    // taken over from another quiz brings the sentences it would have read.
+    ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
+    Quiz other;
+    other.takeWordList(quiz);
+    EXPECT_EQ(other.sentences.sentenceFor(QStringLiteral("banana")), "Written later still.");
+    EXPECT_EQ(quiz.sentences.sentenceFor(QStringLiteral("banana")), "Written later still.");
+}
+
 TEST(Sentences, LiveBesideTheListUnderItsName)
 {
     EXPECT_EQ(Sentences::fileFor(QStringLiteral("/home/ann/lists/week 3.txt")),

@@ -102,9 +102,7 @@ TEST(ScreenSaverOnX, FullScreenSaverCoversEveryMonitor)
 
     Connection x(server.display);
     ASSERT_TRUE(x.ok());
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x.c, x.screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x.c);
+    x.watchTopLevelWindows();
 
     const pid_t program = startProgram(server.display, {"--screensaver"});
     ASSERT_GT(program, 0);

@@ -16,19 +16,9 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 const std::string kProgram = std::string(QUILLMERE_BIN_DIR) + "/quillmere";
 
 // A home of the test's own, removed afterwards.
-struct Home
+struct Home : ScratchFolder
 {
-    Home()
-    {
-        char name[] = "/tmp/quillmere-x11-home-XXXXXX";
-        if (::mkdtemp(name))
-            path = name;
-    }
-    ~Home()
-    {
-        if (!path.empty())
-            std::system(("rm -rf '" + path + "'").c_str());
-    }
+    Home() : ScratchFolder("quillmere-x11-home") {}
     // Settings as a user's earlier session left them.
     void remember(const std::string &settings) const
     {
@@ -36,7 +26,6 @@ struct Home
         ::mkdir((path + "/.config/quillmere").c_str(), 0700);
         std::ofstream(path + "/.config/quillmere/quillmere.conf") << settings;
     }
-    std::string path;
 };
 
 // The window `w` is transient for, or 0.
@@ -103,9 +92,7 @@ TEST(StartUpMessageOnX, ARememberedListThatCannotBeUsedIsToldInADrawnBoxThatRetu
         GTEST_SKIP() << "xdotool is not installed (apt-get install xdotool)";
     Connection x(server.display);
     ASSERT_TRUE(x.ok());
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x.c, x.screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x.c);
+    x.watchTopLevelWindows();
 
     const struct
     {

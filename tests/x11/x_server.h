@@ -105,6 +105,26 @@ inline void stop(pid_t pid)
     }
 }
 
+// A folder of the test's own under /tmp, removed with all in it afterwards;
+// an empty path when none could be made.
+struct ScratchFolder
+{
+    explicit ScratchFolder(const std::string &prefix)
+    {
+        std::string name = "/tmp/" + prefix + "-XXXXXX";
+        if (::mkdtemp(name.data()))
+            path = name;
+    }
+    ~ScratchFolder()
+    {
+        if (!path.empty())
+            std::system(("rm -rf '" + path + "'").c_str());
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+    std::string path;
+};
+
 // Stops the process it holds when it goes out of scope.
 struct StopAtEnd
 {
@@ -169,6 +189,15 @@ public:
     }
     ~Connection() { xcb_disconnect(c); }
     bool ok() const { return screen != nullptr && !xcb_connection_has_error(c); }
+
+    // From now on the top-level windows' comings and goings (MapNotify,
+    // UnmapNotify, DestroyNotify of the root's children) arrive as events.
+    void watchTopLevelWindows()
+    {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+    }
 
     // The next event, waiting up to `ms`; null when none came.
     xcb_generic_event_t *nextEvent(int ms)
