@@ -176,7 +176,7 @@ void ProgressWindow::refresh()
     for (int r = 0; r < int(days.size()); ++r) {
         // Newest first, as a parent reads it.
         const DayRow &d = days[days.size() - 1 - size_t(r)];
-        m_days->setItem(r, 0, cell(locale.toString(d.day, QStringLiteral("ddd d MMM")), false));
+        m_days->setItem(r, 0, cell(locale.toString(d.day, tr("ddd d MMM", "a day in the table of days, as a Qt date format")), false));
         const AnswerCounts letter = d.totals.missingLetter();
         m_days->setItem(r, 1, cell(QString::number(letter.rightFirst), true));
         m_days->setItem(r, 2, cell(QString::number(letter.afterHint), true));

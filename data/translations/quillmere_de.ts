@@ -626,7 +626,7 @@ falsch</translation>
     </message>
     <message>
         <source>The letters spelled wrong most often in whole words:</source>
-        <translation>Diese Buchstaben waren im ganzen Wort am öftesten falsch:</translation>
+        <translation>Diese Buchstaben waren im ganzen Wort am häufigsten falsch:</translation>
     </message>
     <message>
         <source>Letters</source>
@@ -651,6 +651,11 @@ falsch</translation>
     <message>
         <source>The whole word: %1 right the first time, %2 right at the second try, %3 missed.</source>
         <translation>Das ganze Wort: %1 gleich richtig, %2 beim zweiten Mal richtig, %3 falsch.</translation>
+    </message>
+    <message>
+        <source>ddd d MMM</source>
+        <comment>a day in the table of days, as a Qt date format</comment>
+        <translation>ddd d. MMM</translation>
     </message>
 </context>
 <context>
