@@ -85,7 +85,12 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     goButton->setMinimumWidth(line * 3 / 2);
     hearButton->setFixedWidth(line);
     hearButton->setIconSize(QSize(line, line) * 2 / 3);
-    tryAnotherButton->setMinimumHeight(QFontMetrics(tryAnotherButton->font()).height() + 14);
+    // Room around the caption as the other buttons have it: the classic
+    // button draws its text edge to edge.
+    const QFontMetrics tryAnotherMetrics(tryAnotherButton->font());
+    tryAnotherButton->setMinimumHeight(tryAnotherMetrics.height() + 14);
+    tryAnotherButton->setMinimumWidth(tryAnotherMetrics.horizontalAdvance(tryAnotherButton->text()) +
+                                      2 * tryAnotherMetrics.averageCharWidth() + 8);
 
     auto *typing = new QHBoxLayout;
     typing->addStretch(1);
