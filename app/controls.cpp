@@ -41,6 +41,13 @@ QFont controlFont(const QString &family, double pointSize)
     return f;
 }
 
+void paintGoButton(QPushButton *button)
+{
+    QPalette green = button->palette();
+    green.setColor(QPalette::Button, QColor(192, 255, 192));
+    button->setPalette(green);
+}
+
 void setColours(QWidget *w, QColor text, QColor back)
 {
     QPalette pal = w->palette();

@@ -68,6 +68,10 @@ inline constexpr bool kHidden = false;
 inline const QColor kLabelText{255, 255, 255};
 } // namespace ControlStyle
 
+// The light green of the "Go" buttons, set in their palette: a style sheet
+// would bring in a whole engine of its own.
+void paintGoButton(QPushButton *button);
+
 // One row of a window's table of controls: the member (of the window or of
 // a part of it) that holds the control (its type is the kind: label, button
 // or text box), its name, its caption, its place in twips, its font (family

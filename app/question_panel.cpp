@@ -62,10 +62,7 @@ void QuestionPanel::createControls()
         kLabelText);
     m_text1->setMaxLength(1);
     m_text1->setAlignment(Qt::AlignLeft);
-    // A palette, not a style sheet: style sheets bring in a whole engine of their own.
-    QPalette go = m_command1->palette();
-    go.setColor(QPalette::Button, QColor(192, 255, 192));
-    m_command1->setPalette(go);
+    paintGoButton(m_command1);
 
     m_hearButton->setIcon(speakerIcon(*m_window.style()));
     m_hearButton->setIconSize(m_hearButton->size() * 2 / 3);
@@ -149,7 +146,7 @@ void QuestionPanel::designBegins()
     m_label8->setText(QString());
 }
 
-bool QuestionPanel::askQuestion()
+void QuestionPanel::askQuestion()
 {
     ++m_questionsAsked;
     m_text1->setEnabled(true);
@@ -165,12 +162,12 @@ bool QuestionPanel::askQuestion()
         m_quiz.awaitinganswer = false;
         m_dialogs.showMessage(&m_window, MainScreenText::tr("Letters do not occur in enough words in this text file."),
                               [this] { emit endWanted(); });
-        return false;
+        return;
     }
     m_label2->setText(q.question);
     if (q.outcome == QuestionOutcome::NoHint) {
         emit wordListError();
-        return false;
+        return;
     }
     hintwords = q.hintwords;
     m_spokenWords.clear();
@@ -181,7 +178,6 @@ bool QuestionPanel::askQuestion()
 
     // The tick clears the last design away, so the question comes on a clean window.
     m_timer1.start();
-    return true;
 }
 
 void QuestionPanel::hearTheWord()
@@ -321,7 +317,7 @@ void QuestionPanel::useQuestionControls(bool wholeWord)
     }
 }
 
-bool QuestionPanel::askWholeWord()
+void QuestionPanel::askWholeWord()
 {
     ++m_questionsAsked;
     // The question before is no longer asked: its words are not to be said
@@ -331,13 +327,13 @@ bool QuestionPanel::askWholeWord()
     if (!m_wholeWordQuestion.found) {
         // A list whose entries hold no letter has no word to spell.
         useQuestionControls(false);
-        return askQuestion();
+        askQuestion();
+        return;
     }
     emit questionStarted();
     m_window.setBackColor(kWindowBackColour);
     // The tick clears the last design away, then shows the question.
     m_timer1.start();
-    return true;
 }
 
 bool QuestionPanel::showWholeWordQuestion()

@@ -107,7 +107,7 @@ signals:
 private:
     void createControls();
     void connectControls();
-    bool askQuestion();
+    void askQuestion();
     // A single character typed into Text1 that can be an answer: a letter, or
     // another character that the words of the list hold.
     bool canBeAnAnswer(const QString &typed) const;
@@ -120,7 +120,7 @@ private:
     // showing it at Timer1's tick (false for a missing letter).
     bool wholeWordWanted();
     void useQuestionControls(bool wholeWord);
-    bool askWholeWord();
+    void askWholeWord();
     bool showWholeWordQuestion();
     // "Hear the word": the whole word, then the hint words on screen.
     void hearTheWord();

@@ -32,10 +32,7 @@ ScreenSaverWindow::ScreenSaverWindow(Services &services, QWindow *host, unsigned
         m_watch = new X11WindowWatch(hostId, this);
         // Without its window the module has nothing to draw in: end, as the
         // daemon's SIGTERM would.
-        connect(m_watch, &X11WindowWatch::gone, this, [this] {
-            m_drawing->stop();
-            m_services.ender.end();
-        });
+        connect(m_watch, &X11WindowWatch::gone, this, [this] { m_services.ender.end(); });
         connect(m_watch, &X11WindowWatch::resized, this, [this](QSize pixels) { followHost(pixels); });
         if (const std::optional<QSize> pixels = x11WindowSize(m_hostId))
             followHost(*pixels);

@@ -18,9 +18,8 @@
 #include <algorithm>
 
 namespace {
-const QColor kWhite(255, 255, 255);
-const QString kArial = QStringLiteral("Arial");
-const QString kTnr = QStringLiteral("Times New Roman");
+const QString kArial = QString::fromLatin1(ControlStyle::kArial);
+const QString kTnr = QString::fromLatin1(ControlStyle::kTimes);
 
 QLabel *label(QWidget *parent, const char *name, double points)
 {
@@ -30,7 +29,7 @@ QLabel *label(QWidget *parent, const char *name, double points)
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    setColours(l, kWhite, qColour(kWindowBackColour));
+    setColours(l, ControlStyle::kLabelText, qColour(kWindowBackColour));
     return l;
 }
 } // namespace
@@ -62,9 +61,7 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     goButton = new CommandButton(QCoreApplication::translate("Form1", "Go"), this);
     goButton->setObjectName(QStringLiteral("wholeWordGo"));
     goButton->setFont(controlFont(kTnr, 18));
-    QPalette green = goButton->palette();
-    green.setColor(QPalette::Button, QColor(192, 255, 192));
-    goButton->setPalette(green);
+    paintGoButton(goButton);
     hearButton = new QPushButton(this);
     hearButton->setObjectName(QStringLiteral("wholeWordHear"));
     hearButton->setIcon(speakerIcon(*style()));
