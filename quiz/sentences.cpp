@@ -16,12 +16,6 @@ QString Sentences::fileFor(const QString &listPath)
     return list.dir().filePath(list.completeBaseName() + QStringLiteral(".sentences.txt"));
 }
 
-int Sentences::readFor(const QString &listPath)
-{
-    clear();
-    return load(listPath);
-}
-
 int Sentences::load(const QString &listPath) const
 {
     const RegularFile f = openRegularFile(QFile::encodeName(fileFor(listPath)).toStdString());

@@ -29,9 +29,7 @@ public:
     static QString fileFor(const QString &listPath);
 
     // Reads the sentences kept beside the list at `listPath`, replacing
-    // those of an earlier list. Returns how many were taken.
-    int readFor(const QString &listPath);
-    // The same, but only when a sentence is first asked for: with the
+    // those of an earlier list, when a sentence is first asked for: with the
     // missing-letter question (the default) none ever is, and nothing of the
     // file is held.
     void readWhenAskedFor(const QString &listPath);

@@ -67,9 +67,13 @@ heard_out() {
 }
 # The word just said: the last piece of the recording so far.
 last_word() { "$bin/speech_match" "$scratch/session.raw" "$scratch/heard.txt" | tail -n 1 | awk '{ print $3 }'; }
+# Space ends a reward's design once it has drawn a moment (about half a
+# second); one pressed sooner does nothing, so it is pressed again until the
+# next question is heard (nothing is said while a design draws).
+space_brings_question() { key space; within 3 playing; }
 design_then_next() {
-  sleep 1.5                        # the design draws
-  key space                        # and ends: the next question
+  sleep 1                          # the design draws
+  within 30 space_brings_question || fail "Space never ended the design"
 }
 
 expected=()
