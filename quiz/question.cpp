@@ -1,5 +1,7 @@
 #include "quiz/quiz.h"
 
+#include "quiz/draw_index.h"
+
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 
@@ -7,14 +9,6 @@
 #include <unordered_map>
 
 namespace {
-// Int(n * Rnd) + 1: an index from 1 to n. With n = 0 it is 1, a slot that
-// holds "" or a word of an earlier list, and never a counted entry.
-int drawIndex(int n, Random &random)
-{
-    const int index = int(n * random.next()) + 1;
-    return std::min(index, std::max(n, 1));
-}
-
 // The letter draw repeats until it hits a character other than a space. A
 // word made only of spaces has none, and a long word with a single letter may
 // take many draws, so the draw gives up once the search time is over; the

@@ -1,5 +1,7 @@
 #include "quiz/quiz.h"
 
+#include "quiz/draw_index.h"
+
 #include "platform/core/random.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ WholeWordQuestion Quiz::findWholeWord(Random &random)
     if (index <= 0 || !spellable(words[size_t(index)])) {
         index = 0;
         for (int draw = 0; draw < kDraws && index == 0; ++draw) {
-            const int k = std::min(int(n * random.next()) + 1, n);
+            const int k = drawIndex(n, random);
             if (spellable(words[size_t(k)]))
                 index = k;
         }
