@@ -315,10 +315,5 @@ TEST_F(SettingsTest, OnARealFullDiscTheChangeIsToldOnceAndWrittenWhenThereIsRoom
             wrong += "told more than once\n";
         return wrong;
     });
-    if (!run.ran) {
-        if (skipsAreFailures())
-            FAIL() << "no disc of its own: " << run.why;
-        GTEST_SKIP() << "this system gives the test no disc of its own: " << run.why;
-    }
-    EXPECT_EQ(run.failures, "");
+    expectRanWell(run);
 }
