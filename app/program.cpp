@@ -514,6 +514,26 @@ QScreen *Program::homeScreen() const
     return QGuiApplication::primaryScreen();
 }
 
+void Program::comeToFront()
+{
+    QWidget *inUse = nullptr;
+    if (m_main && m_main->isVisible())
+        inUse = m_main.get();
+    else if (m_intro && m_intro->isVisible())
+        inUse = m_intro;
+    else
+        inUse = showIntro();
+    // What stands over it (Options, a message the person has yet to
+    // answer) comes with it, on top.
+    for (QWidget *w : {inUse, static_cast<QWidget *>(m_options), QApplication::activeModalWidget()}) {
+        if (!w || !w->isVisible())
+            continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
+}
+
 void Program::showMainScreen()
 {
     Form1 *main = mainScreen();

@@ -73,6 +73,10 @@ public:
     // here, so it is read once, when first needed.
     void ensureWordList();
 
+    // Another start of the program in this session: the window in use (the
+    // main screen, else the introduction screen) comes to the front.
+    void comeToFront();
+
     // Shows the introduction screen, making it afresh when it was closed.
     Form2 *showIntro();
     Form2 *intro() const;
