@@ -17,6 +17,7 @@ const QString kInterfaceLanguage = QStringLiteral("interfaceLanguage");
 const QString kBringBackMissed = QStringLiteral("review/bringBackMissed");
 const QString kQuestion = QStringLiteral("quiz/question");
 const QString kWholeWord = QStringLiteral("wholeWord");
+const QString kLastFolder = QStringLiteral("dialogs/lastFolder");
 
 // Whether QSettings may read the file: absent, or a regular file of a
 // sensible size. A FIFO would block the read, /dev/zero would never end it.
@@ -61,6 +62,7 @@ Settings::Settings(const QString &path)
     if (plausibleLanguage(language))
         m_voiceLanguage = language;
     m_wordList = file.value(kWordList).toString();
+    m_lastFolder = file.value(kLastFolder).toString();
     const QString interface = file.value(kInterfaceLanguage).toString();
     if (plausibleLanguage(interface))
         m_interfaceLanguage = interface;
@@ -104,6 +106,12 @@ void Settings::setWordList(const QString &path)
     write();
 }
 
+void Settings::setLastFolder(const QString &folder)
+{
+    m_lastFolder = folder;
+    write();
+}
+
 void Settings::write()
 {
     if (m_path.isEmpty() || !readable(m_path))
@@ -132,5 +140,9 @@ void Settings::write()
         file.remove(kWordList);
     else
         file.setValue(kWordList, m_wordList);
+    if (m_lastFolder.isEmpty())
+        file.remove(kLastFolder);
+    else
+        file.setValue(kLastFolder, m_lastFolder);
     file.sync();
 }

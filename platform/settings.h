@@ -45,6 +45,10 @@ public:
     QString wordList() const { return m_wordList; }
     void setWordList(const QString &path);
 
+    // The folder of the file last chosen in a file dialog; "" before the first.
+    QString lastFolder() const { return m_lastFolder; }
+    void setLastFolder(const QString &folder);
+
     // Whether changes reach the file.
     bool stored() const { return !m_path.isEmpty(); }
     const QString &path() const { return m_path; }
@@ -59,6 +63,7 @@ private:
     bool m_readAloud = false;
     QString m_voiceLanguage;
     QString m_wordList;
+    QString m_lastFolder;
     QString m_interfaceLanguage;
     bool m_bringBackMissed = false;
     bool m_wholeWord = false;

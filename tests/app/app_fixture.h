@@ -48,10 +48,22 @@ public:
     }
     QString showOpen(QWidget *, const FileDialogRequest &r) override { return answer(r); }
     QString showSave(QWidget *, const FileDialogRequest &r) override { return answer(r); }
+    // A menu of choices takes the next of `picks`, else its fallback.
+    int pick(QWidget *, const ChoiceRequest &r) override
+    {
+        choiceRequests.push_back(r);
+        if (picks.empty())
+            return r.fallback;
+        const int p = picks.front();
+        picks.pop_front();
+        return p;
+    }
 
     QStringList messages;
     std::deque<QString> paths; // what the next dialogs return; "" is a cancel
     std::vector<FileDialogRequest> requests;
+    std::deque<int> picks;
+    std::vector<ChoiceRequest> choiceRequests;
     // Messages with something to do once closed stay open, as a person
     // leaves them while reading, until the test closes them (closeMessages).
     bool messagesStayOpen = false;
