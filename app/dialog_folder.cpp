@@ -14,9 +14,13 @@ QString dialogFolder(const QString &lastUsed, const QString &documents, const QS
     return home;
 }
 
+namespace {
+const QString kLastFolder = QStringLiteral("dialogs/lastFolder");
+}
+
 QString dialogFolder(const Settings &settings)
 {
-    return dialogFolder(settings.lastFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+    return dialogFolder(settings.value(kLastFolder), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                         QDir::homePath());
 }
 
@@ -25,6 +29,6 @@ void rememberDialogFolder(Settings &settings, const QString &chosenFile)
     if (chosenFile.isEmpty())
         return;
     const QString folder = QFileInfo(chosenFile).absolutePath();
-    if (folder != settings.lastFolder())
-        settings.setLastFolder(folder);
+    if (folder != settings.value(kLastFolder))
+        settings.setValue(kLastFolder, folder);
 }

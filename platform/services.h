@@ -37,9 +37,19 @@ struct ChoiceRequest
     int fallback = -1;
 };
 
-// Message boxes, menus of choices and file dialogs. None of them waits in a loop of its own:
-// each is shown and returns, and what the person answers comes to a callback
-// from the program's event loop. Tests put in their own, which answer at
+// A number to type, hidden as it is typed (the parent's lock): a caption, a
+// question, and what a "Forgot it?" button tells ("" for no such button).
+struct NumberRequest
+{
+    QString title;
+    QString text;
+    QString forgotText;
+    int digits = 4;
+};
+
+// Message boxes, menus of choices and file dialogs. None of them waits in a
+// loop of its own: each is shown and returns, and what the person answers
+// comes to a callback from the program's event loop. Tests put in their own, which answer at
 // once (the answer functions below), so no test ever shows a real dialog.
 class Dialogs
 {
@@ -77,6 +87,12 @@ public:
         answer(ask(parent, text));
     }
 
+    // A number typed in a dialog; `answer` gets the digits typed, or "" for a cancel.
+    virtual void askForNumber(QWidget *parent, const NumberRequest &request, std::function<void(const QString &)> answer)
+    {
+        answer(typeNumber(parent, request));
+    }
+
 protected:
     // The answers of a host that answers at once (tests, benchmarks): the
     // chosen path, or "" for a cancel; true for Yes. One that cannot ask
@@ -85,6 +101,7 @@ protected:
     virtual QString showSave(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
     virtual int pick(QWidget * /*anchor*/, const ChoiceRequest &request) { return request.fallback; }
+    virtual QString typeNumber(QWidget * /*parent*/, const NumberRequest & /*request*/) { return QString(); }
 };
 
 // Ending the program. The program's own leaves its event loop, so every
@@ -143,6 +160,8 @@ public:
                       std::function<void(const QString &)> chosen) override;
     void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer) override;
     void chooseOne(QWidget *anchor, const ChoiceRequest &request, std::function<void(int)> chosen) override;
+    void askForNumber(QWidget *parent, const NumberRequest &request,
+                      std::function<void(const QString &)> answer) override;
 
 private:
     struct Message

@@ -17,7 +17,6 @@ const QString kInterfaceLanguage = QStringLiteral("interfaceLanguage");
 const QString kBringBackMissed = QStringLiteral("review/bringBackMissed");
 const QString kQuestion = QStringLiteral("quiz/question");
 const QString kWholeWord = QStringLiteral("wholeWord");
-const QString kLastFolder = QStringLiteral("dialogs/lastFolder");
 
 // Whether QSettings may read the file: absent, or a regular file of a
 // sensible size. A FIFO would block the read, /dev/zero would never end it.
@@ -62,11 +61,12 @@ Settings::Settings(const QString &path)
     if (plausibleLanguage(language))
         m_voiceLanguage = language;
     m_wordList = file.value(kWordList).toString();
-    m_lastFolder = file.value(kLastFolder).toString();
     const QString interface = file.value(kInterfaceLanguage).toString();
     if (plausibleLanguage(interface))
         m_interfaceLanguage = interface;
     m_bringBackMissed = file.value(kBringBackMissed).toString() == QLatin1String("true");
+    for (const QString &key : file.allKeys())
+        m_values[key] = file.value(key).toString();
     m_wholeWord = file.value(kQuestion).toString() == kWholeWord;
 }
 
@@ -106,12 +106,6 @@ void Settings::setWordList(const QString &path)
     write();
 }
 
-void Settings::setLastFolder(const QString &folder)
-{
-    m_lastFolder = folder;
-    write();
-}
-
 void Settings::write()
 {
     if (m_path.isEmpty() || !readable(m_path))
@@ -140,9 +134,44 @@ void Settings::write()
         file.remove(kWordList);
     else
         file.setValue(kWordList, m_wordList);
-    if (m_lastFolder.isEmpty())
-        file.remove(kLastFolder);
+    file.sync();
+}
+
+QString Settings::value(const QString &key) const
+{
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? QString() : it->second;
+}
+
+void Settings::setValue(const QString &key, const QString &value)
+{
+    if (value.isEmpty())
+        m_values.erase(key);
     else
-        file.setValue(kLastFolder, m_lastFolder);
+        m_values[key] = value;
+    writeValue(key);
+}
+
+void Settings::removeGroup(const QString &group)
+{
+    const QString prefix = group + u'/';
+    for (auto it = m_values.begin(); it != m_values.end();)
+        it = it->first.startsWith(prefix) ? m_values.erase(it) : std::next(it);
+    writeValue(group);
+}
+
+void Settings::writeValue(const QString &key)
+{
+    if (m_path.isEmpty() || !readable(m_path))
+        return;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSettings file(m_path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        return;
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        file.remove(key);
+    else
+        file.setValue(key, it->second);
     file.sync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <map>
 
 // The choices the user makes that the program keeps from one run to the
 // next, in an INI file in the user's configuration folder. Read once when
@@ -45,9 +46,13 @@ public:
     QString wordList() const { return m_wordList; }
     void setWordList(const QString &path);
 
-    // The folder of the file last chosen in a file dialog; "" before the first.
-    QString lastFolder() const { return m_lastFolder; }
-    void setLastFolder(const QString &folder);
+    // A key kept for another part of the program (the children, the
+    // parent's lock) as text; "" when absent.
+    QString value(const QString &key) const;
+    // Sets it ("" removes it); written at once, alone.
+    void setValue(const QString &key, const QString &value);
+    // Removes every key under `group` ("children/2").
+    void removeGroup(const QString &group);
 
     // Whether changes reach the file.
     bool stored() const { return !m_path.isEmpty(); }
@@ -58,12 +63,15 @@ public:
 
 private:
     void write();
+    void writeValue(const QString &key);
+
+    // Every key of the file as text, for value().
+    std::map<QString, QString> m_values;
 
     QString m_path;
     bool m_readAloud = false;
     QString m_voiceLanguage;
     QString m_wordList;
-    QString m_lastFolder;
     QString m_interfaceLanguage;
     bool m_bringBackMissed = false;
     bool m_wholeWord = false;
