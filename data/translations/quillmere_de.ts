@@ -725,6 +725,45 @@ falsch</translation>
     </message>
 </context>
 <context>
+    <name>SafeFile</name>
+    <message>
+        <source>the disc is full</source>
+        <translation>der Speicher ist voll</translation>
+    </message>
+    <message>
+        <source>the folder cannot be written to</source>
+        <translation>in diesen Ordner darf nichts gespeichert werden</translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation>den Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>its folder is a link to somewhere else, which Quillmere does not follow</source>
+        <translation>sein Ordner ist ein Verweis auf einen anderen Ort, dem Quillmere nicht folgt</translation>
+    </message>
+    <message>
+        <source>it is a link to somewhere else, which Quillmere does not follow</source>
+        <translation>es ist ein Verweis auf einen anderen Ort, dem Quillmere nicht folgt</translation>
+    </message>
+    <message>
+        <source>there is a folder of that name</source>
+        <translation>ein Ordner hat schon diesen Namen</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>a file of that name exists already</source>
+        <translation>eine Datei mit diesem Namen gibt es schon</translation>
+    </message>
+    <message>
+        <source>the disc did not keep all of it</source>
+        <translation>der Speicher hat nicht alles behalten</translation>
+    </message>
+</context>
+<context>
     <name>ScreenAwake</name>
     <message>
         <source>Designs are being watched</source>
