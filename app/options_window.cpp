@@ -1,5 +1,6 @@
 #include "app/options_window.h"
 
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/interface_language.h"
 #include "app/voice_language.h"
@@ -64,6 +65,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
         interfaceBox->addItem(l.name, l.code);
     interfaceBox->setCurrentIndex(qMax(0, interfaceBox->findData(m_settings.interfaceLanguage())));
     progressButton = new QPushButton(tr("Progress..."), this);
+    childrenButton = new QPushButton(tr("Children..."), this);
     closeButton = new QPushButton(tr("Close"), this);
 
     auto *language = new QHBoxLayout;
@@ -72,15 +74,22 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     language->addWidget(sampleButton);
     footButtons = new QHBoxLayout;
     footButtons->addWidget(progressButton);
+    footButtons->addWidget(childrenButton);
     footButtons->addStretch(1);
     footButtons->addWidget(closeButton);
     auto *all = new QVBoxLayout(this);
-    auto *question = new QHBoxLayout;
+    // The two choices in a group named by its caption, which a screen
+    // reader says with each of them.
+    auto *questionGroup = new QWidget(this);
+    questionGroup->setObjectName(QStringLiteral("questionGroup"));
+    questionGroup->setAccessibleName(questionLabel->text());
+    auto *question = new QHBoxLayout(questionGroup);
+    question->setContentsMargins(0, 0, 0, 0);
     question->addWidget(questionLabel);
     question->addWidget(missingLetterButton);
     question->addWidget(wholeWordButton);
     question->addStretch(1);
-    all->addLayout(question);
+    all->addWidget(questionGroup);
     all->addWidget(readAloudBox);
     all->addLayout(language);
     all->addWidget(voiceInUseLabel);
@@ -104,11 +113,13 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     connect(interfaceBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_settings.setInterfaceLanguage(interfaceBox->itemData(index).toString()); });
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
+    connect(childrenButton, &QPushButton::clicked, this, &OptionsWindow::childrenRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });
     // The voices are listed here: the speaker gets ready now, whatever it has done before.
     m_speaker.getReady();
     refresh();
+    pressButtonsWithEnter(this);
 }
 
 void OptionsWindow::refresh()

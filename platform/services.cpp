@@ -1,12 +1,22 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QCursor>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -67,6 +77,77 @@ void QtDialogs::askThen(QWidget *parent, const QString &text, std::function<void
     box->setDefaultButton(QMessageBox::No);
     showInFront(box, [box, answer = std::move(answer)](int) {
         answer(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+}
+
+void QtDialogs::chooseOne(QWidget *anchor, const ChoiceRequest &request, std::function<void(int)> chosen)
+{
+    // Popped up, not exec'd: the answer comes from the event loop. A menu
+    // closed without a choice answers -1 once it has gone; a choice is
+    // triggered before that check runs, so only one answer is ever given.
+    // The menu goes with that check.
+    auto *menu = new QMenu(anchor);
+    if (!request.heading.isEmpty())
+        menu->addAction(request.heading)->setEnabled(false);
+    auto answered = std::make_shared<bool>(false);
+    auto answer = std::make_shared<std::function<void(int)>>(std::move(chosen));
+    for (int k = 0; k < request.choices.size(); ++k) {
+        if (k == request.separatorBefore)
+            menu->addSeparator();
+        QAction *action = menu->addAction(request.choices[k]);
+        if (k == request.current) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(action, &QAction::triggered, menu, [k, answered, answer] {
+            *answered = true;
+            (*answer)(k);
+        });
+    }
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, answered, answer] {
+        QTimer::singleShot(0, menu, [menu, answered, answer] {
+            if (!*answered)
+                (*answer)(-1);
+            menu->deleteLater();
+        });
+    });
+    const QPoint below = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    menu->popup(below);
+}
+
+void QtDialogs::askForNumber(QWidget *parent, const NumberRequest &request,
+                             std::function<void(const QString &)> answer)
+{
+    auto *dialog = new QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog->setObjectName(QStringLiteral("NumberDialog"));
+    dialog->setWindowTitle(request.title);
+    auto *text = new QLabel(request.text, dialog);
+    text->setWordWrap(true);
+    auto *box = new QLineEdit(dialog);
+    box->setObjectName(QStringLiteral("numberBox"));
+    // Hidden as a password is: a child looking on does not learn it.
+    box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(request.digits);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(request.digits)), box));
+    box->setAccessibleName(request.text);
+    text->setBuddy(box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    if (!request.forgotText.isEmpty()) {
+        QPushButton *forgot = buttons->addButton(QCoreApplication::translate("QtDialogs", "Forgot it?"),
+                                                 QDialogButtonBox::HelpRole);
+        QObject::connect(forgot, &QPushButton::clicked, dialog,
+                         [this, dialog, told = request.forgotText] { msgBox(dialog, told); });
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(text);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    box->setFocus();
+    showInFront(dialog, [box, answer = std::move(answer)](int result) {
+        answer(result == QDialog::Accepted ? box->text() : QString());
     });
 }
 

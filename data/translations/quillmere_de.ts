@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>blank</source>
+        <translation>Lücke</translation>
+    </message>
+    <message>
+        <source>space</source>
+        <translation>Leerzeichen</translation>
+    </message>
+</context>
+<context>
     <name>AnswerRecord</name>
     <message>
         <source>it is far larger than any record</source>
@@ -58,6 +69,115 @@
     <message>
         <source>The record of answers could not be saved in &quot;%1&quot; (%2). The last saved record is kept, and Quillmere will try again after the next answer.</source>
         <translation>Die Antworten konnten nicht in „%1“ gespeichert werden (%2). Die alte Antwortdatei bleibt. Nach der nächsten Antwort versucht Quillmere es noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>ChildPicture</name>
+    <message>
+        <source>Yellow star</source>
+        <translation>Gelber Stern</translation>
+    </message>
+    <message>
+        <source>Red heart</source>
+        <translation>Rotes Herz</translation>
+    </message>
+    <message>
+        <source>Orange sun</source>
+        <translation>Orange Sonne</translation>
+    </message>
+    <message>
+        <source>White moon</source>
+        <translation>Weißer Mond</translation>
+    </message>
+    <message>
+        <source>Pink flower</source>
+        <translation>Rosa Blume</translation>
+    </message>
+    <message>
+        <source>Green leaf</source>
+        <translation>Grünes Blatt</translation>
+    </message>
+    <message>
+        <source>Blue fish</source>
+        <translation>Blauer Fisch</translation>
+    </message>
+    <message>
+        <source>Purple diamond</source>
+        <translation>Lila Raute</translation>
+    </message>
+</context>
+<context>
+    <name>Children</name>
+    <message>
+        <source>Type the child&apos;s name first.</source>
+        <translation>Gib zuerst den Namen des Kindes ein.</translation>
+    </message>
+    <message>
+        <source>There is already a child called %1.</source>
+        <translation>Es gibt schon ein Kind namens %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ChildrenWindow</name>
+    <message>
+        <source>Children</source>
+        <translation>Kinder</translation>
+    </message>
+    <message>
+        <source>The children who play, each with their own word list, choices and answers:</source>
+        <translation>Die Kinder, die spielen, jedes mit eigener Wortliste, eigenen Einstellungen und Antworten:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Picture:</source>
+        <translation>Bild:</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Remove...</source>
+        <translation>Entfernen ...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>A new child</source>
+        <translation>Ein neues Kind</translation>
+    </message>
+    <message>
+        <source>The parent&apos;s lock is on: its number is asked before Options, Children, Change Word List, &quot;*&quot; and Q.</source>
+        <translation>Die Elternsperre ist an: Ihre Zahl wird vor „Optionen“, „Kinder“, „Andere Wortliste“, „*“ und Q erfragt.</translation>
+    </message>
+    <message>
+        <source>The parent&apos;s lock is off.</source>
+        <translation>Die Elternsperre ist aus.</translation>
+    </message>
+    <message>
+        <source>Turn the lock off</source>
+        <translation>Sperre ausschalten</translation>
+    </message>
+    <message>
+        <source>Set the parent&apos;s lock...</source>
+        <translation>Elternsperre einrichten ...</translation>
+    </message>
+    <message>
+        <source>There can be at most %1 children.</source>
+        <translation>Es kann höchstens %1 Kinder geben.</translation>
+    </message>
+    <message>
+        <source>Remove %1? Their answers are not deleted: they are kept aside in the folder &quot;removed children&quot;.</source>
+        <translation>%1 entfernen? Die Antworten werden nicht gelöscht: Sie werden im Ordner „removed children“ aufbewahrt.</translation>
     </message>
 </context>
 <context>
@@ -327,6 +447,18 @@
         <source>Options...</source>
         <translation>Optionen ...</translation>
     </message>
+    <message>
+        <source>%1&apos;s word list: %2, 1 word</source>
+        <translation>Wortliste von %1: %2, 1 Wort</translation>
+    </message>
+    <message>
+        <source>%1&apos;s word list: %2, %3 words</source>
+        <translation>Wortliste von %1: %2, %3 Wörter</translation>
+    </message>
+    <message>
+        <source>Who is playing?</source>
+        <translation>Wer spielt?</translation>
+    </message>
 </context>
 <context>
     <name>LaunchOptions</name>
@@ -449,9 +581,28 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>The whole word (hear it and spell it)</source>
         <translation>Das ganze Wort (hören, schreiben)</translation>
     </message>
+    <message>
+        <source>Children...</source>
+        <translation>Kinder ...</translation>
+    </message>
+</context>
+<context>
+    <name>ParentLock</name>
+    <message>
+        <source>Forgot the number? Close Quillmere, open the file %1 in a text editor as the user who plays, delete the line that begins with &quot;%2=&quot; and save the file. At the next start the lock is off.</source>
+        <translation>Zahl vergessen? Schließen Sie Quillmere, öffnen Sie die Datei %1 als der Benutzer, der spielt, in einem Texteditor, löschen Sie die Zeile, die mit „%2=“ beginnt, und speichern Sie die Datei. Beim nächsten Start ist die Sperre aus.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
+    <message>
+        <source>Lists for each school year:</source>
+        <translation>Listen für jedes Schuljahr:</translation>
+    </message>
+    <message>
+        <source>Another list...</source>
+        <translation>Eine andere Liste ...</translation>
+    </message>
     <message>
         <source>Choose a word list</source>
         <translation>Wähle eine Wortliste</translation>
@@ -459,6 +610,42 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Text files (*.txt)|*.txt</source>
         <translation>Textdateien (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Parent&apos;s lock</source>
+        <translation>Elternsperre</translation>
+    </message>
+    <message>
+        <source>Choose a number of four digits for the parent&apos;s lock:</source>
+        <translation>Wählen Sie eine vierstellige Zahl für die Elternsperre:</translation>
+    </message>
+    <message>
+        <source>The number must have four digits. The lock stays off.</source>
+        <translation>Die Zahl muss vier Ziffern haben. Die Sperre bleibt aus.</translation>
+    </message>
+    <message>
+        <source>Type the same number again:</source>
+        <translation>Geben Sie dieselbe Zahl noch einmal ein:</translation>
+    </message>
+    <message>
+        <source>The two numbers are not the same. The lock stays off.</source>
+        <translation>Die beiden Zahlen sind nicht gleich. Die Sperre bleibt aus.</translation>
+    </message>
+    <message>
+        <source>The parent&apos;s number:</source>
+        <translation>Die Zahl der Eltern:</translation>
+    </message>
+    <message>
+        <source>That is not the parent&apos;s number.</source>
+        <translation>Das ist nicht die Zahl der Eltern.</translation>
+    </message>
+    <message>
+        <source>%1, removed on %2</source>
+        <translation>%1, entfernt am %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s answers could not be put aside: they stay in &quot;%2&quot;.</source>
+        <translation>Die Antworten von %1 konnten nicht beiseitegelegt werden: Sie bleiben in „%2“.</translation>
     </message>
 </context>
 <context>
@@ -706,6 +893,13 @@ falsch</translation>
     </message>
 </context>
 <context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Forgot it?</source>
+        <translation>Vergessen?</translation>
+    </message>
+</context>
+<context>
     <name>RtfReader</name>
     <message>
         <source>The help document is too long to show all of it.</source>
@@ -722,6 +916,45 @@ falsch</translation>
     <message>
         <source>The help file %1 is too long to show all of it.</source>
         <translation>Die Hilfedatei %1 ist zu lang. Nicht alles wird gezeigt.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>the disc is full</source>
+        <translation>der Speicher ist voll</translation>
+    </message>
+    <message>
+        <source>the folder cannot be written to</source>
+        <translation>in diesen Ordner darf nichts gespeichert werden</translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation>den Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>its folder is a link to somewhere else, which Quillmere does not follow</source>
+        <translation>sein Ordner ist ein Verweis auf einen anderen Ort, dem Quillmere nicht folgt</translation>
+    </message>
+    <message>
+        <source>it is a link to somewhere else, which Quillmere does not follow</source>
+        <translation>es ist ein Verweis auf einen anderen Ort, dem Quillmere nicht folgt</translation>
+    </message>
+    <message>
+        <source>there is a folder of that name</source>
+        <translation>ein Ordner hat schon diesen Namen</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>a file of that name exists already</source>
+        <translation>eine Datei mit diesem Namen gibt es schon</translation>
+    </message>
+    <message>
+        <source>the disc did not keep all of it</source>
+        <translation>der Speicher hat nicht alles behalten</translation>
     </message>
 </context>
 <context>
@@ -766,6 +999,69 @@ falsch</translation>
     <message>
         <source>No espeak-ng voices are installed (the package espeak-ng-data has them).</source>
         <translation>Es sind keine Stimmen für espeak-ng installiert (sie sind im Paket espeak-ng-data).</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenQuestion</name>
+    <message>
+        <source>Missing letter: %1.</source>
+        <translation>Fehlender Buchstabe: %1.</translation>
+    </message>
+    <message>
+        <source>Hint: %1.</source>
+        <translation>Tipp: %1.</translation>
+    </message>
+    <message>
+        <source>Hints: %1; and %2.</source>
+        <translation>Tipps: %1; und %2.</translation>
+    </message>
+    <message>
+        <source>Type the missing letter, then press Enter.</source>
+        <translation>Tippe den fehlenden Buchstaben, dann drücke die Eingabetaste.</translation>
+    </message>
+    <message>
+        <source>%1 says the word.</source>
+        <translation>%1 sagt das Wort.</translation>
+    </message>
+    <message>
+        <source>Not this one. Here is one more hint: %1.</source>
+        <translation>Das war es nicht. Hier ist noch ein Tipp: %1.</translation>
+    </message>
+    <message>
+        <source>Right!</source>
+        <translation>Richtig!</translation>
+    </message>
+    <message>
+        <source>A design is drawn: Space brings the next word.</source>
+        <translation>Ein Bild wird gemalt: Die Leertaste bringt das nächste Wort.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Spell the word you hear, then press Enter.</source>
+        <translation>Schreib das Wort, das du hörst, dann drücke die Eingabetaste.</translation>
+    </message>
+    <message>
+        <source>It has 1 letter.</source>
+        <translation>Es hat einen Buchstaben.</translation>
+    </message>
+    <message>
+        <source>It has %1 letters.</source>
+        <translation>Es hat %1 Buchstaben.</translation>
+    </message>
+    <message>
+        <source>%1 says it again.</source>
+        <translation>%1 sagt es noch einmal.</translation>
+    </message>
+    <message>
+        <source>Not quite: %1. Listen and try again.</source>
+        <translation>Nicht ganz: %1. Hör noch einmal zu und versuch es wieder.</translation>
+    </message>
+    <message>
+        <source>The word is: %1. You wrote: %2.</source>
+        <translation>Das Wort ist: %1. Du hast geschrieben: %2.</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 namespace {
-FileStatus statusFromErrno() { return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::Missing : FileStatus::Failed; }
 constexpr size_t kChunk = 64 * 1024;
 
 // A regular file as a stream, or the status that says why not.
@@ -136,27 +135,6 @@ std::string ListReader::next(size_t maxValueBytes)
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.pop_back();
     return value;
-}
-
-FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines)
-{
-    const std::string temp = path + ".part";
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return statusFromErrno();
-    bool ok = true;
-    for (const auto &line : lines) {
-        ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        ok = ok && std::fwrite("\r\n", 1, 2, f) == 2;
-    }
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(fileno(f)) == 0 || errno == EINVAL) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return FileStatus::Failed;
-    }
-    return FileStatus::Ok;
 }
 
 FileStatus probeFile(const std::string &path)
