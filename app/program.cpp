@@ -141,6 +141,8 @@ ProgressWindow *Program::progress() const { return m_progress; }
 ProgressWindow *Program::showProgress(QWidget *parent)
 {
     ensureWordList();
+    // Another copy of the program may have added answers to the journal.
+    m_quiz.review.reload();
     if (!m_progress) {
         m_progress = new ProgressWindow(m_quiz, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
