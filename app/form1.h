@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "app/controls.h"
 #include "app/design_view.h"
 #include "app/main_screen_modes.h"
@@ -74,6 +75,10 @@ public:
     // The program ends: nothing more is drawn and no question comes.
     void stopDrawing();
 
+    // Asked before "*" and Q act: runs what it is given when the parent
+    // agrees (the parent's lock); unset, they act at once.
+    std::function<void(std::function<void()>)> askParentFirst;
+
 signals:
     // The start-up sequence is over: the first question (or the design-only
     // screen) is up.
@@ -114,6 +119,8 @@ private:
     void wakeForEvent();
     // The "*" key on a question: design-only mode from now on.
     void switchToDesignOnly();
+    // Runs `then` once askParentFirst agrees (at once when unset).
+    void parentFirst(std::function<void()> then);
     // The Space and Enter keys while a design is drawn.
     void spaceOrEnterInDesign();
 

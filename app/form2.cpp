@@ -1,5 +1,7 @@
 #include "app/form2.h"
 
+#include "app/child_pictures.h"
+#include "app/children.h"
 #include "app/controls.h"
 #include "app/interface_language.h"
 #include "platform/services.h"
@@ -117,14 +119,91 @@ void Form2::showSpeedDots(int dots)
         s.print(".", false);
 }
 
-void Form2::showWordList(const QString &fileName, int words)
+void Form2::showWordList(const QString &fileName, int words, const QString &childName)
 {
     if (fileName.isEmpty())
         listLabel->setText(tr("No word list could be read: choose one with \"Change Word List\"."));
-    else
+    else if (childName.isEmpty())
         listLabel->setText(words == 1 ? tr("Word list: %1, 1 word").arg(fileName)
                                       : tr("Word list: %1, %2 words").arg(fileName).arg(words));
+    else
+        listLabel->setText(words == 1 ? tr("%1's word list: %2, 1 word").arg(childName, fileName)
+                                      : tr("%1's word list: %2, %3 words").arg(childName, fileName).arg(words));
     listLabel->setToolTip(m_quiz.review.record().listPath);
+}
+
+namespace {
+// The band of "Who is playing?", in twips: below the list's line, six
+// buttons to a row.
+constexpr double kBandTop = 5430;
+constexpr double kWhoHeight = 330;
+constexpr double kChildWidth = 1200;
+constexpr double kChildHeight = 690;
+constexpr double kChildGap = 75;
+constexpr int kChildrenInARow = 6;
+constexpr double kWindowHeight = 5430;
+} // namespace
+
+namespace {
+// The child playing: pressed, and named in bold, which reads without colour.
+void markPlaying(QPushButton *button, bool playing)
+{
+    button->setChecked(playing);
+    QFont f = button->font();
+    f.setBold(playing);
+    button->setFont(f);
+}
+} // namespace
+
+void Form2::showChildren(const std::vector<Child> &order, const QString &playing)
+{
+    for (QPushButton *b : childButtons)
+        delete b;
+    childButtons.clear();
+    const double tpp = ::twipsPerPixel(this);
+    if (order.size() < 2) {
+        if (whoLabel)
+            whoLabel->hide();
+        setFixedSize(width(), int(kWindowHeight / tpp));
+        return;
+    }
+    if (!whoLabel)
+        whoLabel = makeLabel(this, "whoLabel", tr("Who is playing?"), {120, kBandTop, 7575, kWhoHeight},
+                             controlFont(QString::fromLatin1(kTnr), 12), kLeft, kLabelText,
+                             qColour(kWindowBackColour));
+    whoLabel->show();
+    const QFont font = controlFont(QString::fromLatin1(kTnr), 12);
+    const int iconSize = int(0.6 * kChildHeight / tpp);
+    QWidget *before = optionsButton;
+    for (int k = 0; k < int(order.size()); ++k) {
+        const Child &c = order[size_t(k)];
+        const double left = 120 + (k % kChildrenInARow) * (kChildWidth + kChildGap);
+        const double top = kBandTop + kWhoHeight + (k / kChildrenInARow) * (kChildHeight + kChildGap);
+        // A plain button: its picture beside its name.
+        auto *b = new QPushButton(c.name, this);
+        b->setObjectName(QStringLiteral("child_") + c.id);
+        b->setFont(font);
+        placeTwips(b, left, top, kChildWidth, kChildHeight);
+        b->setIcon(childIcon(c.picture, iconSize, devicePixelRatioF()));
+        b->setIconSize(QSize(iconSize, iconSize));
+        b->setCheckable(true);
+        b->setAutoDefault(true);
+        markPlaying(b, c.id == playing);
+        b->setToolTip(childPictureCaption(c.picture));
+        b->setAccessibleName(c.name);
+        b->show();
+        setTabOrder(before, b);
+        before = b;
+        connect(b, &QPushButton::clicked, this, [this, b, id = c.id] {
+            // One pressed at a time: the child playing.
+            for (QPushButton *other : childButtons)
+                markPlaying(other, other == b);
+            emit childChosen(id);
+        });
+        childButtons.push_back(b);
+    }
+    const int rows = (int(order.size()) + kChildrenInARow - 1) / kChildrenInARow;
+    setFixedSize(width(), int((kWindowHeight + kWhoHeight + rows * (kChildHeight + kChildGap) + kChildGap) / tpp));
 }
 
 void Form2::makeHelpBox()

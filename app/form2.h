@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/form_window.h"
 
+#include <vector>
+
+struct Child;
 struct Services;
 class Quiz;
 class QLabel;
@@ -21,14 +24,23 @@ public:
     QPushButton *optionsButton; // "Options...": speech and the other settings kept between runs
     QLabel *listLabel;          // the word list in use: its name and number of words
     QTextEdit *RichTextBox1 = nullptr; // the help box, made the first time it is shown
+    // "Who is playing?" and a button for each child, below the list's line,
+    // when there are two children or more.
+    QLabel *whoLabel = nullptr;
+    std::vector<QPushButton *> childButtons;
 
     // Prints one full stop for each speed class of the machine-speed test at
     // the top-left corner of the window's surface.
     void showSpeedDots(int dots);
 
     // The line about the list in use: the file's name and its number of
-    // words; an empty name when no list could be read.
-    void showWordList(const QString &fileName, int words);
+    // words, and whose list it is (the child's name; "" when there are no
+    // children); an empty file name when no list could be read.
+    void showWordList(const QString &fileName, int words, const QString &childName = QString());
+
+    // The children, the one playing first and pressed; with fewer than two
+    // the screen is as it always was.
+    void showChildren(const std::vector<Child> &order, const QString &playing);
 
 signals:
     // "Let's get on with it...", after this window has hidden itself.
@@ -39,6 +51,8 @@ signals:
     void closeRequested();
     // "Options...".
     void optionsRequested();
+    // A child's button of "Who is playing?".
+    void childChosen(const QString &id);
 
 protected:
     bool keyPreview(QKeyEvent *event) override;

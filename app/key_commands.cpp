@@ -86,18 +86,34 @@ void Form1::Form1_KeyPress(int KeyAscii)
         if (KeyAscii == '+')
             m_view->faster();
     }
-    // 10. On a question "*" switches to design-only mode.
+    // 10. On a question "*" switches to design-only mode (once the parent
+    //     agrees: the spelling stays off until the program ends).
     if (!design.doingdesign && KeyAscii == '*')
-        switchToDesignOnly();
-    // 11. Screen-saver mode, from auto-cycling designs only.
-    if (isKey(KeyAscii, 'Q') && design.autocycle && noPanel()) {
-        m_modes.screensavermode = true;
-        design.timeperdesign = 90;
-        m_view->showNotice(tr("Screen saver"));
-    }
+        parentFirst([this] {
+            if (!m_view->design.doingdesign)
+                switchToDesignOnly();
+        });
+    // 11. Screen-saver mode, from auto-cycling designs only (the next key
+    //     then ends the program: the parent agrees first).
+    if (isKey(KeyAscii, 'Q') && design.autocycle && noPanel())
+        parentFirst([this] {
+            if (!m_view->design.autocycle || m_panel->processingkey)
+                return;
+            m_modes.screensavermode = true;
+            m_view->design.timeperdesign = 90;
+            m_view->showNotice(tr("Screen saver"));
+        });
     // 12. The word-list error screen's way out.
     if (isKey(KeyAscii, 'X') && m_question->quiz().wordlisterror)
         end();
+}
+
+void Form1::parentFirst(std::function<void()> then)
+{
+    if (askParentFirst)
+        askParentFirst(std::move(then));
+    else
+        then();
 }
 
 void Form1::spaceOrEnterInDesign()

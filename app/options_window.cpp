@@ -64,6 +64,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
         interfaceBox->addItem(l.name, l.code);
     interfaceBox->setCurrentIndex(qMax(0, interfaceBox->findData(m_settings.interfaceLanguage())));
     progressButton = new QPushButton(tr("Progress..."), this);
+    childrenButton = new QPushButton(tr("Children..."), this);
     closeButton = new QPushButton(tr("Close"), this);
 
     auto *language = new QHBoxLayout;
@@ -72,6 +73,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     language->addWidget(sampleButton);
     footButtons = new QHBoxLayout;
     footButtons->addWidget(progressButton);
+    footButtons->addWidget(childrenButton);
     footButtons->addStretch(1);
     footButtons->addWidget(closeButton);
     auto *all = new QVBoxLayout(this);
@@ -104,6 +106,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     connect(interfaceBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_settings.setInterfaceLanguage(interfaceBox->itemData(index).toString()); });
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
+    connect(childrenButton, &QPushButton::clicked, this, &OptionsWindow::childrenRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });
     // The voices are listed here: the speaker gets ready now, whatever it has done before.

@@ -37,6 +37,7 @@ public:
     QRadioButton *missingLetterButton;
     QRadioButton *wholeWordButton;
     QPushButton *progressButton; // "Progress..."
+    QPushButton *childrenButton; // "Children...": who plays, and the parent's lock
     QPushButton *closeButton;
     // The row of buttons at the foot of the window: later windows' buttons
     // ("Progress...") go here, before "Close".
@@ -45,6 +46,7 @@ public:
 signals:
     void bringBackChanged(bool on);
     void progressRequested();
+    void childrenRequested();
 
 private:
     // Fills the language list and the sample button from what the speaker can do now.

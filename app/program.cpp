@@ -1,8 +1,11 @@
 #include "app/program.h"
 
+#include "app/children.h"
+#include "app/children_window.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/options_window.h"
+#include "app/parent_lock.h"
 #include "app/progress_window.h"
 #include "app/screen_saver.h"
 #include "app/voice_language.h"
@@ -10,6 +13,7 @@
 #include "platform/x11_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -57,15 +61,36 @@ void afterFirstPaint(QWidget *window, std::function<void()> then) { new AfterFir
 
 Program::Program(Services &services, bool fullScreen) : m_services(services)
 {
+    // Here, not among the members: settings() may be this run's own, made after them.
+    m_children = std::make_unique<Children>(settings());
+    m_lock = std::make_unique<ParentLock>(settings());
     m_facts.fullScreen = fullScreen;
+    takeChildsChoices();
+}
+
+void Program::takeChildsChoices()
+{
+    const QString id = m_children->currentId();
     // Only remembered here: the voice starts when first needed.
     applyVoice(speaker(), settings(), m_quiz);
-    m_quiz.review.folder = services.recordFolder;
+    m_quiz.review.folder = recordFolderOf(id);
     m_quiz.review.enabled = settings().bringBackMissed();
+}
+
+QString Program::recordFolderOf(const QString &childId) const
+{
+    if (m_services.recordFolder.isEmpty())
+        return QString();
+    // The first child's answers stay where the program has always kept
+    // them; every other child has a folder of their own beside it.
+    if (childId == Children::firstId())
+        return m_services.recordFolder;
+    return QFileInfo(m_services.recordFolder).path() + QStringLiteral("/children/") + childId;
 }
 
 Program::~Program()
 {
+    delete m_childrenWindow.data();
     delete m_progress.data();
     delete m_options.data();
     delete m_intro.data();
@@ -121,6 +146,8 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
+        QObject::connect(m_options, &OptionsWindow::childrenRequested,
+                         [this] { askParentThen(m_options, [this] { showChildren(m_options); }); });
         // Esc closes it, as it closes any dialog.
         m_options->installEventFilter(new EscapeCloses(m_options));
         // One size, whatever the voices found: buttons stay where a click expects them.
@@ -137,6 +164,178 @@ OptionsWindow *Program::showOptions(QWidget *parent)
 }
 
 ProgressWindow *Program::progress() const { return m_progress; }
+
+ChildrenWindow *Program::childrenWindow() const { return m_childrenWindow; }
+
+ChildrenWindow *Program::showChildren(QWidget *parent)
+{
+    if (!m_childrenWindow) {
+        m_childrenWindow = new ChildrenWindow(*m_children, m_services.dialogs, parent);
+        m_childrenWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_childrenWindow->installEventFilter(new EscapeCloses(m_childrenWindow));
+        QObject::connect(m_childrenWindow, &ChildrenWindow::changed, [this] {
+            // The first child added is the one who was playing: their name shows at once.
+            showChildrenOnIntro();
+            showListInUse();
+        });
+        QObject::connect(m_childrenWindow, &ChildrenWindow::removeConfirmed, [this](const QString &id) { removeChild(id); });
+        QObject::connect(m_childrenWindow, &ChildrenWindow::lockRequested, [this] { changeLock(); });
+        const QFontMetrics metrics(m_childrenWindow->font());
+        m_childrenWindow->resize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 34);
+    }
+    m_childrenWindow->refresh(m_lock->on());
+    placeBeside(m_childrenWindow, parent);
+    m_childrenWindow->show();
+    m_childrenWindow->raise();
+    m_childrenWindow->activateWindow();
+    return m_childrenWindow;
+}
+
+void Program::changeLock()
+{
+    QWidget *over = m_childrenWindow;
+    Dialogs &dialogs = m_services.dialogs;
+    const auto shown = [this] {
+        if (m_childrenWindow)
+            m_childrenWindow->refresh(m_lock->on());
+    };
+    if (m_lock->on()) {
+        m_lock->turnOff();
+        shown();
+        return;
+    }
+    NumberRequest first;
+    first.title = QCoreApplication::translate("Program", "Parent's lock");
+    first.text = QCoreApplication::translate("Program", "Choose a number of four digits for the parent's lock:");
+    dialogs.askForNumber(over, first, [this, over, shown](const QString &number) {
+        if (number.isEmpty())
+            return;
+        if (!ParentLock::isNumber(number)) {
+            m_services.dialogs.msgBox(over, QCoreApplication::translate("Program", "The number must have four digits. The lock stays off."));
+            return;
+        }
+        NumberRequest again;
+        again.title = QCoreApplication::translate("Program", "Parent's lock");
+        again.text = QCoreApplication::translate("Program", "Type the same number again:");
+        m_services.dialogs.askForNumber(over, again, [this, over, shown, number](const QString &repeated) {
+            if (repeated.isEmpty())
+                return;
+            if (repeated != number) {
+                m_services.dialogs.msgBox(over, QCoreApplication::translate(
+                                                    "Program", "The two numbers are not the same. The lock stays off."));
+                return;
+            }
+            m_lock->set(number);
+            // The parent who set it is at the computer: nothing is asked
+            // again until the windows are closed.
+            m_parentPassed = true;
+            shown();
+        });
+    });
+}
+
+bool Program::parentWindowOpen() const
+{
+    return m_parentPassed && ((m_options && m_options->isVisible()) || (m_childrenWindow && m_childrenWindow->isVisible()));
+}
+
+void Program::askParentThen(QWidget *parent, std::function<void()> then)
+{
+    if (!m_lock->on() || parentWindowOpen()) {
+        then();
+        return;
+    }
+    m_parentPassed = false;
+    NumberRequest request;
+    request.title = QCoreApplication::translate("Program", "Parent's lock");
+    request.text = QCoreApplication::translate("Program", "The parent's number:");
+    request.forgotText = m_lock->forgotText();
+    QPointer<QWidget> over(parent);
+    m_services.dialogs.askForNumber(parent, request, [this, over, then = std::move(then)](const QString &typed) {
+        if (typed.isEmpty())
+            return;
+        if (!m_lock->opens(typed)) {
+            m_services.dialogs.msgBox(over, QCoreApplication::translate("Program", "That is not the parent's number."));
+            return;
+        }
+        m_parentPassed = true;
+        then();
+    });
+}
+
+void Program::chooseChild(const QString &id)
+{
+    if (id == m_children->currentId() || !m_children->find(id))
+        return;
+    m_children->choose(id);
+    // The windows of the child who played show another's choices and answers.
+    if (m_progress)
+        m_progress->close();
+    if (m_options)
+        m_options->close();
+    takeChildsChoices();
+    // Their own list, read now, with their record.
+    m_quiz.startingListRead = false;
+    readStartingWordList(m_services, m_quiz, m_intro);
+    if (m_main)
+        m_main->setWordFontSize(m_quiz.fontSize());
+    showListInUse();
+}
+
+namespace {
+// A child's name as part of a folder's name: no '/', no leading dot, no control characters.
+QString folderSafe(const QString &name)
+{
+    QString safe;
+    for (QChar c : name)
+        safe += c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? QChar(u'_') : c;
+    while (safe.startsWith(u'.'))
+        safe[0] = u'_';
+    return safe.isEmpty() ? QStringLiteral("_") : safe;
+}
+} // namespace
+
+void Program::removeChild(const QString &id)
+{
+    const Child *child = m_children->find(id);
+    if (!child)
+        return;
+    const QString name = child->name;
+    const QString folder = recordFolderOf(id);
+    const bool wasPlaying = id == m_children->currentId();
+    m_children->remove(id);
+    const QFileInfo files(folder);
+    // Only a folder of the program's own: a link in its place is left alone.
+    if (!folder.isEmpty() && files.isDir() && !files.isSymLink()) {
+        const QString aside = QFileInfo(m_services.recordFolder).path() + QStringLiteral("/removed children");
+        const QString base = QCoreApplication::translate("Program", "%1, removed on %2")
+                                 .arg(folderSafe(name), m_quiz.review.now().date().toString(Qt::ISODate));
+        QString target = aside + u'/' + base;
+        for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+            target = aside + u'/' + base + QStringLiteral(" (%1)").arg(n);
+        if (!QDir().mkpath(aside) || !QDir().rename(folder, target))
+            m_services.dialogs.msgBox(m_childrenWindow, QCoreApplication::translate(
+                                                            "Program", "%1's answers could not be put aside: they stay in \"%2\".")
+                                                            .arg(name, QDir::toNativeSeparators(folder)));
+    }
+    if (wasPlaying) {
+        if (m_progress)
+            m_progress->close();
+        takeChildsChoices();
+        m_quiz.startingListRead = false;
+        readStartingWordList(m_services, m_quiz, m_intro);
+        if (m_main)
+            m_main->setWordFontSize(m_quiz.fontSize());
+    }
+    showChildrenOnIntro();
+    showListInUse();
+}
+
+void Program::showChildrenOnIntro()
+{
+    if (m_intro)
+        m_intro->showChildren(m_children->playingOrder(), m_children->currentId());
+}
 
 ProgressWindow *Program::showProgress(QWidget *parent)
 {
@@ -169,9 +368,13 @@ Form2 *Program::showIntro()
     if (!m_intro) {
         m_intro = new Form2(m_services, m_quiz);
         QObject::connect(m_intro, &Form2::startRequested, [this] { startQuiz(); });
-        QObject::connect(m_intro, &Form2::wordListRequested, [this] { changeWordList(); });
+        QObject::connect(m_intro, &Form2::wordListRequested,
+                         [this] { askParentThen(m_intro, [this] { changeWordList(); }); });
         QObject::connect(m_intro, &Form2::closeRequested, [this] { showMainScreen(); });
-        QObject::connect(m_intro, &Form2::optionsRequested, [this] { showOptions(m_intro); });
+        QObject::connect(m_intro, &Form2::optionsRequested,
+                         [this] { askParentThen(m_intro, [this] { showOptions(m_intro); }); });
+        QObject::connect(m_intro, &Form2::childChosen, [this](const QString &id) { chooseChild(id); });
+        showChildrenOnIntro();
         showListInUse();
     }
     m_intro->show();
@@ -203,7 +406,9 @@ void Program::showListInUse()
     if (!m_intro || !m_quiz.startingListRead)
         return;
     const QString path = m_quiz.review.record().listPath;
-    m_intro->showWordList(path.isEmpty() ? QString() : QFileInfo(path).fileName(), m_quiz.numofwords);
+    const Child *playing = m_children->current();
+    m_intro->showWordList(path.isEmpty() ? QString() : QFileInfo(path).fileName(), m_quiz.numofwords,
+                          playing ? playing->name : QString());
 }
 
 Form1 *Program::mainScreen()
@@ -213,6 +418,7 @@ Form1 *Program::mainScreen()
             ensureWordList();
         m_main = std::make_unique<Form1>(m_services, m_quiz, m_facts);
         QObject::connect(m_main.get(), &Form1::introRequested, [this](int speed) { returnToIntro(speed); });
+        m_main->askParentFirst = [this](std::function<void()> then) { askParentThen(m_main.get(), std::move(then)); };
         m_main->setHomeScreen(homeScreen());
         m_main->startUp();
     }

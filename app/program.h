@@ -9,8 +9,11 @@
 #include "platform/speech/silent_speaker.h"
 #include "quiz/quiz.h"
 
+class Children;
+class ChildrenWindow;
 class Form1;
 class Form2;
+class ParentLock;
 class OptionsWindow;
 class ProgressWindow;
 class ScreenSaverWindow;
@@ -41,6 +44,26 @@ public:
     // "Progress..." in the Options window: how the list in use is going.
     ProgressWindow *showProgress(QWidget *parent);
     ProgressWindow *progress() const;
+    // "Children..." in Options: the children who play, and the parent's lock.
+    ChildrenWindow *showChildren(QWidget *parent);
+    ChildrenWindow *childrenWindow() const;
+    Children &children() { return *m_children; }
+    ParentLock &parentLock() { return *m_lock; }
+
+    // "Who is playing?": this child plays from now on, with their own list,
+    // choices and answers.
+    void chooseChild(const QString &id);
+    // The folder of a child's answers; "" when none are kept.
+    QString recordFolderOf(const QString &childId) const;
+    // Takes the child out of the list and puts their files aside, in a
+    // folder named for them under "<data>/removed children".
+    void removeChild(const QString &id);
+
+    // Runs `then` when the parent's lock is off or its number is typed
+    // (asked over `parent`); a wrong number says so and runs nothing. Once
+    // typed, it is not asked again while Options or Children stays open.
+    void askParentThen(QWidget *parent, std::function<void()> then);
+
     // What "Hear a sample" says: the first words of the list in use.
     QStringList sampleWords();
 
@@ -97,12 +120,24 @@ private:
     static void afterStartUp(Form1 *main, std::function<void()> then);
     // The introduction screen's line about the list in use.
     void showListInUse();
+    // The children on the introduction screen.
+    void showChildrenOnIntro();
+    // The choices, list and record of the child playing now.
+    void takeChildsChoices();
+    // The Children window's lock button: a new number (typed twice), or off.
+    void changeLock();
+    // Whether the number was typed and a window it opened is still open.
+    bool parentWindowOpen() const;
 
     Services &m_services;
     Quiz m_quiz;
     QPointer<Form2> m_intro;
     QPointer<OptionsWindow> m_options;
     QPointer<ProgressWindow> m_progress;
+    QPointer<ChildrenWindow> m_childrenWindow;
+    std::unique_ptr<Children> m_children;
+    std::unique_ptr<ParentLock> m_lock;
+    bool m_parentPassed = false;
     SilentSpeaker m_silent{QStringLiteral("Speech is not available in this program.")};
     Settings m_runSettings;
     std::unique_ptr<Form1> m_main;

@@ -1,11 +1,9 @@
 #include "files/design_file.h"
 
-#include "files/design_save_calls.h"
+#include "platform/core/safe_file.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -43,13 +41,6 @@ bool endsWithExtensionAnyCase(const std::string &name)
             return false;
     }
     return true;
-}
-
-// The folder part of a path with its closing '/', or "" for the current folder.
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 DesignFileResult result(bool saving, const std::string &path, DesignFileStatus status,
@@ -112,75 +103,32 @@ std::vector<std::string> designLines(DesignState &s)
 
 // ---- Saving
 
-ssize_t systemWrite(int fd, const void *data, size_t size) { return ::write(fd, data, size); }
-int systemFsync(int fd) { return ::fsync(fd); }
-int systemLink(const char *from, const char *to) { return ::link(from, to); }
-
-// Writes all of `bytes` and flushes them to the disc: 0, or the errno of the
-// failure (a full disc may show only at the flush).
-int writeAndSync(int fd, const std::string &bytes)
+// What a failed save means in the design files' own words.
+DesignFileResult fromSafeFile(const std::string &path, const SafeFileResult &written)
 {
-    const DesignSaveCalls &calls = designSaveCalls();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += std::size_t(n);
-    }
-    if (calls.fsync(fd) != 0 && errno != EINVAL) // EINVAL: a file system that keeps nothing to flush
-        return errno;
-    return 0;
-}
-
-// Creates `path`, which must not exist, with `bytes` in it (mode 0666 less the
-// umask). On a failure after the creation the file is removed again: it is
-// ours. 0, EEXIST when the name exists, or another errno.
-int createWithBytes(const std::string &path, const std::string &bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    int err = writeAndSync(fd, bytes);
-    if (::close(fd) != 0 && err == 0 && errno != EINTR)
-        err = errno;
-    if (err != 0)
-        ::unlink(path.c_str());
-    return err;
-}
-
-// A temporary file with `bytes` in `folder`, under a hidden name of its own.
-int createTemporary(const std::string &folder, const std::string &bytes, std::string &temp)
-{
-    static std::atomic<unsigned> serial{0};
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = folder + ".quillmere-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".part";
-        err = createWithBytes(temp, bytes);
-    }
-    return err;
-}
-
-// A save that found the name in use: Taken, or a folder of that name.
-DesignFileResult nameInUse(const std::string &path)
-{
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    using S = SafeFileProblem;
+    switch (written.problem) {
+    case S::None:
+        return result(true, path, DesignFileStatus::Ok);
+    case S::Taken:
+        return result(true, path, DesignFileStatus::Taken);
+    case S::DiscFull:
+        return failed(true, path, DesignFileProblem::DiscFull);
+    case S::NoPermission:
+        return failed(true, path, DesignFileProblem::NoPermission);
+    case S::NoFolder:
+        return failed(true, path, DesignFileProblem::NoFolder);
+    case S::Folder:
         return failed(true, path, DesignFileProblem::Folder);
-    return result(true, path, DesignFileStatus::Taken);
-}
-
-// The new name is only safe on the disc once its folder is flushed too. A
-// folder that cannot be flushed leaves it to the system: the file is there.
-void syncFolder(const std::string &folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    case S::SizeMismatch:
+        return fromErrno(true, path, EIO);
+    case S::FolderIsLink:
+    case S::IsLink:
+    case S::NotRegularFile:
+    case S::SystemError:
+        break;
+    }
+    return fromErrno(true, path, written.systemError);
 }
 
 // ---- Loading
@@ -265,12 +213,6 @@ std::size_t lineOfValue(const std::string &text, std::size_t index)
 
 } // namespace
 
-DesignSaveCalls &designSaveCalls()
-{
-    static DesignSaveCalls calls{systemWrite, systemFsync, systemLink};
-    return calls;
-}
-
 std::string DesignFileResult::message() const { return text().english(); }
 
 UserText DesignFileResult::text() const
@@ -335,32 +277,12 @@ UserText DesignFileResult::text() const
 
 DesignFileResult saveNewDesign(DesignState &s, const std::string &path)
 {
-    // A name in use is reported before anything is written; the link below
-    // tests it again, in the same step as it takes the name.
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) == 0)
-        return nameInUse(path);
-
     std::string bytes;
     for (const auto &line : designLines(s))
         bytes += line + "\r\n";
-    const std::string folder = folderOf(path);
-    std::string temp;
-    int err = createTemporary(folder, bytes, temp);
-    if (err != 0)
-        return fromErrno(true, path, err);
-    err = designSaveCalls().link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
-    ::unlink(temp.c_str());
-    // A file system without hard links (a FAT memory stick): create the name
-    // itself, exclusively. A failure then removes the half-written file.
-    if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK)
-        err = createWithBytes(path, bytes);
-    if (err == EEXIST)
-        return nameInUse(path);
-    if (err != 0)
-        return fromErrno(true, path, err);
-    syncFolder(folder);
-    return result(true, path, DesignFileStatus::Ok);
+    // The user chose the folder, so it may be a link; the file itself is
+    // made new, never written through one.
+    return fromSafeFile(path, createFile(path, bytes, kSharedFile, FolderLinks::Follow));
 }
 
 void clearForLoad(DesignState &s)

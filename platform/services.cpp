@@ -1,7 +1,14 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QMessageBox>
@@ -67,6 +74,42 @@ void QtDialogs::askThen(QWidget *parent, const QString &text, std::function<void
     box->setDefaultButton(QMessageBox::No);
     showInFront(box, [box, answer = std::move(answer)](int) {
         answer(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+}
+
+void QtDialogs::askForNumber(QWidget *parent, const NumberRequest &request,
+                             std::function<void(const QString &)> answer)
+{
+    auto *dialog = new QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog->setObjectName(QStringLiteral("NumberDialog"));
+    dialog->setWindowTitle(request.title);
+    auto *text = new QLabel(request.text, dialog);
+    text->setWordWrap(true);
+    auto *box = new QLineEdit(dialog);
+    box->setObjectName(QStringLiteral("numberBox"));
+    // Hidden as a password is: a child looking on does not learn it.
+    box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(request.digits);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(request.digits)), box));
+    box->setAccessibleName(request.text);
+    text->setBuddy(box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    if (!request.forgotText.isEmpty()) {
+        QPushButton *forgot = buttons->addButton(QCoreApplication::translate("QtDialogs", "Forgot it?"),
+                                                 QDialogButtonBox::HelpRole);
+        QObject::connect(forgot, &QPushButton::clicked, dialog,
+                         [this, dialog, told = request.forgotText] { msgBox(dialog, told); });
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(text);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    box->setFocus();
+    showInFront(dialog, [box, answer = std::move(answer)](int result) {
+        answer(result == QDialog::Accepted ? box->text() : QString());
     });
 }
 

@@ -23,6 +23,16 @@ struct FileDialogRequest
     QString initDir;
 };
 
+// A number to type, hidden as it is typed (the parent's lock): a caption, a
+// question, and what a "Forgot it?" button tells ("" for no such button).
+struct NumberRequest
+{
+    QString title;
+    QString text;
+    QString forgotText;
+    int digits = 4;
+};
+
 // Message boxes and file dialogs. None of them waits in a loop of its own:
 // each is shown and returns, and what the person answers comes to a callback
 // from the program's event loop. Tests put in their own, which answer at
@@ -57,6 +67,12 @@ public:
         answer(ask(parent, text));
     }
 
+    // A number typed in a dialog; `answer` gets the digits typed, or "" for a cancel.
+    virtual void askForNumber(QWidget *parent, const NumberRequest &request, std::function<void(const QString &)> answer)
+    {
+        answer(typeNumber(parent, request));
+    }
+
 protected:
     // The answers of a host that answers at once (tests, benchmarks): the
     // chosen path, or "" for a cancel; true for Yes. One that cannot ask
@@ -64,6 +80,7 @@ protected:
     virtual QString showOpen(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual QString showSave(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
+    virtual QString typeNumber(QWidget * /*parent*/, const NumberRequest & /*request*/) { return QString(); }
 };
 
 // Ending the program. The program's own leaves its event loop, so every
@@ -121,6 +138,8 @@ public:
     void chooseToSave(QWidget *parent, const FileDialogRequest &request,
                       std::function<void(const QString &)> chosen) override;
     void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer) override;
+    void askForNumber(QWidget *parent, const NumberRequest &request,
+                      std::function<void(const QString &)> answer) override;
 
 private:
     struct Message

@@ -65,6 +65,8 @@ Settings::Settings(const QString &path)
     if (plausibleLanguage(interface))
         m_interfaceLanguage = interface;
     m_bringBackMissed = file.value(kBringBackMissed).toString() == QLatin1String("true");
+    for (const QString &key : file.allKeys())
+        m_values[key] = file.value(key).toString();
     m_wholeWord = file.value(kQuestion).toString() == kWholeWord;
 }
 
@@ -132,5 +134,44 @@ void Settings::write()
         file.remove(kWordList);
     else
         file.setValue(kWordList, m_wordList);
+    file.sync();
+}
+
+QString Settings::value(const QString &key) const
+{
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? QString() : it->second;
+}
+
+void Settings::setValue(const QString &key, const QString &value)
+{
+    if (value.isEmpty())
+        m_values.erase(key);
+    else
+        m_values[key] = value;
+    writeValue(key);
+}
+
+void Settings::removeGroup(const QString &group)
+{
+    const QString prefix = group + u'/';
+    for (auto it = m_values.begin(); it != m_values.end();)
+        it = it->first.startsWith(prefix) ? m_values.erase(it) : std::next(it);
+    writeValue(group);
+}
+
+void Settings::writeValue(const QString &key)
+{
+    if (m_path.isEmpty() || !readable(m_path))
+        return;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSettings file(m_path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        return;
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        file.remove(key);
+    else
+        file.setValue(key, it->second);
     file.sync();
 }

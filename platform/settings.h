@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <map>
 
 // The choices the user makes that the program keeps from one run to the
 // next, in an INI file in the user's configuration folder. Read once when
@@ -45,6 +46,14 @@ public:
     QString wordList() const { return m_wordList; }
     void setWordList(const QString &path);
 
+    // A key kept for another part of the program (the children, the
+    // parent's lock) as text; "" when absent.
+    QString value(const QString &key) const;
+    // Sets it ("" removes it); written at once, alone.
+    void setValue(const QString &key, const QString &value);
+    // Removes every key under `group` ("children/2").
+    void removeGroup(const QString &group);
+
     // Whether changes reach the file.
     bool stored() const { return !m_path.isEmpty(); }
     const QString &path() const { return m_path; }
@@ -54,6 +63,10 @@ public:
 
 private:
     void write();
+    void writeValue(const QString &key);
+
+    // Every key of the file as text, for value().
+    std::map<QString, QString> m_values;
 
     QString m_path;
     bool m_readAloud = false;

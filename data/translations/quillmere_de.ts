@@ -64,6 +64,115 @@
     </message>
 </context>
 <context>
+    <name>ChildPicture</name>
+    <message>
+        <source>Yellow star</source>
+        <translation>Gelber Stern</translation>
+    </message>
+    <message>
+        <source>Red heart</source>
+        <translation>Rotes Herz</translation>
+    </message>
+    <message>
+        <source>Orange sun</source>
+        <translation>Orange Sonne</translation>
+    </message>
+    <message>
+        <source>White moon</source>
+        <translation>Weißer Mond</translation>
+    </message>
+    <message>
+        <source>Pink flower</source>
+        <translation>Rosa Blume</translation>
+    </message>
+    <message>
+        <source>Green leaf</source>
+        <translation>Grünes Blatt</translation>
+    </message>
+    <message>
+        <source>Blue fish</source>
+        <translation>Blauer Fisch</translation>
+    </message>
+    <message>
+        <source>Purple diamond</source>
+        <translation>Lila Raute</translation>
+    </message>
+</context>
+<context>
+    <name>Children</name>
+    <message>
+        <source>Type the child&apos;s name first.</source>
+        <translation>Gib zuerst den Namen des Kindes ein.</translation>
+    </message>
+    <message>
+        <source>There is already a child called %1.</source>
+        <translation>Es gibt schon ein Kind namens %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ChildrenWindow</name>
+    <message>
+        <source>Children</source>
+        <translation>Kinder</translation>
+    </message>
+    <message>
+        <source>The children who play, each with their own word list, choices and answers:</source>
+        <translation>Die Kinder, die spielen, jedes mit eigener Wortliste, eigenen Einstellungen und Antworten:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Picture:</source>
+        <translation>Bild:</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Remove...</source>
+        <translation>Entfernen ...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>A new child</source>
+        <translation>Ein neues Kind</translation>
+    </message>
+    <message>
+        <source>The parent&apos;s lock is on: its number is asked before Options, Children, Change Word List, &quot;*&quot; and Q.</source>
+        <translation>Die Elternsperre ist an: Ihre Zahl wird vor „Optionen“, „Kinder“, „Andere Wortliste“, „*“ und Q erfragt.</translation>
+    </message>
+    <message>
+        <source>The parent&apos;s lock is off.</source>
+        <translation>Die Elternsperre ist aus.</translation>
+    </message>
+    <message>
+        <source>Turn the lock off</source>
+        <translation>Sperre ausschalten</translation>
+    </message>
+    <message>
+        <source>Set the parent&apos;s lock...</source>
+        <translation>Elternsperre einrichten ...</translation>
+    </message>
+    <message>
+        <source>There can be at most %1 children.</source>
+        <translation>Es kann höchstens %1 Kinder geben.</translation>
+    </message>
+    <message>
+        <source>Remove %1? Their answers are not deleted: they are kept aside in the folder &quot;removed children&quot;.</source>
+        <translation>%1 entfernen? Die Antworten werden nicht gelöscht: Sie werden im Ordner „removed children“ aufbewahrt.</translation>
+    </message>
+</context>
+<context>
     <name>DesignFile</name>
     <message>
         <source>That file could not be found.</source>
@@ -330,6 +439,18 @@
         <source>Options...</source>
         <translation>Optionen ...</translation>
     </message>
+    <message>
+        <source>%1&apos;s word list: %2, 1 word</source>
+        <translation>Wortliste von %1: %2, 1 Wort</translation>
+    </message>
+    <message>
+        <source>%1&apos;s word list: %2, %3 words</source>
+        <translation>Wortliste von %1: %2, %3 Wörter</translation>
+    </message>
+    <message>
+        <source>Who is playing?</source>
+        <translation>Wer spielt?</translation>
+    </message>
 </context>
 <context>
     <name>LaunchOptions</name>
@@ -452,6 +573,17 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>The whole word (hear it and spell it)</source>
         <translation>Das ganze Wort (hören, schreiben)</translation>
     </message>
+    <message>
+        <source>Children...</source>
+        <translation>Kinder ...</translation>
+    </message>
+</context>
+<context>
+    <name>ParentLock</name>
+    <message>
+        <source>Forgot the number? Close Quillmere, open the file %1 in a text editor as the user who plays, delete the line that begins with &quot;%2=&quot; and save the file. At the next start the lock is off.</source>
+        <translation>Zahl vergessen? Schließen Sie Quillmere, öffnen Sie die Datei %1 als der Benutzer, der spielt, in einem Texteditor, löschen Sie die Zeile, die mit „%2=“ beginnt, und speichern Sie die Datei. Beim nächsten Start ist die Sperre aus.</translation>
+    </message>
 </context>
 <context>
     <name>OwnFiles</name>
@@ -481,6 +613,42 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Text files (*.txt)|*.txt</source>
         <translation>Textdateien (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Parent&apos;s lock</source>
+        <translation>Elternsperre</translation>
+    </message>
+    <message>
+        <source>Choose a number of four digits for the parent&apos;s lock:</source>
+        <translation>Wählen Sie eine vierstellige Zahl für die Elternsperre:</translation>
+    </message>
+    <message>
+        <source>The number must have four digits. The lock stays off.</source>
+        <translation>Die Zahl muss vier Ziffern haben. Die Sperre bleibt aus.</translation>
+    </message>
+    <message>
+        <source>Type the same number again:</source>
+        <translation>Geben Sie dieselbe Zahl noch einmal ein:</translation>
+    </message>
+    <message>
+        <source>The two numbers are not the same. The lock stays off.</source>
+        <translation>Die beiden Zahlen sind nicht gleich. Die Sperre bleibt aus.</translation>
+    </message>
+    <message>
+        <source>The parent&apos;s number:</source>
+        <translation>Die Zahl der Eltern:</translation>
+    </message>
+    <message>
+        <source>That is not the parent&apos;s number.</source>
+        <translation>Das ist nicht die Zahl der Eltern.</translation>
+    </message>
+    <message>
+        <source>%1, removed on %2</source>
+        <translation>%1, entfernt am %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s answers could not be put aside: they stay in &quot;%2&quot;.</source>
+        <translation>Die Antworten von %1 konnten nicht beiseitegelegt werden: Sie bleiben in „%2“.</translation>
     </message>
 </context>
 <context>
@@ -728,6 +896,13 @@ falsch</translation>
     </message>
 </context>
 <context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Forgot it?</source>
+        <translation>Vergessen?</translation>
+    </message>
+</context>
+<context>
     <name>RtfReader</name>
     <message>
         <source>The help document is too long to show all of it.</source>
@@ -744,6 +919,45 @@ falsch</translation>
     <message>
         <source>The help file %1 is too long to show all of it.</source>
         <translation>Die Hilfedatei %1 ist zu lang. Nicht alles wird gezeigt.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>the disc is full</source>
+        <translation>der Speicher ist voll</translation>
+    </message>
+    <message>
+        <source>the folder cannot be written to</source>
+        <translation>in diesen Ordner darf nichts gespeichert werden</translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation>den Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>its folder is a link to somewhere else, which Quillmere does not follow</source>
+        <translation>sein Ordner ist ein Verweis auf einen anderen Ort, dem Quillmere nicht folgt</translation>
+    </message>
+    <message>
+        <source>it is a link to somewhere else, which Quillmere does not follow</source>
+        <translation>es ist ein Verweis auf einen anderen Ort, dem Quillmere nicht folgt</translation>
+    </message>
+    <message>
+        <source>there is a folder of that name</source>
+        <translation>ein Ordner hat schon diesen Namen</translation>
+    </message>
+    <message>
+        <source>it is not an ordinary file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>a file of that name exists already</source>
+        <translation>eine Datei mit diesem Namen gibt es schon</translation>
+    </message>
+    <message>
+        <source>the disc did not keep all of it</source>
+        <translation>der Speicher hat nicht alles behalten</translation>
     </message>
 </context>
 <context>

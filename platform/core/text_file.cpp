@@ -1,5 +1,7 @@
 #include "platform/core/text_file.h"
 
+#include "platform/core/safe_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 namespace {
-FileStatus statusFromErrno() { return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::Missing : FileStatus::Failed; }
 constexpr size_t kChunk = 64 * 1024;
 
 // A regular file as a stream, or the status that says why not.
@@ -140,23 +141,13 @@ std::string ListReader::next(size_t maxValueBytes)
 
 FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines)
 {
-    const std::string temp = path + ".part";
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return statusFromErrno();
-    bool ok = true;
-    for (const auto &line : lines) {
-        ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        ok = ok && std::fwrite("\r\n", 1, 2, f) == 2;
-    }
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(fileno(f)) == 0 || errno == EINVAL) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return FileStatus::Failed;
-    }
-    return FileStatus::Ok;
+    std::string bytes;
+    for (const auto &line : lines)
+        bytes.append(line).append("\r\n");
+    const SafeFileResult r = replaceFile(path, bytes, kSharedFile, FolderLinks::Follow);
+    if (r.ok())
+        return FileStatus::Ok;
+    return r.problem == SafeFileProblem::NoFolder ? FileStatus::Missing : FileStatus::Failed;
 }
 
 FileStatus probeFile(const std::string &path)

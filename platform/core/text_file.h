@@ -64,9 +64,8 @@ private:
     bool m_stopped = false; // an endless value ended the reading
 };
 
-// Writes the lines, each ended by CR LF, to a file of that name: first to a
-// temporary file beside it, which then takes the name, so that a failure never
-// leaves a half-written file behind.
+// Writes the lines, each ended by CR LF, to a file of that name, replacing it
+// whole or not at all (replaceFile: a link or a device there is refused).
 FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines);
 
 // Whether a file of that name exists (Missing), can be opened as a regular

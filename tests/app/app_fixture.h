@@ -48,10 +48,32 @@ public:
     }
     QString showOpen(QWidget *, const FileDialogRequest &r) override { return answer(r); }
     QString showSave(QWidget *, const FileDialogRequest &r) override { return answer(r); }
+    bool ask(QWidget *, const QString &text) override
+    {
+        questions << text;
+        if (yesNo.empty())
+            return false;
+        const bool yes = yesNo.front();
+        yesNo.pop_front();
+        return yes;
+    }
+    QString typeNumber(QWidget *, const NumberRequest &r) override
+    {
+        numberRequests.push_back(r);
+        if (numbers.empty())
+            return QString();
+        QString n = numbers.front();
+        numbers.pop_front();
+        return n;
+    }
 
     QStringList messages;
     std::deque<QString> paths; // what the next dialogs return; "" is a cancel
     std::vector<FileDialogRequest> requests;
+    QStringList questions;         // what was asked Yes or No
+    std::deque<bool> yesNo;        // the answers to them; No when none is left
+    std::deque<QString> numbers;   // what the next number dialogs are typed; "" is a cancel
+    std::vector<NumberRequest> numberRequests;
     // Messages with something to do once closed stay open, as a person
     // leaves them while reading, until the test closes them (closeMessages).
     bool messagesStayOpen = false;

@@ -1,4 +1,5 @@
 #include "app/interface_language.h"
+#include "app/children_window.h"
 #include "app/options_window.h"
 #include "app/progress_window.h"
 #include "app/translated_text.h"
@@ -131,8 +132,9 @@ protected:
         Form2 *introScreen = program->showIntro();
         introScreen->optionsButton->click();
         program->options()->progressButton->click();
+        program->options()->childrenButton->click();
         Form1 *quiz = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
-        return {introScreen, quiz, program->options(), program->progress()};
+        return {introScreen, quiz, program->options(), program->progress(), program->childrenWindow()};
     }
 
 private:

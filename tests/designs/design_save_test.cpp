@@ -1,7 +1,7 @@
 #include "design_rig.h"
 
 #include "files/design_file.h"
-#include "files/design_save_calls.h"
+#include "platform/core/safe_file.h"
 
 #include "support/ordinary_user.h"
 #include "support/temp_dir.h"
@@ -53,21 +53,21 @@ int failingFsync(int)
     errno = g_errno;
     return -1;
 }
-int failingLink(const char *, const char *)
+int failingLink(int, const char *, const char *)
 {
     errno = g_linkErrno;
     return -1;
 }
 // Runs g_beforeLink once, then links as the save would have.
-int (*g_link)(const char *, const char *) = nullptr;
-int linkAfterSomethingElse(const char *from, const char *to)
+int (*g_link)(int, const char *, const char *) = nullptr;
+int linkAfterSomethingElse(int dirfd, const char *from, const char *to)
 {
     if (g_beforeLink) {
         const auto before = std::move(g_beforeLink);
         g_beforeLink = nullptr;
         before();
     }
-    return g_link(from, to);
+    return g_link(dirfd, from, to);
 }
 
 class DesignSave : public TempDirTest
@@ -75,7 +75,7 @@ class DesignSave : public TempDirTest
 protected:
     void TearDown() override
     {
-        designSaveCalls() = m_systemCalls;
+        safeFileCalls() = m_systemCalls;
         TempDirTest::TearDown();
     }
 
@@ -117,7 +117,7 @@ protected:
     }
 
 private:
-    DesignSaveCalls m_systemCalls = designSaveCalls();
+    SafeFileCalls m_systemCalls = safeFileCalls();
 };
 
 } // namespace
@@ -135,12 +135,12 @@ TEST_F(DesignSave, WritesANewFileButNeverReplacesOne)
     EXPECT_EQ(saved.message(), "");
     EXPECT_EQ(readRaw(sky), expected);
     EXPECT_EQ(names(), std::set<std::string>{"sky.fgr"}); // no temporary file left
-    // Readable by others as any new file is: the umask decides, not the save.
+    // Readable by others, to be passed on; writable by its owner alone.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat st{};
     ASSERT_EQ(::stat(sky.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(st.st_mode & 0777, 0644 & ~mask);
 
     // The same name again, with another design: taken, nothing changes.
     rig.state.P[0] = Variant::dbl(99);
@@ -182,8 +182,8 @@ TEST_F(DesignSave, OfTwoSavesUnderOneNameOnlyOneSucceeds)
     // writing, after this one found it free.
     DesignState mine = design(1), theirs = design(2);
     const std::string sky = path("sky.fgr");
-    g_link = designSaveCalls().link;
-    designSaveCalls().link = linkAfterSomethingElse;
+    g_link = safeFileCalls().link;
+    safeFileCalls().link = linkAfterSomethingElse;
     DesignFileResult other;
     g_beforeLink = [&] { other = saveNewDesign(theirs, sky); };
     const DesignFileResult r = saveNewDesign(mine, sky);
@@ -193,7 +193,7 @@ TEST_F(DesignSave, OfTwoSavesUnderOneNameOnlyOneSucceeds)
     EXPECT_EQ(names(), std::set<std::string>{"sky.fgr"});
 
     // And as it happens: two threads started together, many times over.
-    designSaveCalls().link = g_link;
+    safeFileCalls().link = g_link;
     for (int round = 0; round < 20; ++round) {
         const std::string name = path("race" + std::to_string(round) + ".fgr");
         DesignState a = design(10), b = design(20);
@@ -223,7 +223,7 @@ TEST_F(DesignSave, AFailedSaveLeavesNothingAndSaysWhy)
     {
         const char *what;
         const char *name;
-        std::function<void(DesignSaveCalls &)> spoil;
+        std::function<void(SafeFileCalls &)> spoil;
         Status status;
         Problem problem;
         int systemError = 0;
@@ -231,27 +231,27 @@ TEST_F(DesignSave, AFailedSaveLeavesNothingAndSaysWhy)
         {"a folder that does not exist", "no folder/sky.fgr", nullptr, Status::Failed, Problem::NoFolder},
         {"a file where the folder should be", "file.txt/sky.fgr", nullptr, Status::Failed, Problem::NoFolder},
         {"a full disc", "sky.fgr",
-         [](DesignSaveCalls &c) { g_errno = ENOSPC, c.write = failingWrite; }, Status::Failed, Problem::DiscFull},
+         [](SafeFileCalls &c) { g_errno = ENOSPC, c.write = failingWrite; }, Status::Failed, Problem::DiscFull},
         {"a full disc found at the flush", "sky.fgr",
-         [](DesignSaveCalls &c) { g_errno = ENOSPC, c.fsync = failingFsync; }, Status::Failed, Problem::DiscFull},
+         [](SafeFileCalls &c) { g_errno = ENOSPC, c.fsync = failingFsync; }, Status::Failed, Problem::DiscFull},
         {"a full quota", "sky.fgr",
-         [](DesignSaveCalls &c) { g_errno = EDQUOT, c.write = failingWrite; }, Status::Failed, Problem::DiscFull},
+         [](SafeFileCalls &c) { g_errno = EDQUOT, c.write = failingWrite; }, Status::Failed, Problem::DiscFull},
         {"a failing disc", "sky.fgr",
-         [](DesignSaveCalls &c) { g_errno = EIO, c.fsync = failingFsync; }, Status::Failed, Problem::SystemError, EIO},
+         [](SafeFileCalls &c) { g_errno = EIO, c.fsync = failingFsync; }, Status::Failed, Problem::SystemError, EIO},
         {"a file system without hard links and a full disc", "sky.fgr",
-         [](DesignSaveCalls &c) {
+         [](SafeFileCalls &c) {
              g_linkErrno = EPERM, c.link = failingLink;
              g_errno = ENOSPC, g_writesLeft = 1, c.write = writeThenFail; // the temporary file is written, the file itself not
          },
          Status::Failed, Problem::DiscFull},
         {"a link that fails for no reason of ours", "sky.fgr",
-         [](DesignSaveCalls &c) { g_linkErrno = EIO, c.link = failingLink; }, Status::Failed, Problem::SystemError, EIO},
+         [](SafeFileCalls &c) { g_linkErrno = EIO, c.link = failingLink; }, Status::Failed, Problem::SystemError, EIO},
     };
     const auto before = names();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        DesignSaveCalls &calls = designSaveCalls();
-        const DesignSaveCalls system = calls;
+        SafeFileCalls &calls = safeFileCalls();
+        const SafeFileCalls system = calls;
         if (c.spoil)
             c.spoil(calls);
         DesignState s = design(5);
@@ -265,7 +265,7 @@ TEST_F(DesignSave, AFailedSaveLeavesNothingAndSaysWhy)
     }
     DesignState s = design(5);
     g_errno = ENOSPC;
-    designSaveCalls().write = failingWrite;
+    safeFileCalls().write = failingWrite;
     EXPECT_EQ(saveNewDesign(s, path("sky.fgr")).message(),
               "Quillmere could not save \"" + path("sky.fgr") + "\": the disc is full.");
 }
@@ -275,20 +275,20 @@ TEST_F(DesignSave, SavesWhateverWayTheSystemTakesTheBytes)
     const struct
     {
         const char *what;
-        std::function<void(DesignSaveCalls &)> change;
+        std::function<void(SafeFileCalls &)> change;
     } cases[] = {
-        {"a byte at a time", [](DesignSaveCalls &c) { c.write = oneByteAtATime; }},
+        {"a byte at a time", [](SafeFileCalls &c) { c.write = oneByteAtATime; }},
         {"without hard links: the file is made exclusively itself",
-         [](DesignSaveCalls &c) { g_linkErrno = EPERM, c.link = failingLink; }},
+         [](SafeFileCalls &c) { g_linkErrno = EPERM, c.link = failingLink; }},
         {"without hard links or support for them",
-         [](DesignSaveCalls &c) { g_linkErrno = EOPNOTSUPP, c.link = failingLink; }},
-        {"nothing to flush", [](DesignSaveCalls &c) { g_errno = EINVAL, c.fsync = failingFsync; }},
+         [](SafeFileCalls &c) { g_linkErrno = EOPNOTSUPP, c.link = failingLink; }},
+        {"nothing to flush", [](SafeFileCalls &c) { g_errno = EINVAL, c.fsync = failingFsync; }},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        DesignSaveCalls &calls = designSaveCalls();
-        const DesignSaveCalls system = calls;
+        SafeFileCalls &calls = safeFileCalls();
+        const SafeFileCalls system = calls;
         c.change(calls);
         DesignState s = design(++n);
         const std::string name = "saved" + std::to_string(n) + ".fgr";
