@@ -45,7 +45,8 @@ void Review::readRecord()
             // The first time: the records kept before the journal become the
             // child's history, in the journal made with them (at once, so that
             // it is done once whatever happens next). The old files stay.
-            const CarriedRecords carried = carriedRecords(folder, now());
+            const CarriedRecords carried =
+                child == QLatin1String(kFirstChild) ? carriedRecords(folder, now()) : CarriedRecords();
             const int made = m_writer.create(carried.lines);
             if (made == 0 || made == EEXIST)
                 read = readJournals(data, child);

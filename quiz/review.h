@@ -38,8 +38,10 @@ public:
     // journals are in <data>/children/<child>/. "" keeps none (tests, and
     // any host that wants no files written).
     QString folder;
-    // The child playing.
-    QString child = QStringLiteral("1");
+    // The child playing. The first child (made at the first start) is the
+    // one the records kept before the journal are carried over to.
+    static constexpr const char *kFirstChild = "1";
+    QString child = QLatin1String(kFirstChild);
     // The time now, local (for the day answers count on) and UTC (for the
     // journal); the system clock unless a test sets it.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
