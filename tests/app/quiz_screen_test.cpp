@@ -70,10 +70,10 @@ TEST_F(QuizScreenTest, ADigitASpaceOrAMarkTypedIsNotATryButAMarkTheListHoldsIs)
     Form1 *f = startWith("banana\nband\ncab\ndog\ndon't\n");
     for (QChar typed : {QChar('5'), QChar(' '), QChar('?')}) {
         typeKey(f, Qt::Key_unknown, typed);
-        EXPECT_EQ(f->questionPanel().Text1()->text(), "") << typed.unicode();
-        EXPECT_FALSE(f->questionPanel().Command1()->isVisible()) << typed.unicode();
+        EXPECT_EQ(f->questionPanel().Text1()->text(), "") << int(typed.unicode());
+        EXPECT_FALSE(f->questionPanel().Command1()->isVisible()) << int(typed.unicode());
         typeKey(f, Qt::Key_Return, "\r");
-        EXPECT_FALSE(f->questionPanel().Label9()->isVisible()) << "no try: " << typed.unicode();
+        EXPECT_FALSE(f->questionPanel().Label9()->isVisible()) << "no try: " << int(typed.unicode());
     }
     EXPECT_EQ(program->quiz().nummissed, 0);
     // An apostrophe is in a word of the list: it can be the letter asked for.
