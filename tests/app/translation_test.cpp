@@ -523,7 +523,7 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
         }
         bool done = false;
         eachYield = [&] {
-            if (done || !quiz->designView().design.doingdesign ||
+            if (done || !quiz->designView().doingdesign() ||
                 clock.now() - quiz->designView().design.starttime < 0.3)
                 return;
             done = true;
@@ -535,8 +535,8 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
             typeKey(quiz, Qt::Key_L, QStringLiteral("l"));
             check(quiz);
             quiz->savePanel().Command9()->click();
-            quiz->designView().design.doingdesign = false;
-            quiz->designView().design.autocycle = false;
+            quiz->designView().endDesign();
+            quiz->designView().setAutocycle(false);
         };
         buttonNamed(quiz, "Command6")->click();
         eachYield = nullptr;
