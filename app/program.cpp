@@ -7,6 +7,8 @@
 #include "app/options_window.h"
 #include "app/parent_lock.h"
 #include "app/progress_window.h"
+#include "app/dialog_folder.h"
+#include "app/school_year_lists.h"
 #include "app/screen_saver.h"
 #include "app/voice_language.h"
 #include "app/word_list_reading.h"
@@ -516,12 +518,40 @@ void Program::returnToIntro(int machineSpeed)
 void Program::changeWordList()
 {
     ensureWordList();
-    Form2 *intro = m_intro;
+    // First the lists shipped for each school year, by name, then any other
+    // file: a parent finds the year's list at once, and the file dialog is
+    // one choice further for a list of their own.
+    const QList<SchoolYearList> lists = schoolYearLists(m_services);
+    ChoiceRequest menu;
+    menu.heading = QCoreApplication::translate("Program", "Lists for each school year:");
+    const QString inUse = settings().wordList();
+    for (const SchoolYearList &list : lists) {
+        if (list.path == inUse)
+            menu.current = int(menu.choices.size());
+        menu.choices << list.name;
+    }
+    menu.choices << QCoreApplication::translate("Program", "Another list...");
+    menu.fallback = int(menu.choices.size()) - 1;
+    menu.separatorBefore = menu.fallback;
+    QWidget *anchor = m_intro ? static_cast<QWidget *>(m_intro->Command3) : nullptr;
+    m_services.dialogs.chooseOne(anchor, menu, [this, lists](int chosen) {
+        if (chosen >= 0 && chosen < lists.size())
+            wordListChosen(lists[chosen].path);
+        else if (chosen == lists.size())
+            chooseWordListFile();
+    });
+}
+
+void Program::chooseWordListFile()
+{
     FileDialogRequest request;
     request.title = QCoreApplication::translate("Program", "Choose a word list");
     request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
-    request.initDir = m_services.programFolder + QLatin1Char('/');
-    m_services.dialogs.chooseToOpen(intro, request, [this](const QString &path) { wordListChosen(path); });
+    request.initDir = dialogFolder(settings()) + QLatin1Char('/');
+    m_services.dialogs.chooseToOpen(m_intro, request, [this](const QString &path) {
+        rememberDialogFolder(settings(), path);
+        wordListChosen(path);
+    });
 }
 
 void Program::wordListChosen(const QString &path)

@@ -99,9 +99,9 @@ public:
     // the machine speed on the introduction screen.
     void returnToIntro(int machineSpeed);
 
-    // "Change Word List": pick a text file and take it as the list when
-    // questions can be made from it (sizing the main screen's word labels
-    // if it exists); the introduction screen stays.
+    // "Change Word List": pick a school year's list, or a text file, and
+    // take it as the list when questions can be made from it (sizing the
+    // main screen's word labels if it exists); the introduction screen stays.
     void changeWordList();
 
     // The program ends: no window draws any more (the event loop is left next).
@@ -113,7 +113,9 @@ public:
 
 private:
     void hideIntro();
-    // The file dialog of Change Word List has been answered ("" for a cancel).
+    // "Another list...": the file dialog, in the folder used last.
+    void chooseWordListFile();
+    // A list has been chosen ("" for a cancel of the file dialog).
     void wordListChosen(const QString &path);
     // Runs `then` once the main screen's start-up sequence is over (at once
     // when it is).

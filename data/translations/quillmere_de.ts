@@ -596,6 +596,14 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
 <context>
     <name>Program</name>
     <message>
+        <source>Lists for each school year:</source>
+        <translation>Listen für jedes Schuljahr:</translation>
+    </message>
+    <message>
+        <source>Another list...</source>
+        <translation>Eine andere Liste ...</translation>
+    </message>
+    <message>
         <source>Choose a word list</source>
         <translation>Wähle eine Wortliste</translation>
     </message>
