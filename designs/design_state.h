@@ -5,15 +5,15 @@
 #include <cstddef>
 
 // Everything the main window keeps about designs: the parameter vector P, the
-// 38 named parameters, the flags that steer the renderer and the values it
-// derives per design. The main window owns exactly one of these; the renderer,
+// 38 named parameters and the values the renderer derives per design. The
+// flags that steer a drawing are the renderer's alone. The main window owns exactly one of these; the renderer,
 // the design files and the history all work on it. Names are the program's
 // own (lower-case run-together words, a few mixed case), kept as they are so
 // that every procedure reads like the others.
 //
 // Parameters are Variant values: their subtype (Boolean, Integer, Single,
 // Double or Empty) travels with every copy and decides how a design file
-// writes them. Flags and derived values that are never saved are plain C++
+// writes them. Derived values that are never saved are plain C++
 // values, except where Empty means something (machinespeed before the speed
 // test).
 struct DesignState
@@ -82,13 +82,9 @@ struct DesignState
     const Variant &named(std::size_t k) const;
     static const char *namedParameterName(std::size_t k);
 
-    // Flags of the main window that steer the renderer.
-    bool doingdesign = false;         // a design is being drawn; false asks the renderer to stop
-    bool paused = false;              // the step loop waits at the head of the next step
-    bool autocycle = false;           // a stopped design is followed at once by a new random one
-    bool fileloaded = false;          // the next design uses P and the named parameters as they are
-    bool BackingUp = false;           // the design was recalled from the history: do not record it
-    bool testingMachineSpeed = false; // the running design is the start-up speed test
+    // The flags that steer a drawing (doingdesign, paused, autocycle,
+    // fileloaded, BackingUp, testingMachineSpeed) and the seconds of a design
+    // while auto-cycling are the renderer's: designs/design_request.h.
 
     // Speed class found by the start-up test: Empty (no rule) until then,
     // then 1 slow, 2 medium, 3 fast; machinedelay only for class 3.
@@ -99,7 +95,6 @@ struct DesignState
 
     // Time, in Clock::now() seconds (monotonic, so midnight does not matter).
     double starttime = 0;            // when the current design started
-    double timeperdesign = 180;      // seconds per design while auto-cycling
     double MinimumDesignTime = 2.75; // seconds before the mouse may end a design
 
     double IterationCounter = 0; // steps run since program start; never reset

@@ -45,8 +45,6 @@ bool DesignHistory::recallPrevious(DesignState &s, bool nextDesignButtonShowing)
         for (s.i = 0; s.i < kCopied; s.i += 1)
             s.P[std::size_t(s.i)] = row[std::size_t(s.i)];
         s.ReassignVariables();
-        s.fileloaded = true;
-        s.BackingUp = true;
         return true;
     }
     designNumber = Variant::integer(std::int16_t(mod(slot + 1, ringSize())));

@@ -31,8 +31,8 @@ public:
     // The first half of stepping back: moves designNumber one slot back
     // (wrapping to the last slot) and, when that slot holds a design and the
     // "Just do the next design!" button is not showing, restores it into P
-    // and the named parameters, marks it loaded and recalled (fileloaded,
-    // BackingUp) and returns true: the caller then draws it. Otherwise it
+    // and the named parameters and returns true: the caller then draws it as
+    // recalled (DesignRequest::recalled). Otherwise it
     // moves designNumber forward again and returns false: the caller ends
     // the design and shows the next question instead.
     bool recallPrevious(DesignState &s, bool nextDesignButtonShowing);

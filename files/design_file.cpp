@@ -290,7 +290,6 @@ void clearForLoad(DesignState &s)
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
         s.P[k] = Variant::integer(0);
     s.i = double(kDesignFileValues);
-    s.fileloaded = false;
 }
 
 DesignFileResult loadDesign(DesignState &s, const std::string &path)
@@ -338,8 +337,6 @@ DesignFileResult loadDesign(DesignState &s, const std::string &path)
         s.P[kLineWidthSlot] = Variant::integer(1);
         s.linewidth = Variant::integer(1);
     }
-
-    s.fileloaded = true;
     return r;
 }
 
@@ -354,11 +351,13 @@ std::string SaveName(const std::string &programFolder, const std::string &name, 
     return base;
 }
 
-std::string LoadName(const DesignState &s, const std::string &programFolder, const std::string &name,
-                     bool fromBrowse)
+std::string speedTestDesignName(const std::string &programFolder, bool fromBrowse)
 {
-    if (s.testingMachineSpeed)
-        return fromBrowse ? std::string("wind mill.fgr") : inFolder(programFolder, "wind mill.fgr");
+    return fromBrowse ? std::string("wind mill.fgr") : inFolder(programFolder, "wind mill.fgr");
+}
+
+std::string LoadName(const std::string &programFolder, const std::string &name, bool fromBrowse)
+{
     if (fromBrowse || isFullPath(name))
         return name;
     return inFolder(programFolder, name);

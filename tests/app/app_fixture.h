@@ -297,8 +297,8 @@ protected:
             ender.end();
             program->quiz().wordlisterror = false;
             if (f) {
-                f->designView().design.doingdesign = false;
-                f->designView().design.autocycle = false;
+                f->designView().endDesign();
+                f->designView().setAutocycle(false);
                 f->stopDrawing();
             }
         }

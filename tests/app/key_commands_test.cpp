@@ -72,7 +72,7 @@ protected:
     // Ends the running design the way a user does, once the mouse may.
     void endByMouse()
     {
-        f->designView().design.paused = false;
+        f->designView().renderer().setPaused(false);
         clock.advance(3);
         mouse();
     }
@@ -116,21 +116,21 @@ TEST_F(KeyCommandsTest, PPausesTheDesignInASleepingWaitThatTheMouseCannotEndUnti
     int sleepsWhilePaused = 0, yieldsWhilePaused = 0;
     at(0.5, [&] { key('p'); });
     at(3.5, [&] {
-        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().paused());
         sleepsWhilePaused = sleeps;
         yieldsWhilePaused = yields;
         mouse();
     });
     at(6.0, [&] {
-        EXPECT_TRUE(f->designView().design.doingdesign) << "the mouse does nothing while paused";
+        EXPECT_TRUE(f->designView().doingdesign()) << "the mouse does nothing while paused";
         sleepsWhilePaused = sleeps - sleepsWhilePaused;
         yieldsWhilePaused = yields - yieldsWhilePaused;
         key('P');
     });
     at(6.1, [&] { mouse(); });
     answerRight();
-    EXPECT_FALSE(f->designView().design.paused);
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().paused());
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     // Every wait of the pause slept until an event came.
     EXPECT_GT(sleepsWhilePaused, 100);
@@ -179,7 +179,7 @@ TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
     at(1.0, [&] { key('p'); });
     at(1.5, [&] { space(); });
     answerRight();
-    EXPECT_FALSE(f->designView().design.paused);
+    EXPECT_FALSE(f->designView().paused());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
 }
@@ -196,10 +196,10 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
         // The next design began once the step under way (here a tiling of
         // many centres, each a drawn pass with its yield) was done.
         secondStart = f->designView().design.starttime;
-        EXPECT_TRUE(f->designView().design.autocycle);
-        EXPECT_TRUE(f->designView().design.doingdesign);
+        EXPECT_TRUE(f->designView().autocycle());
+        EXPECT_TRUE(f->designView().doingdesign());
         key('k');
-        clock.advance(f->designView().design.timeperdesign + 10);
+        clock.advance(f->designView().timeperdesign() + 10);
     });
     at(2.1, [&] {
         EXPECT_EQ(f->designView().design.starttime, secondStart) << "past the time limit, yet no next design after K";
@@ -209,7 +209,7 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
     });
     answerRight();
     EXPECT_GT(secondStart, firstStart);
-    EXPECT_FALSE(f->designView().design.autocycle);
+    EXPECT_FALSE(f->designView().autocycle());
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
 
@@ -227,10 +227,10 @@ TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycleAndCAndQS
         key('q');
         EXPECT_EQ(f->designView().noticeMark()->text(), "Screen saver");
         EXPECT_TRUE(f->modes().screensavermode);
-        EXPECT_EQ(f->designView().design.timeperdesign, 90);
+        EXPECT_EQ(f->designView().timeperdesign(), 90);
         EXPECT_EQ(ender.count, 0);
-        f->designView().design.autocycle = false;
-        f->designView().design.doingdesign = false;
+        f->designView().setAutocycle(false);
+        f->designView().endDesign();
     });
     justDoTheNextDesign();
 }
@@ -247,7 +247,7 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
     const Case cases[] = {
         {"a letter", [] {}, 'a', true},
         {"P, whose step comes too late", [] {}, 'p', true},
-        {"a letter while paused", [this] { f->designView().design.paused = true; }, 'a', false},
+        {"a letter while paused", [this] { f->designView().renderer().setPaused(true); }, 'a', false},
         {"S, which pauses first", [] {}, 's', false},
         {"L, which pauses first", [] {}, 'L', false},
     };
@@ -267,11 +267,11 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
             EXPECT_GT(ender.count, endsBefore) << c.what;
             if (f->savePanel().processingkey)
                 f->savePanel().Command9()->click();
-            f->designView().design.paused = false;
-            f->designView().design.autocycle = false;
-            f->designView().design.doingdesign = false;
+            f->designView().renderer().setPaused(false);
+            f->designView().setAutocycle(false);
+            f->designView().endDesign();
             f->modes().screensavermode = false;
-            f->designView().design.timeperdesign = 180;
+            f->designView().setTimePerDesign(180);
         });
         justDoTheNextDesign();
     }
@@ -281,7 +281,7 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
 {
     // A question waits: R does nothing.
     key('r');
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
 
     double firstStart = 0;
     Variant radiusperiod;
@@ -406,7 +406,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
     at(0.5, [&] {
         key('s');
         EXPECT_TRUE(f->savePanel().processingkey);
-        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().paused());
         EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
         for (QWidget *w : std::initializer_list<QWidget *>{
                  f->savePanel().Label5(), f->savePanel().Text2(), f->savePanel().Command4(), f->savePanel().Command7(),
@@ -418,8 +418,8 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         // Keys typed into the name reach the key commands first: B, P, C and L are blocked...
         for (char c : {'b', 'p', 'c', 'l'})
             key(c);
-        EXPECT_TRUE(f->designView().design.paused);
-        EXPECT_FALSE(f->designView().design.autocycle);
+        EXPECT_TRUE(f->designView().paused());
+        EXPECT_FALSE(f->designView().autocycle());
         EXPECT_FALSE(f->savePanel().Command5()->isVisible());
         // ...and "-" still slows the drawing, while going into the name too.
         const double delay = f->designView().renderer().context().pacer.delaytimeadjusted().toDouble();
@@ -427,8 +427,8 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_GT(f->designView().renderer().context().pacer.delaytimeadjusted().toDouble(), delay);
         EXPECT_TRUE(f->savePanel().Text2()->text().endsWith('-'));
         f->savePanel().Command9()->click();
-        EXPECT_FALSE(f->designView().design.paused);
-        EXPECT_TRUE(f->designView().design.doingdesign);
+        EXPECT_FALSE(f->designView().paused());
+        EXPECT_TRUE(f->designView().doingdesign());
         for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " over the design after Cancel";
     });
@@ -453,7 +453,7 @@ TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheA
     f->questionPanel().Text1()->setFocus();
     backspace();
     EXPECT_EQ(f->questionPanel().Text1()->text(), "");
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
 
     // Three designs in design-only mode, then Backspace in the third. The
     // designs change more than a second apart, and the script waits out the
@@ -466,7 +466,7 @@ TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheA
     at(1.2, [&] { backspace(); });
     at(1.3, [&] {
         recalled = firstCoefficient();
-        EXPECT_TRUE(f->designView().design.doingdesign);
+        EXPECT_TRUE(f->designView().doingdesign());
         typeKey(f, Qt::Key_Left); // the Left arrow steps back too
     });
     at(2.5, [&] {
@@ -483,7 +483,7 @@ TEST_F(KeyCommandsTest, SteppingBackWithOnlyOneRecordEndsTheDesignAndShowsTheNex
 {
     at(0.5, [&] { key('b'); });
     answerRight();
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), 1);
@@ -499,7 +499,7 @@ TEST_F(KeyCommandsTest, WhileTheNextDesignButtonShowsAStepBackNeverRecallsADesig
     ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
     const int entries = yields;
     key('B');
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_EQ(yields, entries) << "no design was drawn";
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), 2);
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
@@ -641,7 +641,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
             storm = false;
             if (f->savePanel().processingkey)
                 f->savePanel().Command9()->click();
-            f->designView().design.paused = false;
+            f->designView().renderer().setPaused(false);
             key('k');
             endByMouse();
             return;
@@ -667,6 +667,6 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     eachYield = nullptr;
     duringYield.push_back([&] { endByMouse(); });
     buttonNamed(f, "Command6")->click();
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }

@@ -220,7 +220,7 @@ TEST_F(WordListChoiceTest, AChosenListHasARecordOfAnswersOfItsOwn)
     const QString path = write("good.txt", kGoodList);
     choose(path);
     EXPECT_EQ(program->quiz().review.record().listPath, path);
-    EXPECT_TRUE(program->quiz().review.recordFile().startsWith(dir.filePath("records") + "/good-"));
+    EXPECT_TRUE(program->quiz().review.journalFile().startsWith(dir.filePath("children/1/journal-")));
 }
 
 TEST_F(WordListChoiceTest, TheSchoolYearListsAreOfferedByNameBeforeAnyOtherFileAndOneIsTakenAtOnce)

@@ -84,7 +84,6 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
 
         DesignState read = clearedState();
         ASSERT_TRUE(loadDesign(read, path("d.fgr")).ok());
-        EXPECT_TRUE(read.fileloaded);
         for (std::size_t k = 0; k < kDesignFileValues; ++k) {
             const Variant &w = written.P[k];
             const Variant &r = read.P[k];
@@ -191,7 +190,6 @@ TEST_F(DesignFileTest, ShortFilesGetTheDefaultColourSchemeAndLineWidth)
             for (std::size_t k = 42; k <= 47; ++k)
                 EXPECT_EQ(s.P[k].toDouble(), c.values > k ? 7.0 : 0.0) << k;
         }
-        EXPECT_TRUE(s.fileloaded);
     }
 }
 
@@ -259,14 +257,14 @@ TEST_F(DesignFileTest, FileNamesFollowTheSaveAndLoadRules)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("'") + c.name + (c.fromBrowse ? "' browsed" : "' typed"));
         EXPECT_EQ(SaveName(dir, c.name, c.fromBrowse), c.save);
-        EXPECT_EQ(LoadName(s, dir, c.name, c.fromBrowse), c.load);
+        EXPECT_EQ(LoadName(dir, c.name, c.fromBrowse), c.load);
     }
     // A folder given with its slash gets no second one.
     EXPECT_EQ(SaveName("/opt/q/", "sky", false), "/opt/q/sky.fgr");
 
     // The speed test always loads its own design from the program folder.
-    s.testingMachineSpeed = true;
-    EXPECT_EQ(LoadName(s, dir, "anything", false), "/opt/quillmere/wind mill.fgr");
+    EXPECT_EQ(speedTestDesignName(dir), "/opt/quillmere/wind mill.fgr");
+    EXPECT_EQ(speedTestDesignName(dir, true), "wind mill.fgr");
 
     const char *const secondTries[][2] = {
         {"sky.FGR", "sky"}, {"sky.fgr", "sky"}, {"sky.Fgr", "sky"}, {"sky", "sky.fgr"},
@@ -297,10 +295,9 @@ TEST_F(DesignFileTest, SecondTryFindsTheOtherNameAndMissingNeedsBothAbsent)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         DesignState s = clearedState();
-        const DesignFileResult r = loadDesignWithSecondTry(s, LoadName(s, folder(), c.typed, false));
+        const DesignFileResult r = loadDesignWithSecondTry(s, LoadName(folder(), c.typed, false));
         EXPECT_EQ(r.status, c.expect);
         EXPECT_EQ(r.path, path(c.opened));
-        EXPECT_EQ(s.fileloaded, c.expect == DesignFileStatus::Ok);
         EXPECT_EQ(s.P[0].toDouble(), c.expect == DesignFileStatus::Ok ? 42.5 : 0.0);
     }
 }
@@ -326,7 +323,6 @@ TEST_F(DesignFileTest, MissingAndUnreadableFilesLeaveTheDesignUnloaded)
         s.xcenters[0] = 5000;
         s.colorstyle = Variant::integer(4);
         EXPECT_EQ(loadDesign(s, path(c.name)).status, c.expect);
-        EXPECT_FALSE(s.fileloaded);
         // The first centre is cleared before the file is opened.
         EXPECT_EQ(s.xcenter.toDouble(), 0.0);
         EXPECT_EQ(s.xcenters[0], 0.0);
@@ -367,6 +363,7 @@ TEST(ShippedDesigns, WindMillIsAFullDesignFileThatDrawsFromItsFirstSteps)
     EXPECT_GE(rig.state.numofimages.toDouble(), 4.0);
     EXPECT_LE(rig.state.numofimages.toDouble(), 6.0);
     EXPECT_GT(rig.state.usinglines.toDouble(), 0.0);
+    rig.ctx().request = DesignRequest::loaded();
     rig.drawSteps(50);
     const auto drawnLines = rig.surface.only(RecordingSurface::Kind::Line);
     ASSERT_GE(drawnLines.size(), 50u);

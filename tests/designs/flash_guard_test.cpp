@@ -25,12 +25,12 @@ struct SleepingRig
 {
     explicit SleepingRig(std::uint64_t seed = 1) : rig(seed)
     {
-        rig.renderer.host().waitAtMost = [this](double seconds) {
+        rig.onWait = [this](double seconds) {
             waits.push_back(seconds);
             rig.clock.advance(seconds);
         };
         rig.onYield = [this] { rig.clock.advance(yieldSeconds); };
-        rig.state.doingdesign = true;
+        rig.ctx().doingdesign = true;
     }
     DesignRig rig;
     std::vector<double> waits;
@@ -100,14 +100,16 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
         const double start = rig.clock.now();
         std::vector<double> changes;
         Rgb shown = c.a;
-        for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
-            rig.surface.foreColor = pass % 2 ? c.a : c.b;
-            rig.surface.box(1000, 1000, 1000 + c.side * 15000, 1000 + c.side * 11000, true);
-            if (rig.surface.foreColor != shown)
-                changes.push_back(rig.clock.now());
-            shown = rig.surface.foreColor;
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
+                rig.surface.foreColor = pass % 2 ? c.a : c.b;
+                rig.surface.box(1000, 1000, 1000 + c.side * 15000, 1000 + c.side * 11000, true);
+                if (rig.surface.foreColor != shown)
+                    changes.push_back(rig.clock.now());
+                shown = rig.surface.foreColor;
+                rig.ctx().pacer.pace();
+            }
+        });
         if (c.held) {
             // Under three flashes: the guard keeps a margin below the limit.
             EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
@@ -221,38 +223,40 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
         };
         const double start = rig.clock.now();
         std::vector<double> changes;
-        for (int pass = 0; rig.clock.now() - start < 3; ++pass) {
-            const Rgb colour = pass % 2 ? c.a : c.b;
-            rig.surface.foreColor = colour;
-            rig.surface.fillColor = colour;
-            changes.push_back(rig.clock.now());
-            if (c.pattern == Pattern::ThinCurve) {
-                // Rows 13 pixels apart, each a wavy run of strokes of 7
-                // pixels, two pixels wide.
-                rig.surface.drawWidth = 2;
-                for (double y = top; y < top + height; y += 200) {
-                    rig.surface.currentX = left;
-                    rig.surface.currentY = y;
-                    for (double x = left + 100; x <= left + width; x += 100)
-                        rig.surface.lineTo(x, y + 40 * std::sin(x / 300));
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 3; ++pass) {
+                const Rgb colour = pass % 2 ? c.a : c.b;
+                rig.surface.foreColor = colour;
+                rig.surface.fillColor = colour;
+                changes.push_back(rig.clock.now());
+                if (c.pattern == Pattern::ThinCurve) {
+                    // Rows 13 pixels apart, each a wavy run of strokes of 7
+                    // pixels, two pixels wide.
+                    rig.surface.drawWidth = 2;
+                    for (double y = top; y < top + height; y += 200) {
+                        rig.surface.currentX = left;
+                        rig.surface.currentY = y;
+                        for (double x = left + 100; x <= left + width; x += 100)
+                            rig.surface.lineTo(x, y + 40 * std::sin(x / 300));
+                    }
                 }
-            }
-            rig.surface.drawWidth = c.pen;
-            for (int k = 0; k < c.shapes; ++k) {
-                const double x = along(left, width), y = along(top, height);
-                if (c.pattern == Pattern::Dots) {
-                    rig.surface.circle(x, y, 30);
-                } else if (c.pattern == Pattern::Triangles) {
-                    // Sides of 10 pixels or less.
-                    rig.surface.line(x, y, x + 150, y + 40);
-                    rig.surface.lineTo(x + 60, y + 150);
-                    rig.surface.lineTo(x, y);
-                } else {
-                    rig.surface.box(x, y, x + 30, y + 30, true);
+                rig.surface.drawWidth = c.pen;
+                for (int k = 0; k < c.shapes; ++k) {
+                    const double x = along(left, width), y = along(top, height);
+                    if (c.pattern == Pattern::Dots) {
+                        rig.surface.circle(x, y, 30);
+                    } else if (c.pattern == Pattern::Triangles) {
+                        // Sides of 10 pixels or less.
+                        rig.surface.line(x, y, x + 150, y + 40);
+                        rig.surface.lineTo(x + 60, y + 150);
+                        rig.surface.lineTo(x, y);
+                    } else {
+                        rig.surface.box(x, y, x + 30, y + 30, true);
+                    }
                 }
+                rig.ctx().pacer.pace();
             }
-            rig.ctx().pacer.pace();
-        }
+        });
         if (c.held) {
             EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
             EXPECT_GE(changes.size(), 9u) << c.what << ": held back, never stopped";
@@ -275,13 +279,15 @@ TEST(FlashGuard, ColoursCoveredAgainWithinOnePassAreNotCounted)
         rig.surface.backColor = kWhite;
         rig.surface.cls();
         const double start = rig.clock.now();
-        for (int pass = 0; pass < 40; ++pass) {
-            rig.surface.foreColor = kBlack;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.surface.foreColor = kWhite;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; pass < 40; ++pass) {
+                rig.surface.foreColor = kBlack;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                rig.surface.foreColor = kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                rig.ctx().pacer.pace();
+            }
+        });
         return std::make_pair(rig.clock.now() - start, rig.renderer.flashGuard().luminanceTransitions());
     };
     const auto [seconds, transitions] = run(true);
@@ -301,7 +307,7 @@ TEST(FlashGuard, ADesignThatDoesNotFlashIsDrawnAtExactlyItsOldPace)
             std::vector<double> waits;
             double seconds;
             std::size_t primitives;
-            int yields;
+            double yields;
             long transitions;
         };
         auto run = [seed](bool guard) {
@@ -315,8 +321,8 @@ TEST(FlashGuard, ADesignThatDoesNotFlashIsDrawnAtExactlyItsOldPace)
             rig.renderer.options().flashGuard = guard;
             rig.renderer.options().maxSteps = 1000;
             const double start = rig.clock.now();
-            rig.renderer.dographics();
-            return Run{sr.waits, rig.clock.now() - start, rig.surface.total, rig.yields,
+            rig.draw();
+            return Run{sr.waits, rig.clock.now() - start, rig.surface.total, rig.yields(),
                        rig.renderer.flashGuard().luminanceTransitions()};
         };
         const Run with = run(true);
@@ -367,7 +373,7 @@ TEST(FlashGuard, TwoQuickDesignChangesDoNotMakeAFlash)
             rig.state.backred = Variant::dbl(c.backgrounds[k].r);
             rig.state.backgreen = Variant::dbl(c.backgrounds[k].g);
             rig.state.backblue = Variant::dbl(c.backgrounds[k].b);
-            rig.renderer.dographics();
+            rig.draw();
         }
         ASSERT_EQ(clears.size(), c.clearedAt.size()) << c.what;
         for (std::size_t k = 0; k < clears.size(); ++k)
@@ -394,7 +400,7 @@ TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
         DesignRig &rig = sr.rig;
         sr.yieldSeconds = 0.000002;
         // A wait is the clock on the wall only: the processor rests.
-        rig.renderer.host().waitAtMost = [&rig](double seconds) {
+        rig.onWait = [&rig](double seconds) {
             rig.clock.setWorkShare(0);
             rig.clock.advance(seconds);
             rig.clock.setWorkShare(1);
@@ -403,8 +409,8 @@ TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
         rig.renderer.options().flashGuard = guard;
         clearForLoad(rig.state);
         EXPECT_TRUE(loadDesign(rig.state, std::string(QUILLMERE_DATA_DIR) + "/wind mill.fgr").ok());
-        rig.state.testingMachineSpeed = true;
-        rig.renderer.dographics();
+        rig.ctx().request = DesignRequest::speedTest();
+        rig.draw();
         return Run{rig.state.IterationCounter, rig.ctx().pacer.secondsHeldBack(),
                    rig.renderer.flashGuard().luminanceTransitions()};
     };
@@ -443,11 +449,13 @@ TEST(FlashGuard, ADrawingClearedUnseenHoldsNothingBackOfWhatWasDrawnBefore)
         rig.surface.cls();
         // Black and white over a quarter of the window, five times a second.
         const double start = rig.clock.now();
-        for (int pass = 0; rig.clock.now() - start < 2; ++pass) {
-            rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 2; ++pass) {
+                rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                rig.ctx().pacer.pace();
+            }
+        });
         ASSERT_GT(rig.ctx().pacer.secondsHeldBack(), 0) << c.what << ": the guard held the flashing square";
         rig.surface.foreColor = kWhite;
         rig.surface.box(1000, 1000, 8500, 6500, true);

@@ -56,8 +56,6 @@ TEST_F(DesignHistoryTest, StepBackWithOneRecordFindsSlotZeroEmptyAndStaysOnTheNe
     recordDesign(2);
     EXPECT_EQ(stepBack(), 0);
     EXPECT_EQ(h.designNumber.toDouble(), 1);
-    EXPECT_FALSE(s.fileloaded);
-    EXPECT_FALSE(s.BackingUp);
 }
 
 TEST_F(DesignHistoryTest, StepBackBeforeAnyRecordVisitsTheLastSlotAndEndsOnSlotZero)
@@ -72,12 +70,8 @@ TEST_F(DesignHistoryTest, SevenStepsBackAfterSevenDesignsShowTheSixOlderOnesThen
     for (int k = 1; k <= 9; ++k)
         recordDesign(k);
     std::vector<double> seen;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < 7; ++k)
         seen.push_back(stepBack());
-        EXPECT_TRUE(s.fileloaded);
-        EXPECT_TRUE(s.BackingUp);
-        s.BackingUp = false; // what the recalled design's preparation does
-    }
     EXPECT_EQ(seen, (std::vector<double>{8, 7, 6, 5, 4, 3, 9}));
     // A recall records nothing: the newest record stays where it was.
     EXPECT_EQ(h.CurrentNumber.toDouble(), 2);
@@ -132,14 +126,15 @@ TEST(DesignHistoryInRenderer, ANewOrRepeatedDesignIsRecordedButARecalledOneIsNot
     rig.renderer.host().onRecord = [&] { h.record(rig.state); };
 
     rig.drawSteps(5); // a new random design
-    rig.state.fileloaded = true;
+    rig.ctx().request.fileloaded = true;
     rig.drawSteps(5); // the same design repeated
     EXPECT_EQ(h.CurrentNumber.toDouble(), 2);
     EXPECT_TRUE(h.PHistory[1][0].identical(h.PHistory[2][0]));
 
     ASSERT_TRUE(h.recallPrevious(rig.state, false));
+    rig.ctx().request = DesignRequest::recalled();
     rig.drawSteps(5);
     EXPECT_EQ(h.CurrentNumber.toDouble(), 2);
     EXPECT_EQ(h.designNumber.toDouble(), 1);
-    EXPECT_FALSE(rig.state.BackingUp) << "cleared once the recalled design is prepared";
+    EXPECT_FALSE(rig.ctx().request.BackingUp) << "cleared once the recalled design is prepared";
 }
