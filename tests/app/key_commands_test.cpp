@@ -573,7 +573,7 @@ TEST_F(KeyCommandsTest, SpaceAndEnterDuringADesignNeverPressAButton)
         QSignalSpy designs(&f->designView(), &DesignView::designEntered);
         script.clear();
         at(0.7, [&] {
-            ASSERT_TRUE(f->designView().design.doingdesign);
+            ASSERT_TRUE(f->designView().doingdesign());
             f->activateWindow();
             if (c.focus != Focus::Window) {
                 QPushButton *b = buttonNamed(f, c.focus == Focus::Quit ? "Command2" : "Command6");
@@ -592,7 +592,7 @@ TEST_F(KeyCommandsTest, SpaceAndEnterDuringADesignNeverPressAButton)
         for (std::size_t k = 0; k < buttons.size(); ++k)
             EXPECT_EQ(clicks[k]->count(), 0) << buttons[k]->objectName().toStdString() << " was pressed";
         EXPECT_FALSE(ender.ended());
-        EXPECT_FALSE(f->designView().design.doingdesign) << "the key ended the design";
+        EXPECT_FALSE(f->designView().doingdesign()) << "the key ended the design";
         EXPECT_EQ(designs.count(), 1) << "one design, no other";
         if (c.start == Start::Answer) {
             EXPECT_TRUE(program->quiz().awaitinganswer) << "the next question";
