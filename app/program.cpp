@@ -75,7 +75,10 @@ void Program::takeChildsChoices()
     const QString id = m_children->currentId();
     // Only remembered here: the voice starts when first needed.
     applyVoice(speaker(), settings(), m_quiz);
-    m_quiz.review.folder = recordFolderOf(id);
+    // The records kept before the journal are read from there once, into
+    // the first child's journal; each child's journal is in their own folder.
+    m_quiz.review.folder = m_services.recordFolder;
+    m_quiz.review.child = id;
     m_quiz.review.enabled = settings().bringBackMissed();
 }
 
@@ -83,10 +86,7 @@ QString Program::recordFolderOf(const QString &childId) const
 {
     if (m_services.recordFolder.isEmpty())
         return QString();
-    // The first child's answers stay where the program has always kept
-    // them; every other child has a folder of their own beside it.
-    if (childId == Children::firstId())
-        return m_services.recordFolder;
+    // Every child's journals are in a folder of their own (quiz/journal_file.h).
     return QFileInfo(m_services.recordFolder).path() + QStringLiteral("/children/") + childId;
 }
 
@@ -342,6 +342,8 @@ void Program::showChildrenOnIntro()
 ProgressWindow *Program::showProgress(QWidget *parent)
 {
     ensureWordList();
+    // Another copy of the program may have added answers to the journal.
+    m_quiz.review.reload();
     if (!m_progress) {
         m_progress = new ProgressWindow(m_quiz, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -546,7 +548,7 @@ void Program::chooseWordListFile()
 {
     FileDialogRequest request;
     request.title = QCoreApplication::translate("Program", "Choose a word list");
-    request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
+    request.filter = QCoreApplication::translate("Program", "Word lists (*.txt *.kvtml)|*.txt;*.kvtml");
     request.initDir = dialogFolder(settings()) + QLatin1Char('/');
     m_services.dialogs.chooseToOpen(m_intro, request, [this](const QString &path) {
         rememberDialogFolder(settings(), path);

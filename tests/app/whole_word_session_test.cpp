@@ -132,11 +132,10 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     EXPECT_EQ(spelled.afterHint, 1);
     EXPECT_EQ(spelled.missed, 1);
     EXPECT_EQ(record.mistakes.at(QStringLiteral("+s")).count, 1);
-    QFile file(program->quiz().review.recordFile());
+    QFile file(program->quiz().review.journalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.contains("#+spelled\t" + missed.toUtf8() + "\t")) << text.toStdString();
-    EXPECT_TRUE(text.contains("#+spelledday\t")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\t" + missed.toUtf8() + "\tword\twhole\tmissed\t")) << text.toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
