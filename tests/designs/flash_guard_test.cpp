@@ -157,12 +157,14 @@ TEST(FlashGuard, HoldsAShapeJustOverTheLimitAndLeavesOneJustUnderIt)
         rig.surface.cls();
         const double start = rig.clock.now();
         std::vector<double> changes;
-        for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
-            rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            changes.push_back(rig.clock.now());
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
+                rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                changes.push_back(rig.clock.now());
+                rig.ctx().pacer.pace();
+            }
+        });
         return changes;
     };
     for (const Case &c : cases) {
