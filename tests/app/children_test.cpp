@@ -205,12 +205,14 @@ TEST_F(ChildrenTest, WhoIsPlayingShowsTwoChildrenOrMoreTheLastChosenFirst)
 TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
 {
     runWith({QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Clara")});
-    EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the first child keeps the records' folder";
+    EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
+    EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the records kept before the journal";
     intro()->childButtons[2]->click(); // Clara
     EXPECT_EQ(program->children().currentId(), QStringLiteral("3"));
     EXPECT_EQ(shownChildren(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("*Clara")}))
         << "the buttons stay where they were until the screen is shown again";
-    EXPECT_EQ(program->quiz().review.folder, data.filePath(QStringLiteral("children/3")));
+    EXPECT_EQ(program->quiz().review.child, QStringLiteral("3"));
+    EXPECT_TRUE(program->quiz().review.journalFile().startsWith(data.filePath(QStringLiteral("children/3/journal-"))));
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Clara's word list:")));
     // The next run starts with her.
     EXPECT_EQ(Settings(settings.path()).value(QStringLiteral("children/current")), QStringLiteral("3"));
@@ -275,7 +277,7 @@ TEST_F(ChildrenTest, RemovingAChildAsksFirstAndPutsTheirAnswersAside)
     EXPECT_EQ(program->children().currentId(), QStringLiteral("1"));
     EXPECT_TRUE(intro()->childButtons.empty());
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Anna's word list:")));
-    EXPECT_EQ(program->quiz().review.folder, services.recordFolder);
+    EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
 }
 
 // What the parent's lock guards, each opened as a parent opens it; whether it opened.

@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -60,7 +61,7 @@ protected:
         list.write("cat\ndog\nsun\n");
         list.close();
 
-        quiz.review.folder = QString::fromStdString(folder());
+        quiz.review.folder = QString::fromStdString(path("records"));
         quiz.review.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); };
         AnswerRecord record;
         record.listPath = listPath;
@@ -70,7 +71,12 @@ protected:
         record.add(QStringLiteral("cat"), AnswerKind::RightAfterHint, QDate(2026, 12, 14));
         record.add(QStringLiteral("dog"), AnswerKind::Missed, QDate(2026, 12, 13));
         record.add(QStringLiteral("dog"), AnswerKind::Missed, QDate(2026, 12, 14));
-        ASSERT_TRUE(saveRecord(recordFileName(quiz.review.folder, listPath), record));
+        // Kept before the journal: carried into it when the list is read.
+        ASSERT_TRUE(QDir().mkpath(quiz.review.folder));
+        QFile kept(recordFileName(quiz.review.folder, listPath));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(record.toText());
+        kept.close();
         ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
     }
 
@@ -139,7 +145,7 @@ TEST_F(ProgressWindowTest, ExportNeverReplacesAFileWithoutAskingFirst)
     EXPECT_TRUE(bytesOf(dialogs.savePath).startsWith("word,box,"));
 }
 
-TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersOnDiscToo)
+TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersInTheJournalToo)
 {
     ProgressWindow window(quiz, dialogs);
     dialogs.answers = {false};
@@ -150,10 +156,12 @@ TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersOnDiscTo
     window.startAgainButton()->click();
     EXPECT_EQ(dialogs.questions.size(), 2);
     EXPECT_EQ(window.wordTable()->rowCount(), 0);
-    const auto onDisc = AnswerRecord::fromText(bytesOf(quiz.review.recordFile()));
-    ASSERT_TRUE(onDisc);
-    EXPECT_TRUE(onDisc->words.empty());
-    EXPECT_TRUE(onDisc->days.empty());
+    EXPECT_TRUE(bytesOf(quiz.review.journalFile()).contains("\nrestart\t"));
+    Quiz again;
+    again.review.folder = quiz.review.folder;
+    ASSERT_EQ(again.readWordList(listPath).status, FileStatus::Ok);
+    EXPECT_TRUE(again.review.record().words.empty());
+    EXPECT_TRUE(again.review.record().days.empty());
 }
 
 TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMostOften)
