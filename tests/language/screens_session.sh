@@ -34,15 +34,7 @@ if [ "$display_server" = wayland ]; then
   [ -e "$plugin_dir/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed (qt6-wayland)"
 fi
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
+make_scratch
 mkdir -p "$scratch/runtime" "$scratch/bin"
 chmod 700 "$scratch/runtime"
 cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"

@@ -22,15 +22,7 @@ test_name="settings session test"
 . "$here/../support/session.sh"
 need_tools Xvfb xdotool python3 unshare mount
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
+make_scratch
 mkdir -p "$scratch/runtime" "$scratch/bin" "$scratch/home" "$scratch/full" "$scratch/data"
 chmod 700 "$scratch/runtime"
 cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"

@@ -63,3 +63,18 @@ within() {
     sleep 0.1
   done
 }
+
+# Makes `scratch`, a folder of the session's own that others may enter (the
+# session's user runs from it), and `pids`, the processes the session starts:
+# at the exit the processes are ended and the folder removed.
+make_scratch() {
+  scratch="$(mktemp -d)"
+  pids=()
+  trap end_session EXIT
+  chmod 755 "$scratch"
+}
+end_session() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
