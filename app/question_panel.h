@@ -173,6 +173,7 @@ private:
     void describeQuestion();
     void nameCounters();
     void announceRight(bool afterHint);
+    void clearAnswerBoxes();
     AccessibleNotice *m_notice = nullptr;
     std::function<bool()> m_screenReader = screenReaderListening;
     // Counts the questions asked, so that a question's word read aloud
