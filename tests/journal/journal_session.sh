@@ -234,7 +234,9 @@ links)
   [ "$(cat "$target")" = "export PATH" ] || fail "the file the link led to was written"
   [ ! -e "$scratch/home/.config/autostart" ] || fail "the program made a file where the dangling link led"
   find "$scratch/home" | sort > "$scratch/files-after.txt"
-  made="$(comm -13 "$scratch/files-before.txt" "$scratch/files-after.txt" | grep -v "^$data/\|^$scratch/home/.config/quillmere" || true)"
+  # The program's own folders, and the cache the font library keeps (fontconfig's, not the program's).
+  made="$(comm -13 "$scratch/files-before.txt" "$scratch/files-after.txt" |
+          grep -v "^$data/\|^$scratch/home/.config/quillmere\|^$scratch/home/.cache/fontconfig" || true)"
   [ -z "$made" ] || fail "files made outside the program's folders: $made"
   ;;
 
