@@ -45,7 +45,8 @@ trap cleanup EXIT
 chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/bin"
 chmod 700 "$scratch/runtime"
-cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
+cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin/lists" "$bin"/wordlist*.txt "$bin"/readme*.rtf \
+  "$bin/wind mill.fgr" "$scratch/bin/"
 carry_sanitizer_settings "$scratch/bin"
 run_as_session_user "$scratch/runtime" "$scratch/bin"
 session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "${sanitizer_env[@]}")
