@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QAbstractButton>
+#include <QApplication>
 #include <cstdint>
 #include <random>
 
@@ -525,6 +528,80 @@ TEST_F(KeyCommandsTest, LeftAndSpaceInDesignOnlyModeNeverLeaveTheMainScreen)
     EXPECT_GE(f->designView().history.designNumber.toDouble(), 4) << "each Space drew a design";
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(intro()->isVisible());
+}
+
+// Space and Enter during a design are the design's: they end it (or, in
+// auto-cycle, skip to the next) and never press a button, neither one that
+// holds the focus during the design nor the one the design's end brings back
+// with the focus. Each key goes, as a display delivers it, to what has the
+// focus at that moment: the press, then the release.
+TEST_F(KeyCommandsTest, SpaceAndEnterDuringADesignNeverPressAButton)
+{
+    enum class Start { Answer, DesignOnly };
+    enum class Focus { Window, Quit, DesignButton };
+    const struct
+    {
+        const char *what;
+        Start start;
+        Focus focus; // what holds the focus when the key comes
+        Qt::Key key;
+        const char *text;
+    } cases[] = {
+        {"Space in a reward's design", Start::Answer, Focus::Window, Qt::Key_Space, " "},
+        {"Enter in a reward's design", Start::Answer, Focus::Window, Qt::Key_Return, "\r"},
+        {"Space with Quit focused", Start::Answer, Focus::Quit, Qt::Key_Space, " "},
+        // Design-only mode lasts: these come last.
+        {"Space in design-only mode", Start::DesignOnly, Focus::Window, Qt::Key_Space, " "},
+        {"Enter in design-only mode", Start::DesignOnly, Focus::Window, Qt::Key_Return, "\r"},
+        {"Enter with Quit focused", Start::DesignOnly, Focus::Quit, Qt::Key_Return, "\r"},
+        {"Space with the design button focused", Start::DesignOnly, Focus::DesignButton, Qt::Key_Space, " "},
+    };
+    const auto deliver = [](QEvent::Type type, Qt::Key key, const QString &text) {
+        QWidget *to = QApplication::focusWidget();
+        ASSERT_TRUE(to);
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &event);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<QSignalSpy>> clicks;
+        std::vector<QAbstractButton *> buttons;
+        for (QAbstractButton *b : f->findChildren<QAbstractButton *>()) {
+            buttons.push_back(b);
+            clicks.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::pressed));
+        }
+        QSignalSpy designs(&f->designView(), &DesignView::designEntered);
+        script.clear();
+        at(0.7, [&] {
+            ASSERT_TRUE(f->designView().doingdesign());
+            f->activateWindow();
+            if (c.focus != Focus::Window) {
+                QPushButton *b = buttonNamed(f, c.focus == Focus::Quit ? "Command2" : "Command6");
+                b->show();
+                b->setFocus();
+            }
+            for (auto &spy : clicks)
+                spy->clear();
+            deliver(QEvent::KeyPress, c.key, c.text);
+            deliver(QEvent::KeyRelease, c.key, c.text);
+        });
+        if (c.start == Start::Answer)
+            answerRight();
+        else
+            justDoTheNextDesign();
+        for (std::size_t k = 0; k < buttons.size(); ++k)
+            EXPECT_EQ(clicks[k]->count(), 0) << buttons[k]->objectName().toStdString() << " was pressed";
+        EXPECT_FALSE(ender.ended());
+        EXPECT_FALSE(f->designView().doingdesign()) << "the key ended the design";
+        EXPECT_EQ(designs.count(), 1) << "one design, no other";
+        if (c.start == Start::Answer) {
+            EXPECT_TRUE(program->quiz().awaitinganswer) << "the next question";
+            EXPECT_EQ(f->focusWidget(), f->questionPanel().Text1());
+        } else {
+            EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "the button back, with the focus";
+            EXPECT_FALSE(buttonNamed(f, "Command6")->isDown());
+        }
+    }
 }
 
 // Keys and mouse moves at random while designs run: whatever a child mashes,
