@@ -13,63 +13,31 @@ the caption of Change Word List and --start that of the quiz's button in
 the session's language. COMMAND runs a tool in the program's session.
 """
 import argparse
-import subprocess
+import os
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "language"))
+import screens  # noqa: E402  (the language session's keys and waits on the visible texts)
+
+
+class Captions:
+    """The captions are given as the session's language shows them."""
+
+    def shown(self, caption):
+        return caption
+
+
+class Session(screens.Session):
+    def __init__(self, args):
+        args.keys = "x11"
+        self.args = args
+        self.texts = Captions()
+        self.visited = []
 
 
 def fail(message):
     print("school-year list FAILED: " + message, file=sys.stderr)
     sys.exit(1)
-
-
-class Session:
-    def __init__(self, args):
-        self.args = args
-
-    def key(self, name):
-        result = subprocess.run(self.args.command + ["xdotool", "key", "--delay", "30", name], timeout=20)
-        if result.returncode != 0:
-            fail(f"xdotool key {name} failed")
-
-    def lines(self):
-        try:
-            data = open(self.args.texts, encoding="utf-8").read()
-        except FileNotFoundError:
-            return []
-        out = []
-        for line in data.splitlines():
-            fields = line.split("\t")
-            if len(fields) >= 3:
-                out.append((fields[0], fields[1], "\t".join(fields[2:])))
-        return out
-
-    def wait(self, what, test, seconds=30):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            lines = self.lines()
-            if test(lines):
-                return lines
-            time.sleep(0.1)
-        shown = "\n".join("\t".join(l) for l in self.lines())
-        fail(f"{what} did not come within {seconds} s; on screen:\n{shown}")
-
-    def focus_text(self, lines):
-        for w, c, t in lines:
-            if w == "focus":
-                return t.split("\t")[-1]
-        return None
-
-    def press(self, caption):
-        """Tab to the button with this caption, then Space."""
-        for _ in range(20):
-            if self.focus_text(self.lines()) == caption:
-                self.key("space")
-                return
-            before = self.focus_text(self.lines())
-            self.key("Tab")
-            self.wait("the focus to move", lambda l: self.focus_text(l) != before, 5)
-        fail(f"Tab never reached {caption!r}")
 
 
 def main():
