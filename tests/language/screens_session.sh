@@ -35,7 +35,7 @@ if [ "$display_server" = wayland ]; then
 fi
 
 mapfile -t data < <(program_data "$bin")
-start_program_scratch "$bin" "${program_files[@]}" "${data[@]}"
+start_program_scratch "$bin" "$display_server" "${program_files[@]}" "${data[@]}"
 
 if [ "$display_server" = x11 ]; then
   start_xvfb

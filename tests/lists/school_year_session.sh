@@ -19,7 +19,7 @@ test_name="school-year list session test"
 need_tools Xvfb xdotool python3
 
 mapfile -t data < <(program_data "$bin")
-start_program_scratch "$bin" "${program_files[@]}" "${data[@]}"
+start_program_scratch "$bin" x11 "${program_files[@]}" "${data[@]}"
 start_xvfb
 in_session=("${as_user[@]}" "${session[@]}" "${desktop[@]}")
 

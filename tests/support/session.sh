@@ -32,7 +32,12 @@ run_as_session_user() {
 # program built with the sanitizers needs their settings, and the leak check
 # its suppressions in a folder the session's user can read: sets
 # `sanitizer_env` (to go after env -i) from this environment, copying the
-# suppressions into $1. Empty for an ordinary build's run.
+# suppressions into $1. Empty for an ordinary build's run. With $2 "wayland",
+# the leak check unwinds every allocation fully: Qt's Wayland client
+# allocates through libwayland-client, which has no frame pointers, and the
+# fast unwinder then loses the library's name, so that the suppression of its
+# allocations misses them (an ordinary run, or a full unwind, shows them as
+# libwayland-client's and libQt6WaylandClient's).
 carry_sanitizer_settings() {
   sanitizer_env=()
   local dir="$1" name value file
@@ -44,6 +49,7 @@ carry_sanitizer_settings() {
       cp "$file" "$dir/lsan-suppressions.txt"
       value="${value/suppressions=$file/suppressions=$dir/lsan-suppressions.txt}"
     fi
+    [ "$name" = LSAN_OPTIONS ] && [ "${2:-}" = wayland ] && value="$value:fast_unwind_on_malloc=0"
     sanitizer_env+=("$name=$value")
   done
 }
@@ -60,11 +66,12 @@ within() {
 
 # A scratch folder for a session of the program (`scratch`, with runtime/ and
 # bin/), removed at the end with every process put in `pids`; then the
-# program and the data named ($@, from BIN_DIR $1) copied into its bin/,
-# given to the session's user, and `session` the clean environment the
-# session's programs start with.
+# program and the data named (the arguments after BIN_DIR and the display
+# server, x11 or wayland) copied from BIN_DIR into its bin/, given to the
+# session's user, and `session` the clean environment the session's
+# programs start with.
 start_program_scratch() {
-  local from="$1"; shift
+  local from="$1" server="$2"; shift 2
   scratch="$(mktemp -d)"
   pids=()
   trap end_program_scratch EXIT
@@ -73,7 +80,7 @@ start_program_scratch() {
   chmod 700 "$scratch/runtime"
   local name
   for name in "$@"; do cp -r "$from/$name" "$scratch/bin/"; done
-  carry_sanitizer_settings "$scratch/bin"
+  carry_sanitizer_settings "$scratch/bin" "$server"
   run_as_session_user "$scratch/runtime" "$scratch/bin"
   session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "${sanitizer_env[@]}")
 }
