@@ -23,7 +23,9 @@
 // lengthens the half-life h, and the more so the further the memory had
 // faded when it was asked (h *= 1 + G (1 - p) + g): Pimsleur's and
 // Wozniak's expanding intervals, and the spacing effect they rest on (a word
-// asked again while it is still fresh gains little). A wrong answer shows
+// asked again while it is still fresh gains little), as in the
+// two-component model of Wozniak, Gorzelanczyk & Murakowski (1995), where
+// a memory's stability grows the more, the lower its retrievability was. A wrong answer shows
 // the word: it is seen afresh, its half-life halved (never below the
 // learner's first one). Learners differ in their first half-life.
 //
@@ -326,8 +328,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_learning-XXXXXX")
                                                                    : QDir::tempPath() + QStringLiteral("/bench_learning-XXXXXX"));
     const std::vector<std::u32string> words = listOfWords();
-    std::printf("%d learners, %d days, %.0f minutes a day, %d words; memory: half-life regression "
-                "(Settles & Meeder 2016) with expanding half-lives\n",
+    std::printf("%d learners, %d days, %.0f minutes a day, %d words; memory: p = 2^(-t/h) (Settles & Meeder "
+                "2016), h lengthened at each right answer by how far it had faded (Wozniak)\n",
                 learners, days, kMinutesADay, kWords);
     std::printf("%-8s %12s %8s %8s %16s %12s\n", "schedule", "words (mean)", "lowest", "highest", "questions a day",
                 "words asked");
