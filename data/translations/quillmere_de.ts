@@ -812,6 +812,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <translation>„%1“ gibt es schon. Willst du es ersetzen?</translation>
     </message>
     <message>
+        <source>The progress was saved in &quot;%1&quot;.</source>
+        <translation>Der Fortschritt wurde in „%1“ gespeichert.</translation>
+    </message>
+    <message>
         <source>The progress could not be saved as &quot;%1&quot;: %2</source>
         <translation>Der Fortschritt konnte nicht als „%1“ gespeichert werden: %2</translation>
     </message>
