@@ -103,6 +103,7 @@ void QuestionPanel::createWholeWordPanel()
         tellRecordMessages();
         m_label14->setText(QString::number(m_quiz.nummissed));
         nameCounters();
+        emit answerShown();
     });
     connect(m_wholeWordPanel, &WholeWordPanel::tryAnother, this, [this] { Command3_Click(); });
     // After the whole-word panel's own, as they always have been.
@@ -296,6 +297,7 @@ void QuestionPanel::Command1_Click()
         m_command3->setFocus();
         m_command1->hide();
         m_text1->setEnabled(false);
+        emit answerShown();
         break;
     }
     case Answer::FirstWrong:

@@ -104,6 +104,8 @@ signals:
     void questionShown();
     // The answer was right: the design follows.
     void answeredRight();
+    // A second wrong answer: the answer shows, with "Try another".
+    void answerShown();
     // A control changed its size: the window lays the question out again.
     void layoutChanged();
     // "Try another": the next question is wanted.
