@@ -14,6 +14,7 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -387,7 +388,29 @@ Form2 *Program::showIntro()
     // and a message about the list comes over it.
     if (!m_quiz.startingListRead)
         afterFirstPaint(m_intro, [this] { ensureWordList(); });
+    if (!m_toldWhatIsNotKept) {
+        m_toldWhatIsNotKept = true;
+        afterFirstPaint(m_intro, [this] { tellWhatIsNotKept(); });
+    }
     return m_intro;
+}
+
+void Program::tellWhatIsNotKept()
+{
+    const auto inFront = [this]() -> QWidget * {
+        if (QWidget *active = QApplication::activeWindow())
+            return active;
+        return m_intro ? static_cast<QWidget *>(m_intro) : m_main.get();
+    };
+    if (!m_services.keepsBetweenRuns) {
+        m_services.dialogs.msgBox(
+            inFront(), QCoreApplication::translate("Program",
+                                                   "Quillmere cannot keep your settings or the answers after it ends: "
+                                                   "there is no home folder (HOME is not set). Everything works, and "
+                                                   "is kept until Quillmere ends."));
+        return;
+    }
+    settings().whenTroubled([this, inFront](const QString &text) { m_services.dialogs.msgBox(inFront(), text); });
 }
 
 void Program::ensureWordList()
@@ -493,6 +516,26 @@ QScreen *Program::homeScreen() const
     if (m_intro && m_intro->screen())
         return m_intro->screen();
     return QGuiApplication::primaryScreen();
+}
+
+void Program::comeToFront()
+{
+    QWidget *inUse = nullptr;
+    if (m_main && m_main->isVisible())
+        inUse = m_main.get();
+    else if (m_intro && m_intro->isVisible())
+        inUse = m_intro;
+    else
+        inUse = showIntro();
+    // What stands over it (Options, a message the person has yet to
+    // answer) comes with it, on top.
+    for (QWidget *w : {inUse, static_cast<QWidget *>(m_options), QApplication::activeModalWidget()}) {
+        if (!w || !w->isVisible())
+            continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void Program::showMainScreen()

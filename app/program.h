@@ -73,6 +73,10 @@ public:
     // here, so it is read once, when first needed.
     void ensureWordList();
 
+    // Another start of the program in this session: the window in use (the
+    // main screen, else the introduction screen) comes to the front.
+    void comeToFront();
+
     // Shows the introduction screen, making it afresh when it was closed.
     Form2 *showIntro();
     Form2 *intro() const;
@@ -112,6 +116,10 @@ public:
     QScreen *homeScreen() const;
 
 private:
+    // Tells once, over the introduction screen, what keeps the settings or
+    // the answers from being kept after the program ends; and later, when
+    // the settings cannot be written, over the window in front.
+    void tellWhatIsNotKept();
     void hideIntro();
     // "Another list...": the file dialog, in the folder used last.
     void chooseWordListFile();
@@ -145,4 +153,5 @@ private:
     std::unique_ptr<Form1> m_main;
     std::unique_ptr<ScreenSaverWindow> m_saver;
     StartUpFacts m_facts;
+    bool m_toldWhatIsNotKept = false;
 };
