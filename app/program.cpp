@@ -548,7 +548,7 @@ void Program::chooseWordListFile()
 {
     FileDialogRequest request;
     request.title = QCoreApplication::translate("Program", "Choose a word list");
-    request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
+    request.filter = QCoreApplication::translate("Program", "Word lists (*.txt *.kvtml)|*.txt;*.kvtml");
     request.initDir = dialogFolder(settings()) + QLatin1Char('/');
     m_services.dialogs.chooseToOpen(m_intro, request, [this](const QString &path) {
         rememberDialogFolder(settings(), path);

@@ -630,8 +630,8 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <translation>Wähle eine Wortliste</translation>
     </message>
     <message>
-        <source>Text files (*.txt)|*.txt</source>
-        <translation>Textdateien (*.txt)|*.txt</translation>
+        <source>Word lists (*.txt *.kvtml)|*.txt;*.kvtml</source>
+        <translation>Wortlisten (*.txt *.kvtml)|*.txt;*.kvtml</translation>
     </message>
     <message>
         <source>Parent&apos;s lock</source>
@@ -876,6 +876,10 @@ falsch</translation>
     <message>
         <source>it is not a text file Quillmere can read (it is UTF-16 text: save it as UTF-8)</source>
         <translation>Quillmere kann diese Textdatei nicht lesen (sie ist in UTF-16: speichere sie als UTF-8)</translation>
+    </message>
+    <message>
+        <source>it is not a KVTML word list Quillmere can read (it is damaged, too big or not a word list)</source>
+        <translation>das ist keine KVTML-Wortliste, die Quillmere lesen kann (sie ist beschädigt, zu groß oder keine Wortliste)</translation>
     </message>
     <message>
         <source>it could not be found</source>

@@ -229,7 +229,7 @@ TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)
     f.close();
     dialogs.paths.push_back(path);
     program->showIntro()->Command3->click();
-    EXPECT_EQ(dialogs.requests.at(0).filter, "Text files (*.txt)|*.txt");
+    EXPECT_EQ(dialogs.requests.at(0).filter, "Word lists (*.txt *.kvtml)|*.txt;*.kvtml");
     EXPECT_EQ(dialogs.requests.at(0).title, "Choose a word list");
     EXPECT_EQ(program->quiz().numofwords, 4);
     EXPECT_FALSE(program->quiz().introdismissed);

@@ -321,3 +321,27 @@ TEST_F(WordListChoiceTest, InstalledTheSchoolYearListsComeFromTheSharedData)
     EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 5-6.txt"));
     EXPECT_TRUE(wordsInMemory().contains("yacht"));
 }
+
+// KHangMan's and Parley's lists are chosen as any list is; one that cannot
+// be read as such is refused by name.
+TEST_F(WordListChoiceTest, AKvtmlListIsTakenWithItsSentencesAndAHostileOneRefusedByName)
+{
+    choose(write("animals.kvtml", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers><identifier id=\"0\">"
+                                  "<locale>en</locale></identifier></identifiers><entries>"
+                                  "<entry id=\"0\"><translation id=\"0\"><text>bear</text>"
+                                  "<comment>The bear sleeps all winter.</comment></translation></entry>"
+                                  "<entry id=\"1\"><translation id=\"0\"><text>hare</text></translation></entry>"
+                                  "<entry id=\"2\"><translation id=\"0\"><text>boar</text></translation></entry>"
+                                  "</entries></kvtml>\n"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(wordsInMemory(), QStringList({"bear", "hare", "boar"}));
+    EXPECT_EQ(program->quiz().sentences.sentenceFor("bear"), "The bear sleeps all winter.");
+    EXPECT_TRUE(dialogs.requests.back().filter.contains("*.kvtml"));
+
+    choose(write("good.txt", kGoodList));
+    ASSERT_NO_FATAL_FAILURE(expectRefused(
+        "bomb.kvtml", "<!DOCTYPE kvtml [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><kvtml><e><o>&b;</o></e></kvtml>",
+        "is not a KVTML word list"));
+    ASSERT_NO_FATAL_FAILURE(expectRefused("page.txt", "<?xml version=\"1.0\"?><html>cat cap can tan</html>",
+                                          "is not a KVTML word list"));
+}
