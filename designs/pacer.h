@@ -168,12 +168,15 @@ public:
     // can tell its processor time). The display server's work and the
     // wake-ups come on top of it, so the share is kept well below what a
     // design may cost in all, yet a design without a delay still fills the
-    // screen in seconds.
-    static constexpr double kDrawingShare = 0.03;
+    // screen in seconds. A pass costs less than it did when this was 3 %
+    // (about 1.7 times less for the middle of such designs), and the share
+    // is as much smaller: the designs draw the same passes a second for less.
+    static constexpr double kDrawingShare = 0.018;
     static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
     // Of each frame, at most, for a design drawn with a delay: its pace is
-    // the delay's, and only the heaviest of them need holding back.
-    static constexpr double kPacedShare = 0.08;
+    // the delay's, and only the heaviest of them need holding back (8 %
+    // before passes cost less; smaller by as much).
+    static constexpr double kPacedShare = 0.05;
     // The share the running design draws for.
     double drawingShare() const { return m_drawingShare; }
 
