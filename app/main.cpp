@@ -13,7 +13,6 @@
 #include "platform/screen_awake.h"
 #include "platform/session_bus.h"
 #include "platform/wake_ups.h"
-#include "platform/x11_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,10 +83,6 @@ int main(int argc, char **argv)
     // the session bus, before the first window is shown: where there is no
     // bus and none can be started, it is known at once, without a fork.
     skipSessionBusSearchInVain();
-    // A question waits with its cursor blinking; a screen saver only draws,
-    // and its pixels cost the X server least through shared memory.
-    if (!options.screenSaver)
-        sendWindowPixelsInRequests();
     qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);

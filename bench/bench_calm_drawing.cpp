@@ -19,9 +19,7 @@
 // figure is that server's alone. Pixels changed are counted by comparing the
 // window's backing image once a second with the one before: a pixel drawn
 // over twice in that second counts once. The processor time of that
-// comparison is left out of the program's figure. The window sends its pixels
-// to the server as the program's main screen does; with QUILLMERE_SHARED_PIXELS
-// set, through shared memory instead, as the screen saver's do.
+// comparison is left out of the program's figure.
 
 #include "app/form1.h"
 #include "app/form2.h"
@@ -175,7 +173,6 @@ int main(int argc, char **argv)
     setenv("DISPLAY", server.display.c_str(), 1);
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("WAYLAND_DISPLAY");
-    sendPixelsAsTheMainScreenDoes();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 

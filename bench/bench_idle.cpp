@@ -116,7 +116,6 @@ Span measure(double after, double seconds, const std::function<void()> &start, c
 int main(int argc, char **argv)
 {
     useOffscreenUnlessADisplayIsNamed();
-    sendPixelsAsTheMainScreenDoes();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10;

@@ -8,7 +8,6 @@
 #include "platform/core/random.h"
 #include "platform/services.h"
 #include "platform/wake_ups.h"
-#include "platform/x11_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,16 +29,6 @@ inline void useOffscreenUnlessADisplayIsNamed()
 {
     if (!std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
-
-// The main screen's pixels go to the X server as the program sends them
-// (sendWindowPixelsInRequests); with QUILLMERE_SHARED_PIXELS set, through
-// shared memory, as the screen saver's do (and as every window's did before).
-// Call before the application is made.
-inline void sendPixelsAsTheMainScreenDoes()
-{
-    if (!std::getenv("QUILLMERE_SHARED_PIXELS"))
-        sendWindowPixelsInRequests();
 }
 
 // Processor time of the whole process, in seconds.

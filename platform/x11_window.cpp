@@ -17,12 +17,6 @@ xcb_connection_t *x11Connection()
 }
 } // namespace
 
-void sendWindowPixelsInRequests()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 std::optional<QSize> x11WindowSize(unsigned long windowId)
 {
     xcb_connection_t *connection = x11Connection();
