@@ -12,6 +12,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/screen_awake.h"
 #include "platform/session_bus.h"
+#include "platform/single_instance.h"
 #include "platform/wake_ups.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -79,6 +81,15 @@ int main(int argc, char **argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    // One program, one window: started while it runs in this session, the
+    // program brings the running one to the front and ends, before it
+    // connects to the display. The screen savers run alongside.
+    std::unique_ptr<SingleInstance> oneWindow;
+    if (options.windowId == 0 && !options.screenSaver) {
+        oneWindow = std::make_unique<SingleInstance>(SingleInstance::sessionFromEnvironment());
+        if (oneWindow->role() == SingleInstance::Role::Asked)
+            return 0;
+    }
     // The first control given its text connects Qt's accessibility bridge to
     // the session bus, before the first window is shown: where there is no
     // bus and none can be started, it is known at once, without a fork.
@@ -128,6 +139,9 @@ int main(int argc, char **argv)
     const std::string home = dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!home.empty())
         services.recordFolder = QString::fromStdString(home) + QStringLiteral("/quillmere/records");
+    // Without a home folder nothing can be kept between runs, and nothing
+    // is written at the root of the file system instead.
+    services.keepsBetweenRuns = !home.empty() && !Settings::defaultPath().isEmpty();
     DbusScreenAwake screenAwake;
     services.screenAwake = &screenAwake;
     Program program(services);
@@ -140,6 +154,11 @@ int main(int argc, char **argv)
         program.startScreenSaver();
     } else {
         program.showIntro();
+        QObject::connect(oneWindow.get(), &SingleInstance::frontRequested, [&program] { program.comeToFront(); });
+        oneWindow->listen();
     }
-    return app.exec();
+    const int status = app.exec();
+    // Its socket goes while the toolkit still runs.
+    oneWindow.reset();
+    return status;
 }

@@ -83,6 +83,10 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     auto *questionGroup = new QWidget(this);
     questionGroup->setObjectName(QStringLiteral("questionGroup"));
     questionGroup->setAccessibleName(questionLabel->text());
+    // A screen reader names a radio button's group only from a label of its
+    // own or a group box's title: each choice says its question itself.
+    for (QRadioButton *choice : {missingLetterButton, wholeWordButton})
+        choice->setAccessibleName(questionLabel->text() + u' ' + choice->text());
     auto *question = new QHBoxLayout(questionGroup);
     question->setContentsMargins(0, 0, 0, 0);
     question->addWidget(questionLabel);
@@ -99,6 +103,19 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     interface->addWidget(interfaceLabel);
     interface->addWidget(interfaceBox, 1);
     all->addLayout(interface);
+    // The colours: as the windows were designed, or white on black.
+    auto *coloursLabel = new QLabel(tr("Colours:"), this);
+    coloursBox = new QComboBox(this);
+    coloursBox->setObjectName(QStringLiteral("coloursBox"));
+    coloursBox->addItem(tr("as designed"));
+    coloursBox->addItem(tr("high contrast"));
+    coloursBox->setCurrentIndex(m_settings.highContrast() ? 1 : 0);
+    coloursLabel->setBuddy(coloursBox);
+    auto *colours = new QHBoxLayout;
+    colours->addWidget(coloursLabel);
+    colours->addWidget(coloursBox);
+    colours->addStretch(1);
+    all->addLayout(colours);
     all->addStretch(1);
     all->addLayout(footButtons);
 
@@ -113,6 +130,10 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     connect(interfaceBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_settings.setInterfaceLanguage(interfaceBox->itemData(index).toString()); });
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
+    connect(coloursBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        m_settings.setHighContrast(index == 1);
+        emit highContrastChanged(index == 1);
+    });
     connect(childrenButton, &QPushButton::clicked, this, &OptionsWindow::childrenRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });

@@ -2,6 +2,7 @@
 
 #include "app/children.h"
 #include "app/children_window.h"
+#include "app/colour_scheme.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/options_window.h"
@@ -14,6 +15,7 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -80,6 +82,7 @@ void Program::takeChildsChoices()
     m_quiz.review.folder = m_services.recordFolder;
     m_quiz.review.child = id;
     m_quiz.review.enabled = settings().bringBackMissed();
+    m_colours = std::make_unique<ColourScheme>(settings().highContrast());
 }
 
 QString Program::recordFolderOf(const QString &childId) const
@@ -148,15 +151,17 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
+        QObject::connect(m_options, &OptionsWindow::highContrastChanged,
+                         [this](bool on) { m_colours->setHighContrast(on); });
         QObject::connect(m_options, &OptionsWindow::childrenRequested,
                          [this] { askParentThen(m_options, [this] { showChildren(m_options); }); });
         // Esc closes it, as it closes any dialog.
         m_options->installEventFilter(new EscapeCloses(m_options));
         // One size, whatever the voices found: buttons stay where a click expects them.
-        // Eighteen lines: room for each row at its own height, the reason
+        // Twenty lines: room for each row at its own height, the reason
         // nothing can be heard among them.
         const QFontMetrics metrics(m_options->font());
-        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 18);
+        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 20);
     }
     placeBeside(m_options, parent);
     m_options->show();
@@ -387,7 +392,29 @@ Form2 *Program::showIntro()
     // and a message about the list comes over it.
     if (!m_quiz.startingListRead)
         afterFirstPaint(m_intro, [this] { ensureWordList(); });
+    if (!m_toldWhatIsNotKept) {
+        m_toldWhatIsNotKept = true;
+        afterFirstPaint(m_intro, [this] { tellWhatIsNotKept(); });
+    }
     return m_intro;
+}
+
+void Program::tellWhatIsNotKept()
+{
+    const auto inFront = [this]() -> QWidget * {
+        if (QWidget *active = QApplication::activeWindow())
+            return active;
+        return m_intro ? static_cast<QWidget *>(m_intro) : m_main.get();
+    };
+    if (!m_services.keepsBetweenRuns) {
+        m_services.dialogs.msgBox(
+            inFront(), QCoreApplication::translate("Program",
+                                                   "Quillmere cannot keep your settings or the answers after it ends: "
+                                                   "there is no home folder (HOME is not set). Everything works, and "
+                                                   "is kept until Quillmere ends."));
+        return;
+    }
+    settings().whenTroubled([this, inFront](const QString &text) { m_services.dialogs.msgBox(inFront(), text); });
 }
 
 void Program::ensureWordList()
@@ -493,6 +520,26 @@ QScreen *Program::homeScreen() const
     if (m_intro && m_intro->screen())
         return m_intro->screen();
     return QGuiApplication::primaryScreen();
+}
+
+void Program::comeToFront()
+{
+    QWidget *inUse = nullptr;
+    if (m_main && m_main->isVisible())
+        inUse = m_main.get();
+    else if (m_intro && m_intro->isVisible())
+        inUse = m_intro;
+    else
+        inUse = showIntro();
+    // What stands over it (Options, a message the person has yet to
+    // answer) comes with it, on top.
+    for (QWidget *w : {inUse, static_cast<QWidget *>(m_options), QApplication::activeModalWidget()}) {
+        if (!w || !w->isVisible())
+            continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void Program::showMainScreen()

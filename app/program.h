@@ -11,6 +11,7 @@
 
 class Children;
 class ChildrenWindow;
+class ColourScheme;
 class Form1;
 class Form2;
 class ParentLock;
@@ -41,6 +42,8 @@ public:
     // "Options...": the Options window (made on first use) in front.
     OptionsWindow *showOptions(QWidget *parent);
     OptionsWindow *options() const;
+    // The colours of every window, as chosen in Options.
+    ColourScheme &colours() { return *m_colours; }
     // "Progress..." in the Options window: how the list in use is going.
     ProgressWindow *showProgress(QWidget *parent);
     ProgressWindow *progress() const;
@@ -72,6 +75,10 @@ public:
     // "Hear a sample", the introduction screen's line, the quiz) asks for it
     // here, so it is read once, when first needed.
     void ensureWordList();
+
+    // Another start of the program in this session: the window in use (the
+    // main screen, else the introduction screen) comes to the front.
+    void comeToFront();
 
     // Shows the introduction screen, making it afresh when it was closed.
     Form2 *showIntro();
@@ -112,6 +119,10 @@ public:
     QScreen *homeScreen() const;
 
 private:
+    // Tells once, over the introduction screen, what keeps the settings or
+    // the answers from being kept after the program ends; and later, when
+    // the settings cannot be written, over the window in front.
+    void tellWhatIsNotKept();
     void hideIntro();
     // "Another list...": the file dialog, in the folder used last.
     void chooseWordListFile();
@@ -142,7 +153,9 @@ private:
     bool m_parentPassed = false;
     SilentSpeaker m_silent{QStringLiteral("Speech is not available in this program.")};
     Settings m_runSettings;
+    std::unique_ptr<ColourScheme> m_colours; // before the windows, which it colours
     std::unique_ptr<Form1> m_main;
     std::unique_ptr<ScreenSaverWindow> m_saver;
     StartUpFacts m_facts;
+    bool m_toldWhatIsNotKept = false;
 };

@@ -76,7 +76,6 @@ std::vector<DesignState> designsOf(const Family &family)
         chooseRandomDesign(ctx);
         const bool tiled = state.tilestyle > Variant(0.0);
         if (tiled == wantTiled && family.holds(state)) {
-            state.AssignPArray();
             out.push_back(state);
         }
     }

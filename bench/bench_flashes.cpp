@@ -478,7 +478,6 @@ int main(int argc, char **argv)
         std::vector<DesignState> series;
         for (int k = 0; k <= last; ++k) {
             chooseRandomDesign(ctx);
-            state.AssignPArray();
             series.push_back(state);
         }
         if (sample.empty()) {

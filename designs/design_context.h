@@ -8,8 +8,8 @@
 
 class Random;
 
-// Values that live for one renderer call (locals of dographics, all 0 when a
-// call begins), shared by the step body's parts.
+// Values that live for one drawing (the renderer's locals, all 0 when a
+// drawing begins), shared by the step body's parts.
 struct RendererLocals
 {
     double colorshift = 0;    // accumulated colour drift; 0 at every design start

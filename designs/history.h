@@ -24,8 +24,8 @@ public:
     Variant designNumber;    // -1 from start-up until the first record
     Variant MaxDesignsSaved; // 7 from start-up
 
-    // Remembers the design being prepared in the next slot. P(16)..P(53)
-    // must already match the named parameters (AssignPArray).
+    // Remembers the design being prepared in the next slot: P(0)..P(69) of
+    // its parameter vector (AssignPArray).
     void record(DesignState &s);
 
     // The first half of stepping back: moves designNumber one slot back

@@ -24,9 +24,9 @@ struct RendererHost
     // Once per drawing, before its first design: hide every control of the
     // main window and select the invisible pointer.
     std::function<void()> onEntry;
-    // A new design is to be remembered: P(16)..P(53) already match the named
-    // parameters (AssignPArray has run); copy P(0)..P(69) into the next
-    // history row. Not called for the speed test or for a recalled design.
+    // A new design is to be remembered: copy P(0)..P(69) of its parameter
+    // vector (AssignPArray) into the next history row. Not called for the
+    // speed test or for a recalled design.
     std::function<void()> onRecord;
     // The start-up speed test has finished: back to the default pointer.
     std::function<void()> onTestFinished;

@@ -119,14 +119,14 @@ void Pacer::yield(FixedYield where)
     check();
 }
 
-void Pacer::waitForEvents()
+void Pacer::waitWhilePaused()
 {
     m_wakeAfter = std::numeric_limits<double>::infinity();
     ++m_suspensions;
     Fiber::suspend();
 }
 
-void Pacer::waitAtMost(double seconds)
+void Pacer::suspendFor(double seconds)
 {
     m_wakeAfter = seconds;
     ++m_suspensions;
@@ -286,7 +286,7 @@ void Pacer::sleepFor(double seconds)
             m_paceDebt = 0;
             break;
         }
-        waitAtMost(left);
+        suspendFor(left);
     }
     const double woke = m_clock.now();
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
@@ -351,7 +351,7 @@ void Pacer::sleepUntil(double time, bool leaveWhenStopped)
     while (time - now > kNothingLeft) {
         if (leaveWhenStopped && m_ctx.stopped())
             break;
-        waitAtMost(time - now);
+        suspendFor(time - now);
         now = m_clock.now();
     }
     m_secondsHeldBack += now - start;

@@ -121,7 +121,7 @@ public:
     void yield(FixedYield where);
     // The wait of a paused design: until the host wakes it (setPaused), without
     // keeping the processor busy.
-    void waitForEvents();
+    void waitWhilePaused();
     // Sleeps until the window may be cleared to `colour` without completing
     // a flash (two design changes in quick succession).
     void holdBackClear(Rgb colour);
@@ -245,8 +245,9 @@ private:
     // processor time then: `work`).
     double drawnSinceAwake(double now, double work) const;
     void sleepFor(double seconds);
-    // Sleeps until an event arrives or `seconds` have passed.
-    void waitAtMost(double seconds);
+    // Hands the drawing back to the host for at most `seconds` (an event may
+    // bring it back sooner).
+    void suspendFor(double seconds);
     // The design slept from `start` (the host's processor time then:
     // `workBefore`) until `woke`; with `newFrame`, the budget's frame begins
     // anew then.

@@ -188,11 +188,8 @@ void prepareDesign(DesignContext &ctx)
         L.teststarttime = ctx.clock.now();
         L.testworkstart = ctx.clock.workSeconds();
     } else {
-        if (!request.BackingUp) {
-            s.AssignPArray();
-            if (ctx.host.onRecord)
-                ctx.host.onRecord();
-        }
+        if (!request.BackingUp && ctx.host.onRecord)
+            ctx.host.onRecord();
         request.BackingUp = false;
     }
 

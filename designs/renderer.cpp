@@ -151,7 +151,7 @@ void Renderer::runSteps()
             m_ctx.doingdesign = false; // the step still counts and runs to its first check
         s.IterationCounter += 1;
         while (m_ctx.paused)
-            m_ctx.pacer.waitForEvents();
+            m_ctx.pacer.waitWhilePaused();
         // Stopped by the speed test's clock or during the pause: draw no more.
         if (m_ctx.stopped())
             break;

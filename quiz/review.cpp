@@ -40,7 +40,7 @@ void Review::readRecord()
             tell(device.message);
             m_writer.setFile(data, child, device.id);
         }
-        JournalRead read = readJournals(data, child);
+        JournalRead read = readJournals(data, child, m_writer.fileName());
         if (!read.anyJournal && read.problems.isEmpty()) {
             // The first time: the records kept before the journal become the
             // child's history, in the journal made with them (at once, so that
@@ -49,7 +49,7 @@ void Review::readRecord()
                 child == QLatin1String(kFirstChild) ? carriedRecords(folder, now()) : CarriedRecords();
             const int made = m_writer.create(carried.lines);
             if (made == 0 || made == EEXIST)
-                read = readJournals(data, child);
+                read = readJournals(data, child, m_writer.fileName());
             else
                 readJournalText(journalHeading() + carried.lines, read); // the next start tries again
         }
@@ -260,12 +260,7 @@ void Review::answered(AnswerKind kind)
     m_currentAnswered = true;
     m_lastAnswered = m_current;
     const QDateTime at = now();
-    JournalEntry e;
-    e.kind = JournalKind::Answer;
-    e.when = at.toUTC();
-    e.day = at.date();
-    e.listPath = m_listPath;
-    e.listName = QFileInfo(m_listPath).fileName();
+    JournalEntry e = entryNow(JournalKind::Answer, at);
     e.word = m_current;
     e.question = m_question;
     e.position = m_position;
@@ -312,16 +307,20 @@ void Review::writeHeld()
     m_failureTold = true;
 }
 
-void Review::startAgain()
+JournalEntry Review::entryNow(JournalKind kind, const QDateTime &at) const
 {
-    const QDateTime at = now();
     JournalEntry e;
-    e.kind = JournalKind::Restart;
+    e.kind = kind;
     e.when = at.toUTC();
     e.day = at.date();
     e.listPath = m_listPath;
     e.listName = QFileInfo(m_listPath).fileName();
-    append(e);
+    return e;
+}
+
+void Review::startAgain()
+{
+    append(entryNow(JournalKind::Restart, now()));
     m_pending.clear();
     m_firstBox.clear();
     m_dueHigher.clear();

@@ -521,6 +521,18 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
 <context>
     <name>OptionsWindow</name>
     <message>
+        <source>Colours:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>as designed</source>
+        <translation>wie entworfen</translation>
+    </message>
+    <message>
+        <source>high contrast</source>
+        <translation>hoher Kontrast</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Optionen</translation>
     </message>
@@ -669,6 +681,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>%1&apos;s answers could not be put aside: they stay in &quot;%2&quot;.</source>
         <translation>Die Antworten von %1 konnten nicht beiseitegelegt werden: Sie bleiben in „%2“.</translation>
     </message>
+    <message>
+        <source>Quillmere cannot keep your settings or the answers after it ends: there is no home folder (HOME is not set). Everything works, and is kept until Quillmere ends.</source>
+        <translation>Quillmere kann deine Einstellungen und die Antworten nicht über das Ende hinaus behalten: Es gibt keinen persönlichen Ordner (HOME ist nicht gesetzt). Alles funktioniert und bleibt erhalten, bis Quillmere endet.</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -794,6 +810,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>&quot;%1&quot; already exists. Replace it?</source>
         <translation>„%1“ gibt es schon. Willst du es ersetzen?</translation>
+    </message>
+    <message>
+        <source>The progress was saved in &quot;%1&quot;.</source>
+        <translation>Der Fortschritt wurde in „%1“ gespeichert.</translation>
     </message>
     <message>
         <source>The progress could not be saved as &quot;%1&quot;: %2</source>
@@ -988,6 +1008,17 @@ falsch</translation>
     <message>
         <source>Designs are being watched</source>
         <translation>Bilder werden angeschaut</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>it is far too long to be a settings file</source>
+        <translation>sie ist viel zu lang für eine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>Quillmere cannot keep your settings in %1: %2. Your choices are kept until Quillmere ends.</source>
+        <translation>Quillmere kann deine Einstellungen nicht in %1 speichern: %2. Deine Auswahl bleibt erhalten, bis Quillmere endet.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QAbstractButton>
+#include <QApplication>
 #include <cstdint>
 #include <random>
 
@@ -86,7 +89,7 @@ TEST_F(KeyCommandsTest, EscEndsTheProgramOnAQuestionInADesignWithThePanelOpenAnd
 
     at(0.3, [&] { key('s'); });
     at(0.4, [&] {
-        ASSERT_TRUE(f->savePanel().processingkey);
+        ASSERT_TRUE(f->state().processingkey());
         typeKey(f, Qt::Key_Escape, "\x1b");
         EXPECT_EQ(ender.count, 2);
         f->savePanel().Command9()->click();
@@ -217,13 +220,13 @@ TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycleAndCAndQS
         EXPECT_FALSE(f->designView().noticeMark()->isVisible());
     });
     at(0.4, [&] {
-        EXPECT_FALSE(f->modes().screensavermode);
+        EXPECT_FALSE(f->state().screensavermode());
         key('c');
         EXPECT_TRUE(f->designView().noticeMark()->isVisible());
         EXPECT_EQ(f->designView().noticeMark()->text(), "Designs follow one another");
         key('q');
         EXPECT_EQ(f->designView().noticeMark()->text(), "Screen saver");
-        EXPECT_TRUE(f->modes().screensavermode);
+        EXPECT_TRUE(f->state().screensavermode());
         EXPECT_EQ(f->designView().timeperdesign(), 90);
         EXPECT_EQ(ender.count, 0);
         f->designView().setAutocycle(false);
@@ -248,7 +251,19 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
         {"S, which pauses first", [] {}, 's', false},
         {"L, which pauses first", [] {}, 'L', false},
     };
+    bool first = true;
     for (const Case &c : cases) {
+        // Screen-saver mode lasts until the program ends: each case runs a
+        // program of its own.
+        if (!first) {
+            program.reset();
+            ender.count = 0;
+            program = std::make_unique<Program>(services, false);
+            program->showIntro()->Command1->click();
+            f = program->existingMainScreen();
+            ASSERT_TRUE(f);
+        }
+        first = false;
         int endsBefore = 0;
         script.clear();
         at(0.3, [&] {
@@ -262,12 +277,11 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
             endsBefore = ender.count;
             mouse();
             EXPECT_GT(ender.count, endsBefore) << c.what;
-            if (f->savePanel().processingkey)
+            if (f->state().processingkey())
                 f->savePanel().Command9()->click();
             f->designView().renderer().setPaused(false);
             f->designView().setAutocycle(false);
             f->designView().endDesign();
-            f->modes().screensavermode = false;
             f->designView().setTimePerDesign(180);
         });
         justDoTheNextDesign();
@@ -379,13 +393,13 @@ TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDurin
 {
     at(0.5, [&] { key('*'); });
     at(0.6, [&] {
-        EXPECT_FALSE(f->modes().bypassSpelling);
+        EXPECT_FALSE(f->state().bypassSpelling());
         endByMouse();
     });
     answerRight();
     ASSERT_TRUE(f->questionPanel().Text1()->isVisible());
     key('*');
-    EXPECT_TRUE(f->modes().bypassSpelling);
+    EXPECT_TRUE(f->state().bypassSpelling());
     EXPECT_FALSE(program->quiz().awaitinganswer);
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
     EXPECT_TRUE(buttonNamed(f, "Command6")->hasFocus() || f->focusWidget() == buttonNamed(f, "Command6"));
@@ -402,7 +416,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
     yieldAdvance = 0.0005; // short passes, so that "-" has a step to make
     at(0.5, [&] {
         key('s');
-        EXPECT_TRUE(f->savePanel().processingkey);
+        EXPECT_TRUE(f->state().processingkey());
         EXPECT_TRUE(f->designView().paused());
         EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
         for (QWidget *w : std::initializer_list<QWidget *>{
@@ -435,7 +449,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_TRUE(f->savePanel().Command5()->isVisible());
         EXPECT_FALSE(f->savePanel().Command4()->isVisible());
         f->savePanel().Command9()->click();
-        EXPECT_FALSE(f->modes().bypassSpelling) << "a cancelled load leaves the spelling on";
+        EXPECT_FALSE(f->state().bypassSpelling()) << "a cancelled load leaves the spelling on";
     });
     at(0.7, [&] { endByMouse(); });
     answerRight();
@@ -527,6 +541,80 @@ TEST_F(KeyCommandsTest, LeftAndSpaceInDesignOnlyModeNeverLeaveTheMainScreen)
     EXPECT_FALSE(intro()->isVisible());
 }
 
+// Space and Enter during a design are the design's: they end it (or, in
+// auto-cycle, skip to the next) and never press a button, neither one that
+// holds the focus during the design nor the one the design's end brings back
+// with the focus. Each key goes, as a display delivers it, to what has the
+// focus at that moment: the press, then the release.
+TEST_F(KeyCommandsTest, SpaceAndEnterDuringADesignNeverPressAButton)
+{
+    enum class Start { Answer, DesignOnly };
+    enum class Focus { Window, Quit, DesignButton };
+    const struct
+    {
+        const char *what;
+        Start start;
+        Focus focus; // what holds the focus when the key comes
+        Qt::Key key;
+        const char *text;
+    } cases[] = {
+        {"Space in a reward's design", Start::Answer, Focus::Window, Qt::Key_Space, " "},
+        {"Enter in a reward's design", Start::Answer, Focus::Window, Qt::Key_Return, "\r"},
+        {"Space with Quit focused", Start::Answer, Focus::Quit, Qt::Key_Space, " "},
+        // Design-only mode lasts: these come last.
+        {"Space in design-only mode", Start::DesignOnly, Focus::Window, Qt::Key_Space, " "},
+        {"Enter in design-only mode", Start::DesignOnly, Focus::Window, Qt::Key_Return, "\r"},
+        {"Enter with Quit focused", Start::DesignOnly, Focus::Quit, Qt::Key_Return, "\r"},
+        {"Space with the design button focused", Start::DesignOnly, Focus::DesignButton, Qt::Key_Space, " "},
+    };
+    const auto deliver = [](QEvent::Type type, Qt::Key key, const QString &text) {
+        QWidget *to = QApplication::focusWidget();
+        ASSERT_TRUE(to);
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &event);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<QSignalSpy>> clicks;
+        std::vector<QAbstractButton *> buttons;
+        for (QAbstractButton *b : f->findChildren<QAbstractButton *>()) {
+            buttons.push_back(b);
+            clicks.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::pressed));
+        }
+        QSignalSpy designs(&f->designView(), &DesignView::designEntered);
+        script.clear();
+        at(0.7, [&] {
+            ASSERT_TRUE(f->designView().doingdesign());
+            f->activateWindow();
+            if (c.focus != Focus::Window) {
+                QPushButton *b = buttonNamed(f, c.focus == Focus::Quit ? "Command2" : "Command6");
+                b->show();
+                b->setFocus();
+            }
+            for (auto &spy : clicks)
+                spy->clear();
+            deliver(QEvent::KeyPress, c.key, c.text);
+            deliver(QEvent::KeyRelease, c.key, c.text);
+        });
+        if (c.start == Start::Answer)
+            answerRight();
+        else
+            justDoTheNextDesign();
+        for (std::size_t k = 0; k < buttons.size(); ++k)
+            EXPECT_EQ(clicks[k]->count(), 0) << buttons[k]->objectName().toStdString() << " was pressed";
+        EXPECT_FALSE(ender.ended());
+        EXPECT_FALSE(f->designView().doingdesign()) << "the key ended the design";
+        EXPECT_EQ(designs.count(), 1) << "one design, no other";
+        if (c.start == Start::Answer) {
+            EXPECT_TRUE(program->quiz().awaitinganswer) << "the next question";
+            EXPECT_EQ(f->focusWidget(), f->questionPanel().Text1());
+        } else {
+            EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "the button back, with the focus";
+            EXPECT_FALSE(buttonNamed(f, "Command6")->isDown());
+        }
+    }
+}
+
 // Keys and mouse moves at random while designs run: whatever a child mashes,
 // the handlers never nest deeper and deeper, and the program still answers.
 TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
@@ -562,7 +650,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         if (++done >= 6000) {
             // Calm down: close the panel, resume, stop cycling and end the design.
             storm = false;
-            if (f->savePanel().processingkey)
+            if (f->state().processingkey())
                 f->savePanel().Command9()->click();
             f->designView().renderer().setPaused(false);
             key('k');

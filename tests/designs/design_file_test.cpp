@@ -84,9 +84,10 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
 
         DesignState read = clearedState();
         ASSERT_TRUE(loadDesign(read, path("d.fgr")).ok());
+        const ParameterVector writtenP = written.AssignPArray(), readP = read.AssignPArray();
         for (std::size_t k = 0; k < kDesignFileValues; ++k) {
-            const Variant &w = written.P[k];
-            const Variant &r = read.P[k];
+            const Variant &w = writtenP[k];
+            const Variant &r = readP[k];
             SCOPED_TRACE("P(" + std::to_string(k) + ") written as '" + w.toText() + "'");
             // The text keeps Booleans, unset values and whole numbers
             // exactly; other numbers to the digits of their precision.
@@ -100,12 +101,6 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
             EXPECT_EQ(r.toText(), w.toText());
         }
         EXPECT_DOUBLE_EQ(read.radius.toDouble(), 1234.5678 + design);
-        for (std::size_t k = 0; k < DesignState::kNamedCount; ++k) {
-            if (DesignState::kFirstNamed + k == 38)
-                continue; // shiftingcolor: a stored 0 becomes False
-            EXPECT_TRUE(read.named(k).identical(read.P[DesignState::kFirstNamed + k]))
-                << DesignState::namedParameterName(k);
-        }
 
         // Saving what was loaded gives the same file again.
         ASSERT_TRUE(saveNewDesign(read, path("again.fgr")).ok());
@@ -137,7 +132,7 @@ TEST_F(DesignFileTest, NeverSetValuesWriteEmptyLinesAndReadBackUnset)
 
     DesignState read = clearedState();
     ASSERT_TRUE(loadDesign(read, path("sparse.fgr")).ok());
-    EXPECT_TRUE(read.P[34].isEmpty());
+    EXPECT_TRUE(read.AssignPArray()[34].isEmpty());
     EXPECT_TRUE(read.doreflection.isEmpty());
     EXPECT_TRUE(read.AngleConstant.isEmpty());
     EXPECT_TRUE(read.aspectconstant.identical(Variant::boolean(true)));
@@ -180,15 +175,11 @@ TEST_F(DesignFileTest, ShortFilesGetTheDefaultColourSchemeAndLineWidth)
         EXPECT_EQ(s.colorstyle.toDouble(), c.expectStyle);
         EXPECT_EQ(s.redoffset.toDouble(), c.expectOffset);
         EXPECT_EQ(s.linewidth.toDouble(), c.expectWidth);
-        EXPECT_EQ(s.P[52].toDouble(), c.expectWidth);
         if (c.expectOffset == 128) {
             for (const Variant *v : {&s.redoffset, &s.greenoffset, &s.blueoffset})
                 EXPECT_TRUE(v->identical(Variant::integer(128)));
             for (const Variant *v : {&s.redampl, &s.greenampl, &s.blueampl})
                 EXPECT_TRUE(v->identical(Variant::integer(126)));
-            // The slots keep what was read; only the named copies change.
-            for (std::size_t k = 42; k <= 47; ++k)
-                EXPECT_EQ(s.P[k].toDouble(), c.values > k ? 7.0 : 0.0) << k;
         }
     }
 }

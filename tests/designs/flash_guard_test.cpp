@@ -126,6 +126,60 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
     }
 }
 
+// Near the limit: a shape that flashes about three and a half times a second
+// is held under three flashes in every second, and one that flashes twice a
+// second, under the limit, is drawn as it comes. A guard that counts one
+// transition too many, or watches less than a whole second, lets the first
+// through; one that holds too soon slows the second.
+TEST(FlashGuard, HoldsAShapeJustOverTheLimitAndLeavesOneJustUnderIt)
+{
+    struct Case
+    {
+        const char *what;
+        double flashesASecond; // of the shape as drawn, unheld
+        bool held;
+    };
+    const Case cases[] = {
+        {"three and a half flashes a second", 3.5, true},
+        {"two flashes a second", 2.0, false},
+        {"one and a half flashes a second", 1.5, false},
+    };
+    // The times at which the shape changed colour over ten seconds.
+    const auto changesOf = [](double flashesASecond, bool guard) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.renderer.options().flashGuard = guard;
+        rig.ctx().pacer.setYieldSeconds(0.001);
+        // A colour change a pass: two passes a flash.
+        const double passSeconds = 1 / (2 * flashesASecond);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(std::floor(passSeconds * 1000) + 1));
+        rig.surface.backColor = kBlack;
+        rig.surface.cls();
+        const double start = rig.clock.now();
+        std::vector<double> changes;
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
+                rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                changes.push_back(rig.clock.now());
+                rig.ctx().pacer.pace();
+            }
+        });
+        return changes;
+    };
+    for (const Case &c : cases) {
+        const std::vector<double> guarded = changesOf(c.flashesASecond, true);
+        const std::vector<double> unguarded = changesOf(c.flashesASecond, false);
+        ASSERT_GE(mostWithinASecond(unguarded), int(2 * c.flashesASecond)) << c.what << ": the shape as drawn";
+        if (c.held) {
+            EXPECT_LT(mostWithinASecond(guarded), kMostChangesASecond) << c.what;
+            EXPECT_GE(guarded.size(), 40u) << c.what << ": held back, never stopped";
+        } else {
+            EXPECT_EQ(guarded, unguarded) << c.what << ": drawn as it comes";
+        }
+    }
+}
+
 // What escapes a coarse look: many small shapes scattered over half the
 // window's width and height, or a thin curve of short strokes over it, the
 // whole lot drawn in one colour and then the other every 0.1 s. Each shape is

@@ -22,7 +22,6 @@ protected:
     void recordDesign(double mark)
     {
         s.P[0] = Variant::dbl(mark);
-        s.AssignPArray();
         h.record(s);
     }
     // Steps back; the P(0) of the design restored, or 0 on the fallback path.
@@ -98,7 +97,6 @@ TEST_F(DesignHistoryTest, ARecalledRowRestoresEveryIndexUpTo69WithItsSubtype)
     s.steps = Variant::dbl(0.05);
     s.mirror = Variant::integer(4);
     s.shiftingcolor = Variant::integer(0);
-    s.AssignPArray();
     const DesignState before = s;
     h.record(s);
     recordDesign(6);
@@ -107,8 +105,12 @@ TEST_F(DesignHistoryTest, ARecalledRowRestoresEveryIndexUpTo69WithItsSubtype)
     s = later; // every parameter and slot back to Empty
     h.designNumber = Variant::integer(2);
     ASSERT_TRUE(h.recallPrevious(s, false));
-    for (std::size_t k = 0; k < 70; ++k)
-        EXPECT_TRUE(s.P[k].identical(before.P[k])) << "P(" << k << ")";
+    const ParameterVector now = s.AssignPArray(), then = before.AssignPArray();
+    for (std::size_t k = 0; k < 70; ++k) {
+        if (k != 38) { // shiftingcolor: below
+            EXPECT_TRUE(now[k].identical(then[k])) << "P(" << k << ")";
+        }
+    }
     EXPECT_TRUE(s.P[70].isEmpty()) << "index 70 is never copied";
     EXPECT_TRUE(s.mirror.identical(Variant::integer(4)));
     EXPECT_TRUE(s.steps.identical(Variant::dbl(0.05)));

@@ -226,14 +226,11 @@ TEST(Preparation, RecordsNewDesignsOnlyOutsideTheTestAndTheHistory)
         plainDesign(rig);
         rig.ctx().request.testingMachineSpeed = c.testing;
         rig.ctx().request.BackingUp = c.backingUp;
-        rig.state.P[16] = Variant();
         rig.clock.set(77);
         prepareDesign(rig.ctx());
         EXPECT_EQ(rig.records, c.records);
         EXPECT_EQ(rig.ctx().request.BackingUp, c.backingUpAfter);
         EXPECT_EQ(rig.ctx().locals.teststarttime, c.testStart ? 77 : 0);
-        // Recording refreshes P(16)..P(53) from the named parameters first.
-        EXPECT_EQ(rig.state.P[17].identical(rig.state.steps), c.records == 1);
     }
 }
 

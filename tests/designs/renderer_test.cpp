@@ -176,7 +176,6 @@ TEST(Renderer, AStartBetweenTwoResumptionsDropsTheDrawingAndBeginsAnew)
         DesignRig other(77);
         other.loadScatterDesign();
         other.state.backred = Variant::single(200);
-        other.state.AssignPArray();
         return other.state;
     }();
 
@@ -191,8 +190,7 @@ TEST(Renderer, AStartBetweenTwoResumptionsDropsTheDrawingAndBeginsAnew)
             && rig.state.IterationCounter != lastLoadAt) {
             lastLoadAt = rig.state.IterationCounter;
             ++nestedCalls;
-            rig.state.P = loaded.P;
-            rig.state.ReassignVariables();
+            rig.state.ReassignVariables(loaded.AssignPArray());
             rig.renderer.start(DesignRequest::loaded()); // drops the design under way
             EXPECT_TRUE(rig.renderer.isStarted());
         }
@@ -293,22 +291,26 @@ TEST(Renderer, HostileValuesDrawOrStopWithoutFault)
         {"scattered zero periods", [](DesignState &s) { for (int k = 0; k < 16; ++k) s.P[k] = Variant::dbl(0); s.designtype = Variant::dbl(1); }},
         {"scattered infinities", [](DesignState &s) { for (int k = 0; k < 16; ++k) s.P[k] = Variant::dbl(inf); s.designtype = Variant::dbl(1); }},
         {"NaN everywhere", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::dbl(nan);
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::dbl(nan));
+             s.ReassignVariables(P);
              s.steps = Variant::dbl(0.5);
          }},
         {"NaN everywhere, steps too", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::dbl(nan);
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::dbl(nan));
+             s.ReassignVariables(P);
          }},
         {"infinity everywhere", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::dbl(inf);
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::dbl(inf));
+             s.ReassignVariables(P);
              s.steps = Variant::dbl(0.5);
          }},
         {"text everywhere", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::string("windmill");
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::string("windmill"));
+             s.ReassignVariables(P);
              s.steps = Variant::dbl(0.5);
          }},
     };
@@ -318,7 +320,6 @@ TEST(Renderer, HostileValuesDrawOrStopWithoutFault)
             rig.loadRandomDesign();
             rig.ctx().pacer.setDelaytime(Variant::dbl(3));
             c.spoil(rig.state);
-            rig.state.AssignPArray();
             rig.renderer.options().maxSteps = 4;
             rig.draw(); // with pacing: a bounded number of yields
             EXPECT_LE(rig.state.IterationCounter, 4) << c.what;

@@ -11,18 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// 120 words, each holding all five letters, so any letter drawn makes a
-// question with hints.
-std::vector<std::u32string> fiveLetterWords()
-{
-    std::u32string letters = U"abcot";
-    std::vector<std::u32string> list;
-    do
-        list.push_back(letters);
-    while (std::next_permutation(letters.begin(), letters.end()));
-    return list;
-}
-
 QDateTime day(int d) { return QDateTime(QDate(2026, 12, d), QTime(9, 0)); }
 
 // One question drawn; returns its word.
@@ -221,6 +209,41 @@ TEST(Review, BringsAMissedWordBackAfterTwoToFourOtherQuestionsUntilItIsRightFirs
         }
         for (int k = 0; k < 10; ++k)
             EXPECT_EQ(quiz.review.chooseWord(quiz.words, quiz.numofwords, random), 0);
+    }
+}
+
+// With the review on, the word just answered is never asked again at once
+// while the list holds another: not when it was missed or answered after
+// the hint (it comes back after two to four others), not when an earlier
+// day's box brings it, not when the random draw hits it.
+TEST_F(RecordFileTest, TheWordJustAnsweredIsNeverAskedAgainAtOnce)
+{
+    const std::vector<std::u32string> few{U"abc", U"bca", U"cab", U"acb"};
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Random random(seed);
+        // Yesterday: every word missed, so every one is in box 1 today.
+        {
+            Quiz yesterday;
+            yesterday.review.folder = records() + QString::number(seed);
+            yesterday.review.now = [] { return day(7); };
+            readList(yesterday, listPath(), few);
+            for (int k = 0; k < 8; ++k)
+                askAndAnswer(yesterday, random, AnswerKind::Missed);
+        }
+        Quiz quiz;
+        quiz.review.folder = records() + QString::number(seed);
+        quiz.review.now = [] { return day(8); };
+        readList(quiz, listPath(), few);
+        quiz.review.enabled = true;
+        std::u32string last;
+        for (int k = 0; k < 40; ++k) {
+            const AnswerKind how = k % 3 == 0 ? AnswerKind::RightAfterHint : k % 3 == 1 ? AnswerKind::Missed
+                                                                                      : AnswerKind::RightFirst;
+            const std::u32string word = askAndAnswer(quiz, random, how);
+            EXPECT_NE(word, last) << "question " << k;
+            last = word;
+        }
     }
 }
 
