@@ -77,7 +77,8 @@ class Texts:
             folder = os.path.join(os.path.dirname(wordlist), "lists")
             if os.path.isdir(folder):
                 for name in os.listdir(folder):
-                    self.list_words |= words(name)
+                    if not name.endswith(".sentences.txt"):
+                        self.list_words |= words(name.split(".")[0])
         # Words only the English texts use: seen in German, they are English.
         english_words = set().union(*(words(s) for s in self.sources))
         german_words = set().union(*(words(t) for t in self.german))
