@@ -168,6 +168,22 @@ uint32_t cardinal(Connection &x, xcb_window_t w, const char *property)
     return value;
 }
 
+// The window of `pid` that the window manager manages, or 0.
+xcb_window_t managedWindowOf(Connection &x, pid_t pid)
+{
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        x.c, xcb_get_property(x.c, 0, x.screen->root, atom(x, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    xcb_window_t found = 0;
+    if (p) {
+        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(p));
+        for (int k = 0; k < xcb_get_property_value_length(p) / 4 && !found; ++k)
+            if (pid_t(cardinal(x, windows[k], "_NET_WM_PID")) == pid)
+                found = windows[k];
+    }
+    std::free(p);
+    return found;
+}
+
 // The process whose window the window manager says is active, or 0.
 pid_t activeProcess(Connection &x)
 {
@@ -207,10 +223,15 @@ TEST(OneWindowOnX, UnderAWindowManagerTheRunningWindowBecomesTheActiveOneAgain)
         return std::system(("DISPLAY=" + server.display + " " + xdotool + " " + what + " >/dev/null 2>&1").c_str());
     };
 
+    // Managed by the window manager (which may have started managing only
+    // after the window was shown, and then leaves it unfocused), and made
+    // the active one as a click on it would.
     const pid_t first = session.start();
     StopAtEnd stopFirst{first};
+    ASSERT_TRUE(waitUntil([&] { return managedWindowOf(x, first) != 0; })) << "the window manager never took the window";
+    const xcb_window_t window = managedWindowOf(x, first);
+    ASSERT_EQ(run("windowactivate --sync " + std::to_string(window)), 0);
     ASSERT_TRUE(waitUntil([&] { return activeProcess(x) == first; })) << "the program's window never became active";
-    const xcb_window_t window = cardinal(x, x.screen->root, "_NET_ACTIVE_WINDOW");
 
     const struct
     {
