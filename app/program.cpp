@@ -344,6 +344,8 @@ ProgressWindow *Program::showProgress(QWidget *parent)
         m_progress = new ProgressWindow(m_quiz, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
     }
+    const Child *playing = m_children->current();
+    m_progress->setChildName(playing ? playing->name : QString());
     m_progress->refresh();
     m_progress->show();
     m_progress->raise();

@@ -825,6 +825,38 @@ falsch</translation>
         <comment>a day in the table of days, as a Qt date format</comment>
         <translation>ddd d. MMM</translation>
     </message>
+    <message>
+        <source>%1&apos;s progress</source>
+        <translation>Fortschritt von %1</translation>
+    </message>
+    <message>
+        <source>This week: played on %1, %2, %3.</source>
+        <translation>Diese Woche: an %1 geübt, %2, %3.</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tagen</translation>
+    </message>
+    <message>
+        <source>1 word learned</source>
+        <translation>1 Wort gelernt</translation>
+    </message>
+    <message>
+        <source>%1 words learned</source>
+        <translation>%1 Wörter gelernt</translation>
+    </message>
+    <message>
+        <source>The main screen&apos;s counters are this session&apos;s alone: &quot;Correct&quot; (%1) counts every right answer, those right after the hint too (&quot;Hints needed&quot;: %2); &quot;Missed&quot;: %3.</source>
+        <translation>Die Zähler im Übungsfenster zählen nur diese Runde: „Richtig“ (%1) zählt jede richtige Antwort, auch die mit Tipp („Mit Tipp“: %2); „Falsch“: %3.</translation>
+    </message>
+    <message>
+        <source>The progress was saved as &quot;%1&quot;.</source>
+        <translation>Der Fortschritt wurde als „%1“ gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
