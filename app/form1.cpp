@@ -33,7 +33,8 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     // The window takes the focus when a design begins (hideForDesign), never
     // from a click: a click on the speaker button, which takes no focus,
     // would otherwise hand it to the window and away from the answer box.
-    setFocusPolicy(Qt::TabFocus);
+    // Nor from Tab, which would stop on the window with nothing to show.
+    setFocusPolicy(Qt::NoFocus);
     const double tpp = twipsPerPixel();
     resize(int(10380 / tpp), int(8535 / tpp));
     // The parts make the window's controls in the order Tab moves the focus

@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/interface_language.h"
 #include "app/launch_options.h"
 #include "app/program.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     // The program ends itself (Quit, Exit, Esc); hiding a window never does.
     app.setQuitOnLastWindowClosed(false);
     setDesktopIdentity(app, QStringLiteral(QUILLMERE_VERSION));
+    installAccessibility();
 
     const ProgramFolders folders =
         chooseProgramFolders(QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString(),

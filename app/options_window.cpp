@@ -1,5 +1,6 @@
 #include "app/options_window.h"
 
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/interface_language.h"
 #include "app/voice_language.h"
@@ -77,12 +78,18 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     footButtons->addStretch(1);
     footButtons->addWidget(closeButton);
     auto *all = new QVBoxLayout(this);
-    auto *question = new QHBoxLayout;
+    // The two choices in a group named by its caption, which a screen
+    // reader says with each of them.
+    auto *questionGroup = new QWidget(this);
+    questionGroup->setObjectName(QStringLiteral("questionGroup"));
+    questionGroup->setAccessibleName(questionLabel->text());
+    auto *question = new QHBoxLayout(questionGroup);
+    question->setContentsMargins(0, 0, 0, 0);
     question->addWidget(questionLabel);
     question->addWidget(missingLetterButton);
     question->addWidget(wholeWordButton);
     question->addStretch(1);
-    all->addLayout(question);
+    all->addWidget(questionGroup);
     all->addWidget(readAloudBox);
     all->addLayout(language);
     all->addWidget(voiceInUseLabel);
@@ -112,6 +119,7 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     // The voices are listed here: the speaker gets ready now, whatever it has done before.
     m_speaker.getReady();
     refresh();
+    pressButtonsWithEnter(this);
 }
 
 void OptionsWindow::refresh()

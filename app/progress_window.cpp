@@ -1,5 +1,6 @@
 #include "app/progress_window.h"
 
+#include "app/accessibility.h"
 #include "app/progress_models.h"
 #include "platform/core/safe_file.h"
 #include "platform/services.h"
@@ -104,10 +105,16 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     layout->addWidget(m_summary);
     layout->addWidget(m_week);
     layout->addWidget(m_counters);
-    layout->addWidget(new QLabel(tr("The words answered so far, the hardest first:"), this));
+    const QString wordsCaption = tr("The words answered so far, the hardest first:");
+    const QString daysCaption = tr("The last 14 days:");
+    layout->addWidget(new QLabel(wordsCaption, this));
     layout->addWidget(m_words, 3);
-    layout->addWidget(new QLabel(tr("The last 14 days:"), this));
+    layout->addWidget(new QLabel(daysCaption, this));
     layout->addWidget(m_days, 2);
+    // One Tab into each table and one out; the arrows move inside.
+    makeTableAccessible(m_words, wordsCaption);
+    makeTableAccessible(m_days, daysCaption);
+    makeTableAccessible(m_letters, m_lettersHeading->text());
     layout->addWidget(m_lettersHeading);
     layout->addWidget(m_letters);
     layout->addLayout(buttons);

@@ -1,6 +1,8 @@
 #include "app/question_panel.h"
 
+#include "app/accessibility.h"
 #include "app/main_screen_text.h"
+#include "app/spoken_question.h"
 #include "app/whole_word_panel.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
@@ -12,6 +14,7 @@
 #include "platform/speech/speaker.h"
 #include "platform/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,22 +70,30 @@ void QuestionPanel::createControls()
     m_hearButton->setIcon(speakerIcon(*m_window.style()));
     m_hearButton->setIconSize(m_hearButton->size() * 2 / 3);
     m_hearButton->setAccessibleName(MainScreenText::tr("Hear the word"));
-    m_hearButton->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and by its key, never by a click: a click leaves the
+    // focus in the answer box, where the typed letter goes.
+    m_hearButton->setFocusPolicy(Qt::TabFocus);
+    m_hearButton->setShortcut(kHearKey);
+    m_notice = new AccessibleNotice(&m_window);
+    m_text1->installEventFilter(this);
 
     m_questionControls = {m_label1, m_label2, m_label6, m_text1, m_hearButton};
     m_revealControls = {m_label3, m_label4, m_command3};
     m_counters = {m_label7, m_label10, m_label11, m_label12, m_label13, m_label14};
+    nameCounters();
 }
 
 void QuestionPanel::createWholeWordPanel()
 {
     m_letterControls = m_questionControls;
     m_wholeWordPanel = new WholeWordPanel(m_quiz, speaker(), &m_window);
+    m_wholeWordPanel->setScreenReaderCheck(m_screenReader);
     connect(m_wholeWordPanel, &WholeWordPanel::right, this, [this](bool atSecondTry) {
         tellRecordMessages();
         if (atSecondTry)
             m_label13->setText(QString::number(m_quiz.numhints));
         m_label12->setText(QString::number(m_quiz.numcorrect));
+        announceRight(atSecondTry);
         // What "Go" does with a right letter.
         emit answeredRight();
     });
@@ -90,6 +101,7 @@ void QuestionPanel::createWholeWordPanel()
     connect(m_wholeWordPanel, &WholeWordPanel::missed, this, [this] {
         tellRecordMessages();
         m_label14->setText(QString::number(m_quiz.nummissed));
+        nameCounters();
     });
     connect(m_wholeWordPanel, &WholeWordPanel::tryAnother, this, [this] { Command3_Click(); });
     // After the whole-word panel's own, as they always have been.
@@ -99,6 +111,12 @@ void QuestionPanel::createWholeWordPanel()
 void QuestionPanel::connectControls()
 {
     connect(m_text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    // The focus stays in the box while the child types: Enter there does
+    // what "Go" does, once "Go" is shown.
+    connect(m_text1, &QLineEdit::returnPressed, this, [this] {
+        if (m_command1->isVisible())
+            m_command1->click();
+    });
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(m_hearButton, &QPushButton::clicked, this, [this] { hearTheWord(); });
@@ -129,7 +147,9 @@ void QuestionPanel::atRest()
     // said once the program is back in its event loop, and only if no
     // other question has taken its place by then: the quiz's start asks
     // twice in a row, and the first question's word is never to be heard.
-    if (m_settings && m_settings->readAloud() && !m_spokenWords.isEmpty()) {
+    // A screen reader is reading the question meanwhile: the word waits
+    // for its key, which silences the screen reader first.
+    if (m_settings && m_settings->readAloud() && !m_spokenWords.isEmpty() && !m_screenReader()) {
         QTimer::singleShot(0, this, [this, asked = m_questionsAsked] {
             if (asked == m_questionsAsked && m_quiz.awaitinganswer && !m_spokenWords.isEmpty())
                 speaker().speak({m_spokenWords.first()});
@@ -205,6 +225,7 @@ void QuestionPanel::Timer1_Timer()
         showControls(m_questionControls);
         showControls(m_counters);
         updateHearButton();
+        describeQuestion();
     }
     emit questionShown();
 }
@@ -233,13 +254,13 @@ void QuestionPanel::Text1_Change()
         // Runs this handler again with the converted letter.
         m_text1->setText(typed.text);
     }
-    // "Go" is shown, with the focus, for an answer that can be given.
-    if (typed.ready == AnswerReady::No) {
+    // "Go" is shown for an answer that can be given. The focus stays in the
+    // box, where a screen reader reads what was typed and a wrong key is
+    // put right; Enter and Space there press "Go".
+    if (typed.ready == AnswerReady::No)
         m_command1->hide();
-    } else if (typed.ready == AnswerReady::Yes) {
+    else if (typed.ready == AnswerReady::Yes)
         m_command1->show();
-        m_command1->setFocus();
-    }
 }
 
 void QuestionPanel::Command1_Click()
@@ -253,6 +274,7 @@ void QuestionPanel::Command1_Click()
         if (result.clearInstruction)
             m_label1->setText(QString());
         m_label12->setText(QString::number(m_quiz.numcorrect));
+        announceRight(result.afterSecondHint);
         emit answeredRight();
         break;
     case Answer::SecondWrong: {
@@ -264,11 +286,14 @@ void QuestionPanel::Command1_Click()
         m_label4->resize(std::max(int(735 / m_window.twipsPerPixel()), wordWidth), m_label4->height());
         emit layoutChanged();
         m_label4->show();
+        m_label14->setText(QString::number(m_quiz.nummissed));
+        nameCounters();
+        // Read as the focus comes to "Try another".
+        m_command3->setAccessibleDescription(SpokenQuestion::missed(m_label4->text(), m_quiz.nummissed));
         m_command3->show();
         m_command3->setFocus();
         m_command1->hide();
         m_text1->setEnabled(false);
-        m_label14->setText(QString::number(m_quiz.nummissed));
         break;
     }
     case Answer::FirstWrong:
@@ -277,6 +302,11 @@ void QuestionPanel::Command1_Click()
         m_label8->show();
         m_text1->setText(QString());
         m_text1->setFocus();
+        // The news first, then the question again with both hints: a
+        // screen reader says each as it changes in the focused box.
+        m_text1->setAccessibleDescription(SpokenQuestion::secondHint(hintwords[3]) + u' ' +
+                                          SpokenQuestion::letterInstructions(speaker().available()));
+        describeQuestion();
         break;
     }
 }
@@ -344,4 +374,46 @@ bool QuestionPanel::showWholeWordQuestion()
     showControls(m_counters);
     m_wholeWordPanel->ask(m_wholeWordQuestion);
     return true;
+}
+
+void QuestionPanel::describeQuestion()
+{
+    const QString second = m_label8->isVisible() ? m_label8->text() : QString();
+    m_label2->setAccessibleName(spelledOut(m_label2->text()));
+    m_label6->setAccessibleName(spelledOut(m_label6->text()));
+    m_label8->setAccessibleName(spelledOut(m_label8->text()));
+    if (second.isEmpty())
+        m_text1->setAccessibleDescription(SpokenQuestion::letterInstructions(speaker().available()));
+    m_text1->setAccessibleName(SpokenQuestion::letterQuestion(m_label2->text(), m_label6->text(), second));
+}
+
+void QuestionPanel::nameCounters()
+{
+    for (auto [caption, number] : {std::pair{m_label7, m_label12}, {m_label10, m_label13}, {m_label11, m_label14}})
+        number->setAccessibleName(SpokenQuestion::counter(caption->text(), number->text().toInt()));
+}
+
+void QuestionPanel::announceRight(bool afterHint)
+{
+    nameCounters();
+    m_notice->announce(SpokenQuestion::right(m_quiz.numcorrect, afterHint, m_quiz.numhints));
+}
+
+void QuestionPanel::setScreenReaderCheck(std::function<bool()> listening)
+{
+    m_screenReader = std::move(listening);
+    if (m_wholeWordPanel)
+        m_wholeWordPanel->setScreenReaderCheck(m_screenReader);
+}
+
+QString QuestionPanel::lastNotice() const { return m_notice->text(); }
+
+bool QuestionPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && m_command1->isVisible()) {
+        m_command1->click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "platform/speech/silent_speaker.h"
 #include "platform/wake_ups.h"
@@ -7,7 +8,9 @@
 #include <QObject>
 #include <QStringList>
 #include <array>
+#include <functional>
 
+class AccessibleNotice;
 class Clock;
 class Dialogs;
 class FormWindow;
@@ -87,6 +90,12 @@ public:
     void atRest();
     // A design takes the window: the question's clear and its words stop.
     void designBegins();
+    // Whether a screen reader listens (tests give their own). While one
+    // does, words are said when asked for, not over the screen reader's
+    // reading of each new question.
+    void setScreenReaderCheck(std::function<bool()> listening);
+    // What was last announced without a move of the focus (a right answer).
+    QString lastNotice() const;
 
 signals:
     // The question's time begins (its words are about to be found).
@@ -103,6 +112,11 @@ signals:
     void wordListError();
     // The list cannot make questions; its message has been read.
     void endWanted();
+
+protected:
+    // Space in the answer box presses "Go" once it is shown, as it did when
+    // "Go" took the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -151,6 +165,14 @@ private:
     WholeWordQuestion m_wholeWordQuestion;
     // The question's word and its two hint words, whole (for the speaker).
     QStringList m_spokenWords;
+    // What a screen reader says of the question: the answer box's name and
+    // description, the words spelled out, the counters with their captions,
+    // and a right answer (a notice, since the focus leaves for the design).
+    void describeQuestion();
+    void nameCounters();
+    void announceRight(bool afterHint);
+    AccessibleNotice *m_notice = nullptr;
+    std::function<bool()> m_screenReader = screenReaderListening;
     // Counts the questions asked, so that a question's word read aloud
     // later is said only while that question is still the one asked.
     int m_questionsAsked = 0;

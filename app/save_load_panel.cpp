@@ -39,6 +39,8 @@ SaveLoadPanel::SaveLoadPanel(FormWindow &window, DesignView &view, MainScreenMod
         },
         kLabelText);
     m_controls = {m_label5, m_command5, m_command9, m_command7, m_command4, m_text2};
+    // The file name box is named by the caption beside it, "Save as:" or "Filename".
+    m_label5->setBuddy(m_text2);
     // A name typed after a browse is the one to use, not the dialog's path.
     connect(m_text2, &QLineEdit::textEdited, this, [this] { filebrowsed = false; });
     connect(m_text2, &QLineEdit::returnPressed, this, [this] { Text2_Enter(); });

@@ -1,7 +1,9 @@
 #include "app/whole_word_panel.h"
 
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/letter_boxes.h"
+#include "app/spoken_question.h"
 #include "platform/speech/speaker.h"
 #include "platform/speaker_icon.h"
 #include "platform/twips.h"
@@ -66,9 +68,12 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     hearButton->setObjectName(QStringLiteral("wholeWordHear"));
     hearButton->setIcon(speakerIcon(*style()));
     hearButton->setAccessibleName(tr("Hear the word again"));
-    // The focus stays in the answer box, where the letters go.
-    hearButton->setFocusPolicy(Qt::NoFocus);
-    goButton->setFocusPolicy(Qt::NoFocus);
+    // The focus stays in the answer box, where the letters go: a click
+    // leaves it there. Tab and the hear key reach the buttons.
+    hearButton->setFocusPolicy(Qt::TabFocus);
+    hearButton->setShortcut(kHearKey);
+    goButton->setFocusPolicy(Qt::TabFocus);
+    goButton->setAutoDefault(true);
     revealLabel = label(this, "wholeWordReveal", 20.25);
     tryAnotherButton = new CommandButton(QCoreApplication::translate("Form1", "Try another"), this);
     tryAnotherButton->setObjectName(QStringLiteral("wholeWordTryAnother"));
@@ -143,10 +148,11 @@ void WholeWordPanel::ask(const WholeWordQuestion &q)
     updateHearButton();
     place();
     show();
+    answerBox->setAccessibleDescription(SpokenQuestion::wholeWordInstructions(m_length, m_speaker.available()));
     answerBox->setFocus();
     QTimer::singleShot(0, this, [this, asked = m_asked] {
         if (asked == m_asked && isVisible() && m_quiz.awaitinganswer)
-            say(m_spoken);
+            sayUnlessReaderReads(m_spoken);
     });
 }
 
@@ -172,7 +178,9 @@ void WholeWordPanel::go()
         tryAgain->show();
         answerBox->clear();
         answerBox->setFocus();
-        say(m_spoken);
+        // Read as it changes in the focused box.
+        answerBox->setAccessibleDescription(SpokenQuestion::wholeWordWrong(firstTry->describe(), m_speaker.available()));
+        sayUnlessReaderReads(m_spoken);
         emit wrong();
         break;
     case Spelled::Missed:
@@ -182,9 +190,12 @@ void WholeWordPanel::go()
         goButton->hide();
         revealLabel->setText(tr("The word is:  %1").arg(m_word));
         revealLabel->show();
+        // Read as the focus comes to "Try another".
+        tryAnotherButton->setAccessibleDescription(
+            SpokenQuestion::wholeWordMissed(m_word, boxes->describe(), m_quiz.nummissed));
         tryAnotherButton->show();
         tryAnotherButton->setFocus();
-        say({m_word});
+        sayUnlessReaderReads({m_word});
         emit missed();
         break;
     }
@@ -194,6 +205,12 @@ void WholeWordPanel::say(const QStringList &words)
 {
     if (!words.isEmpty())
         m_speaker.speak(words);
+}
+
+void WholeWordPanel::sayUnlessReaderReads(const QStringList &words)
+{
+    if (!m_screenReader || !m_screenReader())
+        say(words);
 }
 
 void WholeWordPanel::updateHearButton()

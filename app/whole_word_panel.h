@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class LetterBoxes;
 class QLabel;
@@ -34,6 +35,9 @@ public:
     // What the question says, in order: the word, its sentence and the word
     // again, or the word alone.
     QStringList spokenWords() const { return m_spoken; }
+    // Whether a screen reader listens: then the words are said when asked
+    // for (the hear key), not over the screen reader's reading.
+    void setScreenReaderCheck(std::function<bool()> listening) { m_screenReader = std::move(listening); }
 
     QLabel *instruction;     // "Listen, then spell the word."
     LetterBoxes *firstTry;   // the first wrong answer, marked
@@ -58,6 +62,8 @@ private:
     void go();
     void typed();
     void say(const QStringList &words);
+    // Says the words unless a screen reader is reading what just changed.
+    void sayUnlessReaderReads(const QStringList &words);
     void updateHearButton();
     void place();
 
@@ -68,4 +74,5 @@ private:
     int m_length = 0;
     bool m_secondTry = false;
     int m_asked = 0;
+    std::function<bool()> m_screenReader;
 };

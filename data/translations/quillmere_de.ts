@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>blank</source>
+        <translation>Lücke</translation>
+    </message>
+    <message>
+        <source>space</source>
+        <translation>Leerzeichen</translation>
+    </message>
+</context>
+<context>
     <name>AnswerRecord</name>
     <message>
         <source>it is far larger than any record</source>
@@ -1012,6 +1023,69 @@ falsch</translation>
     <message>
         <source>No espeak-ng voices are installed (the package espeak-ng-data has them).</source>
         <translation>Es sind keine Stimmen für espeak-ng installiert (sie sind im Paket espeak-ng-data).</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenQuestion</name>
+    <message>
+        <source>Missing letter: %1.</source>
+        <translation>Fehlender Buchstabe: %1.</translation>
+    </message>
+    <message>
+        <source>Hint: %1.</source>
+        <translation>Tipp: %1.</translation>
+    </message>
+    <message>
+        <source>Hints: %1; and %2.</source>
+        <translation>Tipps: %1; und %2.</translation>
+    </message>
+    <message>
+        <source>Type the missing letter, then press Enter.</source>
+        <translation>Tippe den fehlenden Buchstaben, dann drücke die Eingabetaste.</translation>
+    </message>
+    <message>
+        <source>%1 says the word.</source>
+        <translation>%1 sagt das Wort.</translation>
+    </message>
+    <message>
+        <source>Not this one. Here is one more hint: %1.</source>
+        <translation>Das war es nicht. Hier ist noch ein Tipp: %1.</translation>
+    </message>
+    <message>
+        <source>Right!</source>
+        <translation>Richtig!</translation>
+    </message>
+    <message>
+        <source>A design is drawn: Space brings the next word.</source>
+        <translation>Ein Bild wird gemalt: Die Leertaste bringt das nächste Wort.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Spell the word you hear, then press Enter.</source>
+        <translation>Schreib das Wort, das du hörst, dann drücke die Eingabetaste.</translation>
+    </message>
+    <message>
+        <source>It has 1 letter.</source>
+        <translation>Es hat einen Buchstaben.</translation>
+    </message>
+    <message>
+        <source>It has %1 letters.</source>
+        <translation>Es hat %1 Buchstaben.</translation>
+    </message>
+    <message>
+        <source>%1 says it again.</source>
+        <translation>%1 sagt es noch einmal.</translation>
+    </message>
+    <message>
+        <source>Not quite: %1. Listen and try again.</source>
+        <translation>Nicht ganz: %1. Hör noch einmal zu und versuch es wieder.</translation>
+    </message>
+    <message>
+        <source>The word is: %1. You wrote: %2.</source>
+        <translation>Das Wort ist: %1. Du hast geschrieben: %2.</translation>
     </message>
 </context>
 <context>

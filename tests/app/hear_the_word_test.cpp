@@ -61,7 +61,8 @@ TEST_F(HearTheWordTest, TheSpeakerButtonSaysTheWordThenTheHintWordAndLeavesTheFo
     Form1 *f = startWith(kList);
     ASSERT_TRUE(f->questionPanel().hearButton()->isVisible());
     EXPECT_EQ(f->questionPanel().hearButton()->accessibleName(), "Hear the word");
-    EXPECT_EQ(f->questionPanel().hearButton()->focusPolicy(), Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where the letter goes.
+    EXPECT_EQ(f->questionPanel().hearButton()->focusPolicy(), Qt::TabFocus);
     EXPECT_TRUE(f->questionPanel().hearButton()->isEnabled());
     // Beside "Go", on the same line.
     EXPECT_EQ(f->questionPanel().hearButton()->y(), f->questionPanel().Command1()->y());
@@ -69,12 +70,12 @@ TEST_F(HearTheWordTest, TheSpeakerButtonSaysTheWordThenTheHintWordAndLeavesTheFo
               f->questionPanel().Command1()->x() + f->questionPanel().Command1()->width());
 
     const QStringList question{whole(f->questionPanel().Label2()), whole(f->questionPanel().Label6())};
-    for (const char *typed : {"", "x"}) { // before a letter, and with one ("Go" then has the focus)
+    for (const char *typed : {"", "x"}) { // before a letter, and with one (the focus stays in the box)
         SCOPED_TRACE(typed);
         speaker.spoken.clear();
         f->questionPanel().Text1()->setText(typed);
         QWidget *focused = f->focusWidget();
-        ASSERT_TRUE(focused == f->questionPanel().Text1() || focused == f->questionPanel().Command1());
+        ASSERT_EQ(focused, f->questionPanel().Text1());
         QTest::mouseClick(f->questionPanel().hearButton(), Qt::LeftButton);
         ASSERT_EQ(speaker.spoken.size(), 1u);
         EXPECT_EQ(speaker.spoken[0], question);

@@ -32,7 +32,7 @@ TEST_F(MainScreenTest, ItsControlsKeepTheirNamesAndTheirTabOrderWhicheverPartMak
             focusOrder << w->objectName();
     EXPECT_EQ(focusOrder.join(u' ').toStdString(),
               "Label1 Label2 Label6 Label9 Label8 Label3 Label4 Text1 Command1 hearButton Command3 Label7 Label10 "
-              "Label11 Label12 Label13 Label14 Command2 Command8 Command6 Label5 Text2 Command4 Command5 Command7 "
+              "Label11 Label12 Label13 Label14 accessibleNotice Command2 Command8 Command6 Label5 Text2 Command4 Command5 Command7 "
               "Command9 pausedMark noticeMark wholeWordPanel");
 
     QuestionPanel &q = f->questionPanel();

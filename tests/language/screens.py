@@ -206,13 +206,14 @@ class Session:
         return self.wait(what, test, 1)
 
     def answer(self, letter):
-        """Types a letter and presses Go (typed again if the key was lost)."""
+        """Types a letter and, once Go shows, presses Enter in the answer box,
+        where the focus stays (typed again if the key was lost)."""
         for _ in range(3):
             self.key(letter)
             end = time.monotonic() + 3
-            while time.monotonic() < end and not self.focus_on("Go")(self.lines()):
+            while time.monotonic() < end and not self.shows("Go", "Command1")(self.lines()):
                 time.sleep(0.1)
-            if self.focus_on("Go")(self.lines()):
+            if self.shows("Go", "Command1")(self.lines()):
                 self.key("Return")
                 return
         fail(f"typing {letter!r} never brought Go")
