@@ -156,6 +156,10 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         const QFontMetrics metrics(m_options->font());
         m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 18);
     }
+    // The choices are the child's who plays.
+    const Child *playing = m_children->current();
+    m_options->setWindowTitle(playing ? QCoreApplication::translate("Program", "Options for %1").arg(playing->name)
+                                      : QCoreApplication::translate("OptionsWindow", "Options"));
     placeBeside(m_options, parent);
     m_options->show();
     m_options->raise();
@@ -277,8 +281,12 @@ void Program::chooseChild(const QString &id)
     // Their own list, read now, with their record.
     m_quiz.startingListRead = false;
     readStartingWordList(m_services, m_quiz, m_intro);
-    if (m_main)
+    // The main screen's counters count this child's answers from now on.
+    m_quiz.numcorrect = m_quiz.numhints = m_quiz.nummissed = 0;
+    if (m_main) {
         m_main->setWordFontSize(m_quiz.fontSize());
+        m_main->questionPanel().showCounters();
+    }
     showListInUse();
 }
 

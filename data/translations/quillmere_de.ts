@@ -639,6 +639,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>%1&apos;s answers could not be put aside: they stay in &quot;%2&quot;.</source>
         <translation>Die Antworten von %1 konnten nicht beiseitegelegt werden: Sie bleiben in „%2“.</translation>
     </message>
+    <message>
+        <source>Options for %1</source>
+        <translation>Optionen für %1</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
