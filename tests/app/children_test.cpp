@@ -2,6 +2,7 @@
 #include "app/children_window.h"
 #include "app/options_window.h"
 #include "app/parent_lock.h"
+#include "app/progress_window.h"
 #include "app_fixture.h"
 
 #include <QButtonGroup>
@@ -206,12 +207,16 @@ TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
 {
     runWith({QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Clara")});
     EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the first child keeps the records' folder";
+    program->quiz().numcorrect = 3; // Anna's
     intro()->childButtons[2]->click(); // Clara
     EXPECT_EQ(program->children().currentId(), QStringLiteral("3"));
     EXPECT_EQ(shownChildren(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("*Clara")}))
         << "the buttons stay where they were until the screen is shown again";
     EXPECT_EQ(program->quiz().review.folder, data.filePath(QStringLiteral("children/3")));
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Clara's word list:")));
+    EXPECT_EQ(program->quiz().numcorrect, 0) << "the counters are Clara's";
+    EXPECT_EQ(program->showProgress(intro())->windowTitle(), QStringLiteral("Clara's progress"));
+    EXPECT_EQ(program->showOptions(intro())->windowTitle(), QStringLiteral("Options for Clara"));
     // The next run starts with her.
     EXPECT_EQ(Settings(settings.path()).value(QStringLiteral("children/current")), QStringLiteral("3"));
 }
