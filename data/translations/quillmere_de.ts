@@ -86,10 +86,6 @@
         <translation>Orange Sonne</translation>
     </message>
     <message>
-        <source>White moon</source>
-        <translation>Weißer Mond</translation>
-    </message>
-    <message>
         <source>Pink flower</source>
         <translation>Rosa Blume</translation>
     </message>
@@ -104,6 +100,10 @@
     <message>
         <source>Purple diamond</source>
         <translation>Lila Raute</translation>
+    </message>
+    <message>
+        <source>White house</source>
+        <translation>Weißes Haus</translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ TEST_F(ChildrenListTest, TheFirstChildIsOneAndIdsAreNeverGivenAgain)
     EXPECT_EQ(children.add(QStringLiteral("Dan"), QStringLiteral("sun")), QStringLiteral("4"));
     children.choose(QStringLiteral("2"));
     EXPECT_TRUE(children.rename(QStringLiteral("2"), QStringLiteral("Benjamin")));
-    children.setPicture(QStringLiteral("2"), QStringLiteral("moon"));
+    children.setPicture(QStringLiteral("2"), QStringLiteral("house"));
 
     Settings again(path);
     Children next(again);
@@ -63,7 +63,7 @@ TEST_F(ChildrenListTest, TheFirstChildIsOneAndIdsAreNeverGivenAgain)
     const Child *ben = next.find(QStringLiteral("2"));
     ASSERT_TRUE(ben);
     EXPECT_EQ(ben->name, QStringLiteral("Benjamin"));
-    EXPECT_EQ(ben->picture, QStringLiteral("moon"));
+    EXPECT_EQ(ben->picture, QStringLiteral("house"));
     // The one playing first, the others as they were added.
     std::vector<QString> order;
     for (const Child &c : next.playingOrder())
