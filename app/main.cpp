@@ -128,6 +128,9 @@ int main(int argc, char **argv)
     const std::string home = dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!home.empty())
         services.recordFolder = QString::fromStdString(home) + QStringLiteral("/quillmere/records");
+    // Without a home folder nothing can be kept between runs, and nothing
+    // is written at the root of the file system instead.
+    services.keepsBetweenRuns = !home.empty() && !Settings::defaultPath().isEmpty();
     DbusScreenAwake screenAwake;
     services.screenAwake = &screenAwake;
     Program program(services);

@@ -12,6 +12,7 @@
 #include "app/word_list_reading.h"
 #include "platform/x11_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -393,7 +394,29 @@ Form2 *Program::showIntro()
     // and a message about the list comes over it.
     if (!m_quiz.startingListRead)
         afterFirstPaint(m_intro, [this] { ensureWordList(); });
+    if (!m_toldWhatIsNotKept) {
+        m_toldWhatIsNotKept = true;
+        afterFirstPaint(m_intro, [this] { tellWhatIsNotKept(); });
+    }
     return m_intro;
+}
+
+void Program::tellWhatIsNotKept()
+{
+    const auto inFront = [this]() -> QWidget * {
+        if (QWidget *active = QApplication::activeWindow())
+            return active;
+        return m_intro ? static_cast<QWidget *>(m_intro) : m_main.get();
+    };
+    if (!m_services.keepsBetweenRuns) {
+        m_services.dialogs.msgBox(
+            inFront(), QCoreApplication::translate("Program",
+                                                   "Quillmere cannot keep your settings or the answers after it ends: "
+                                                   "there is no home folder (HOME is not set). Everything works, and "
+                                                   "is kept until Quillmere ends."));
+        return;
+    }
+    settings().whenTroubled([this, inFront](const QString &text) { m_services.dialogs.msgBox(inFront(), text); });
 }
 
 void Program::ensureWordList()

@@ -112,6 +112,10 @@ public:
     QScreen *homeScreen() const;
 
 private:
+    // Tells once, over the introduction screen, what keeps the settings or
+    // the answers from being kept after the program ends; and later, when
+    // the settings cannot be written, over the window in front.
+    void tellWhatIsNotKept();
     void hideIntro();
     // The file dialog of Change Word List has been answered ("" for a cancel).
     void wordListChosen(const QString &path);
@@ -143,4 +147,5 @@ private:
     std::unique_ptr<Form1> m_main;
     std::unique_ptr<ScreenSaverWindow> m_saver;
     StartUpFacts m_facts;
+    bool m_toldWhatIsNotKept = false;
 };

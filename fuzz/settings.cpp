@@ -1,7 +1,9 @@
-// The settings file as the program reads it at start (Settings, QSettings'
-// INI reader behind it): whatever the file holds, the settings read are ones
-// the program can use, and a change written to the file reads back as it was
+// The settings file as the program reads it at start (Settings, with the
+// program's own INI reader behind it): whatever the file holds, the settings
+// read are ones the program can use, what is read is written so that it
+// reads back the same, and a change written to the file reads back as it was
 // written, with the other settings kept.
+#include "platform/ini_text.h"
 #include "platform/settings.h"
 
 #include <QByteArray>
@@ -35,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QMap<QString, QString> values = readIniText(bytes);
+    if (readIniText(iniText(values)) != values)
+        __builtin_trap();
     {
         Settings read(path);
         if (read.voiceLanguage().size() > 32)

@@ -121,6 +121,10 @@ struct Services
     // Where the records of answers are kept (one small file per word list);
     // "" keeps none, as in tests.
     QString recordFolder = {};
+    // Whether there is a home folder to keep the settings and the answers
+    // in between runs; false (HOME not set): they are kept for this run
+    // only, and the person is told so once.
+    bool keepsBetweenRuns = true;
     // Told when designs are being watched, to keep the screen awake; null:
     // nobody to tell.
     ScreenAwake *screenAwake = nullptr;

@@ -643,6 +643,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <source>Options for %1</source>
         <translation>Optionen für %1</translation>
     </message>
+    <message>
+        <source>Quillmere cannot keep your settings or the answers after it ends: there is no home folder (HOME is not set). Everything works, and is kept until Quillmere ends.</source>
+        <translation>Quillmere kann deine Einstellungen und die Antworten nicht über das Ende hinaus behalten: Es gibt keinen persönlichen Ordner (HOME ist nicht gesetzt). Alles funktioniert und bleibt erhalten, bis Quillmere endet.</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -990,6 +994,17 @@ falsch</translation>
     <message>
         <source>Designs are being watched</source>
         <translation>Bilder werden angeschaut</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>it is far too long to be a settings file</source>
+        <translation>sie ist viel zu lang für eine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>Quillmere cannot keep your settings in %1: %2. Your choices are kept until Quillmere ends.</source>
+        <translation>Quillmere kann deine Einstellungen nicht in %1 speichern: %2. Deine Auswahl bleibt erhalten, bis Quillmere endet.</translation>
     </message>
 </context>
 <context>

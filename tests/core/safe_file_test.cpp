@@ -344,10 +344,5 @@ TEST_F(SafeFile, OnARealFullDiscTheOldFileStaysWholeAndWritingResumesWithRoom)
         expect(r.ok() && readRaw(file) == now, "with room again the file was not written: " + r.reason());
         return wrong;
     });
-    if (!run.ran) {
-        if (skipsAreFailures())
-            FAIL() << "no disc of its own: " << run.why;
-        GTEST_SKIP() << "this system gives the test no disc of its own: " << run.why;
-    }
-    EXPECT_EQ(run.failures, "");
+    expectRanWell(run);
 }

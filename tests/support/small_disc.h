@@ -3,11 +3,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/run_tests.h"
 
 // What became of a run on a small disc of its own.
 struct SmallDiscRun
@@ -116,4 +119,17 @@ inline SmallDiscRun onSmallDisc(const std::string &folder, std::size_t bytes,
         run.failures = said.substr(1);
     }
     return run;
+}
+
+// The test's verdict on a run: what the body found wrong fails it; a system
+// that gives no disc of its own skips it (fails it where every test must run).
+inline void expectRanWell(const SmallDiscRun &run)
+{
+    if (run.ran) {
+        EXPECT_EQ(run.failures, "");
+    } else if (skipsAreFailures()) {
+        ADD_FAILURE() << "no disc of its own: " << run.why;
+    } else {
+        GTEST_SKIP() << "this system gives the test no disc of its own: " << run.why;
+    }
 }

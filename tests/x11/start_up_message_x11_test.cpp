@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace xtest;
 
@@ -79,11 +82,12 @@ xcb_window_t inputFocus(Connection &x)
 }
 } // namespace
 
-// Each remembered list the program can no longer use is told in a message
-// box as the program starts: the box comes over the introduction screen,
-// is drawn (its text and button, not an empty rectangle) and takes the
-// keyboard, so that Return closes it.
-TEST(StartUpMessageOnX, ARememberedListThatCannotBeUsedIsToldInADrawnBoxThatReturnCloses)
+// What the program cannot use or keep is told in a message box as it starts:
+// a remembered list it can no longer use, settings it may not write (a link
+// to the user's .bashrc, which stays as it was), no home folder at all. The
+// box comes over the introduction screen, is drawn (its text and button, not
+// an empty rectangle) and takes the keyboard, so that Return closes it.
+TEST(StartUpMessageOnX, WhatCannotBeUsedOrKeptIsToldInADrawnBoxThatReturnCloses)
 {
     Xvfb server("1024x768x24");
     if (server.display.empty())
@@ -94,21 +98,35 @@ TEST(StartUpMessageOnX, ARememberedListThatCannotBeUsedIsToldInADrawnBoxThatRetu
     ASSERT_TRUE(x.ok());
     x.watchTopLevelWindows();
 
+    const std::string bashrc = "export EDITOR=nano\n";
     const struct
     {
         const char *why;
-        const char *list;
+        std::function<void(const Home &)> arrange;
+        bool withoutHome = false;
     } cases[] = {
-        {"no longer a text file", "/bin/ls"},
-        {"no longer there", "/nonexistent/words.txt"},
+        {"a list no longer a text file", [](const Home &h) { h.remember("[General]\nwordList=/bin/ls\n"); }},
+        {"a list no longer there", [](const Home &h) { h.remember("[General]\nwordList=/nonexistent/words.txt\n"); }},
+        {"settings that are a link to .bashrc",
+         [&bashrc](const Home &h) {
+             h.remember("");
+             std::ofstream(h.path + "/.bashrc") << bashrc;
+             const std::string conf = h.path + "/.config/quillmere/quillmere.conf";
+             ::unlink(conf.c_str());
+             ASSERT_EQ(::symlink((h.path + "/.bashrc").c_str(), conf.c_str()), 0);
+         }},
+        {"no home folder", [](const Home &) {}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         Home home;
         ASSERT_FALSE(home.path.empty());
-        home.remember(std::string("[General]\nwordList=") + c.list + "\n");
+        c.arrange(home);
+        // As a user's session starts it without HOME: the variable not set at all.
+        const std::vector<std::string> unset =
+            c.withoutHome ? std::vector<std::string>{"-u", "HOME", kProgram} : std::vector<std::string>{kProgram};
         const pid_t program =
-            spawn(kProgram, {},
+            spawn("/usr/bin/env", unset,
                   {"DISPLAY=" + server.display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=", "HOME=" + home.path,
                    "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XSCREENSAVER_WINDOW=", "LANGUAGE=", "LANG=C.UTF-8"});
         ASSERT_GT(program, 0);
@@ -156,5 +174,11 @@ TEST(StartUpMessageOnX, ARememberedListThatCannotBeUsedIsToldInADrawnBoxThatRetu
                    (type == XCB_DESTROY_NOTIFY && reinterpret_cast<xcb_destroy_notify_event_t *>(e.get())->window == box);
         }
         EXPECT_TRUE(gone) << "Return did not close the box";
+        int status = 0;
+        EXPECT_EQ(::waitpid(program, &status, WNOHANG), 0) << "the program did not go on after the message";
+        std::ifstream rc(home.path + "/.bashrc");
+        if (rc) {
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(rc), std::istreambuf_iterator<char>()), bashrc);
+        }
     }
 }

@@ -1,0 +1,96 @@
+#include "platform/ini_text.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+using Values = QMap<QString, QString>;
+
+// Values whose spelling in a file takes care: every escape and quote rule.
+const Values kAwkward = {
+    {QStringLiteral("wordList"), QStringLiteral("/home/anna/Wörter, neu; \"Klasse 3\"\\list.txt")},
+    {QStringLiteral("speech/voiceLanguage"), QStringLiteral("en-gb-x-rp")},
+    {QStringLiteral("speech/readAloud"), QStringLiteral("true")},
+    {QStringLiteral("children/ids"), QStringLiteral("1,2,3")},
+    {QStringLiteral("children/2/name"), QStringLiteral("  Zoë  ")},
+    {QStringLiteral("children/2/picture"), QStringLiteral("@owl")},
+    {QStringLiteral("lock/parent"), QStringLiteral("pbkdf2$100000$c2FsdA==$aGFzaA==")},
+    {QStringLiteral("odd/a=b"), QStringLiteral("x=y")},
+    {QStringLiteral("odd/tabbed"), QStringLiteral("a\tb\nc\x01" "d")},
+};
+
+// The values one a line, so that a failure shows which differ.
+std::string shown(const Values &values)
+{
+    std::string out;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out += it.key().toStdString() + " = [" + it.value().toStdString() + "]\n";
+    return out;
+}
+
+class IniText : public TempDirTest
+{
+protected:
+    QString file() const { return QString::fromStdString(path("q.conf")); }
+};
+} // namespace
+
+TEST_F(IniText, ReadsBackWhatItWritesAndWhatQSettingsWrites)
+{
+    EXPECT_EQ(shown(readIniText(iniText(kAwkward))), shown(kAwkward));
+
+    // A file an earlier version wrote through QSettings reads the same...
+    {
+        QSettings qt(file(), QSettings::IniFormat);
+        for (auto it = kAwkward.cbegin(); it != kAwkward.cend(); ++it)
+            qt.setValue(it.key(), it.value());
+    }
+    QFile written(file());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown(readIniText(written.readAll())), shown(kAwkward));
+    written.close();
+
+    // ...and QSettings reads what this writes.
+    QFile mine(file());
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.write(iniText(kAwkward));
+    mine.close();
+    QSettings qt(file(), QSettings::IniFormat);
+    Values read;
+    for (const QString &key : qt.allKeys())
+        read.insert(key, qt.value(key).toString());
+    EXPECT_EQ(shown(read), shown(kAwkward));
+}
+
+TEST(IniTextReading, TakesWhatCanBeReadOfAHandEditedOrDamagedFile)
+{
+    static const char kJunk[] = "\x00\xff\xfe\x01[speech\x00]\nreadAloud\x00=\xff\n[review]\nbringBackMissed=true\n";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        Values values;
+    } cases[] = {
+        {"CR LF and comments",
+         "; mine\r\n# also mine\r\n[speech]\r\nreadAloud = true \r\n",
+         {{"speech/readAloud", "true"}}},
+        {"a key without a group and one in [General]", "top=1\n[General]\nwordList=/a.txt\n",
+         {{"top", "1"}, {"wordList", "/a.txt"}}},
+        {"lines that are no key and value", "[speech\nreadAloud\n=true\n[review]\nbringBackMissed=true\n",
+         {{"review/bringBackMissed", "true"}}},
+        {"binary junk beside a good line",
+         QByteArray(kJunk, sizeof kJunk - 1),
+         {{"review/bringBackMissed", "true"}}},
+        {"not UTF-8", "[a]\nb=\xe4\xf6\n[c]\nd=ok\n", {{"c/d", "ok"}}},
+        {"a list or a typed value is no text", "[a]\nb=1, 2\nc=@Variant(\\0\\0)\nd=\"1, 2\"\n", {{"a/d", "1, 2"}}},
+        {"cut off in a key", "[speech]\nreadAloud=true\n[rev", {{"speech/readAloud", "true"}}},
+        {"empty", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shown(readIniText(c.bytes)), shown(c.values));
+    }
+}
