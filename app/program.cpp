@@ -72,6 +72,8 @@ Program::Program(Services &services, bool fullScreen) : m_services(services)
 void Program::takeChildsChoices()
 {
     const QString id = m_children->currentId();
+    // The first child finds the choices made before there were children.
+    settings().setChild(QStringLiteral("children/") + id, id == Children::firstId());
     // Only remembered here: the voice starts when first needed.
     applyVoice(speaker(), settings(), m_quiz);
     m_quiz.review.folder = recordFolderOf(id);
@@ -268,16 +270,24 @@ void Program::askParentThen(QWidget *parent, std::function<void()> then)
     });
 }
 
+void Program::closeChildsWindows()
+{
+    for (QPointer<QWidget> window : {QPointer<QWidget>(m_progress.data()), QPointer<QWidget>(m_options.data())})
+        if (window)
+            window->close();
+    m_progress = nullptr;
+    m_options = nullptr;
+}
+
 void Program::chooseChild(const QString &id)
 {
     if (id == m_children->currentId() || !m_children->find(id))
         return;
     m_children->choose(id);
-    // The windows of the child who played show another's choices and answers.
-    if (m_progress)
-        m_progress->close();
-    if (m_options)
-        m_options->close();
+    // The windows of the child who played show another's choices and
+    // answers: closed (they go once the event loop runs), and made afresh
+    // when next asked for.
+    closeChildsWindows();
     takeChildsChoices();
     // Their own list, read now, with their record.
     m_quiz.startingListRead = false;
@@ -328,8 +338,7 @@ void Program::removeChild(const QString &id)
                                                             .arg(name, QDir::toNativeSeparators(folder)));
     }
     if (wasPlaying) {
-        if (m_progress)
-            m_progress->close();
+        closeChildsWindows();
         takeChildsChoices();
         m_quiz.startingListRead = false;
         readStartingWordList(m_services, m_quiz, m_intro);
