@@ -65,7 +65,7 @@ bool DesignView::isMark(const QWidget *w) const { return w == m_pausedMark || w 
 
 void DesignView::setPaused(bool paused)
 {
-    design.paused = paused;
+    m_renderer->setPaused(paused);
     m_pausedMark->setVisible(paused);
     if (paused)
         m_pausedMark->raise();
@@ -90,7 +90,7 @@ void DesignView::showNotice(const QString &text)
 
 void DesignView::showMarksOverDesign()
 {
-    m_pausedMark->setVisible(design.paused);
+    m_pausedMark->setVisible(m_renderer->paused());
     m_noticeMark->setVisible(m_noticeTimer.isActive());
 }
 
@@ -102,7 +102,11 @@ void DesignView::setMousePointer(int pointer)
         m_window.unsetCursor();
 }
 
-void DesignView::dographics() { m_drawing->startNow(); }
+void DesignView::draw(const DesignRequest &request) { m_drawing->startNow(request); }
+
+void DesignView::drawNewDesign() { draw(m_renderer->cyclingAsNow(DesignRequest::random())); }
+
+void DesignView::drawLoadedDesign() { draw(m_renderer->cyclingAsNow(DesignRequest::loaded())); }
 
 void DesignView::stopDrawing() { m_drawing->stop(); }
 
@@ -111,10 +115,10 @@ void DesignView::wake() { m_drawing->wake(); }
 void DesignView::GoBackOneDesign(bool designOnlyButtonShowing)
 {
     if (history.recallPrevious(design, designOnlyButtonShowing)) {
-        dographics();
+        draw(m_renderer->cyclingAsNow(DesignRequest::recalled()));
         return;
     }
-    design.doingdesign = false;
+    endDesign();
     emit designLeft();
     setMousePointer(0);
 }
@@ -123,10 +127,8 @@ bool DesignView::canRepeat() const { return design.P[3] != Variant(0.0); }
 
 void DesignView::repeatDesign()
 {
-    design.doingdesign = false;
-    design.fileloaded = true;
     setPaused(false);
-    dographics();
+    draw(m_renderer->again());
 }
 
 void DesignView::slower() { slowerPace(m_renderer->context().pacer); }

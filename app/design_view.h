@@ -17,10 +17,11 @@ class QWidget;
 class Random;
 class WakeUps;
 
-// The main screen's designs: their parameters and the flags that steer
-// drawing, the renderer that draws them on the window from the event loop,
-// the history of the last designs, the "Paused" and notice marks over them,
-// and what the design keys do. The marks are the window's own controls.
+// The main screen's designs: their parameters, the renderer that draws them
+// on the window from the event loop (and holds the flags that steer the
+// drawing), the history of the last designs, the "Paused" and notice marks
+// over them, and what the design keys do. The marks are the window's own
+// controls.
 class DesignView : public QObject
 {
     Q_OBJECT
@@ -35,9 +36,10 @@ public:
     // after them.
     void createMarks();
 
-    // The designs: parameters, and the flags that steer drawing.
+    // The designs' parameters.
     DesignState design;
     Renderer &renderer() { return *m_renderer; }
+    const Renderer &renderer() const { return *m_renderer; }
     DrawingLoop &drawingLoop() { return *m_drawing; }
 
     // The last designs drawn, for stepping back (B, b, Backspace, Left).
@@ -49,8 +51,21 @@ public:
     QLabel *noticeMark() const { return m_noticeMark; }
     bool isMark(const QWidget *w) const;
 
-    // Sets `paused`; the "Paused" mark shows while it is true.
+    // Pauses or goes on with the design; the "Paused" mark shows while it is paused.
     void setPaused(bool paused);
+    // The renderer's flags, as the keys and the screens ask them.
+    bool doingdesign() const { return m_renderer->doingdesign(); }
+    bool paused() const { return m_renderer->paused(); }
+    bool autocycle() const { return m_renderer->autocycle(); }
+    bool testingMachineSpeed() const { return m_renderer->testingMachineSpeed(); }
+    // The drawing that ended last was the start-up speed test.
+    bool speedTestEnded() const { return m_renderer->speedTestEnded(); }
+    double timeperdesign() const { return m_renderer->timeperdesign(); }
+    // The design stops at its next check (doingdesign false).
+    void endDesign() { m_renderer->endDesign(); }
+    // Designs follow one another (C, Q), or not (K, the mouse), each for `timeperdesign` seconds.
+    void setAutocycle(bool on) { m_renderer->setAutocycle(on); }
+    void setTimePerDesign(double seconds) { m_renderer->setTimePerDesign(seconds); }
     void showNotice(const QString &text);
     // At the top right, clear of the buttons and the panel at the top left.
     void placeMarks();
@@ -61,11 +76,15 @@ public:
     // 0 the default pointer, 99 the invisible one shown while a design draws.
     void setMousePointer(int pointer);
 
-    // The renderer: draws designs from the event loop until one is stopped
-    // (auto-cycle: until auto-cycling stops). A design under way is dropped
-    // and the new one begins; it has drawn to its first yield when this
+    // Draws what `request` asks from the event loop until a design is
+    // stopped (auto-cycle: until auto-cycling stops). A design under way is
+    // dropped and the new one begins; it has drawn its first turn when this
     // returns. What follows a design's end runs when the drawing finishes.
-    void dographics();
+    void draw(const DesignRequest &request);
+    // A new random design, and the parameters as they stand (a design file
+    // just loaded), each with the cycling as it is.
+    void drawNewDesign();
+    void drawLoadedDesign();
     // Nothing more is drawn.
     void stopDrawing();
     // After a key or a mouse move: a sleeping design looks again at what it waits for.

@@ -3,28 +3,28 @@
 #include "designs/renderer.h"
 #include "platform/wake_ups.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 
 DrawingLoop::DrawingLoop(Renderer &renderer, WakeUps &wakeUps, QObject *parent)
-    : QObject(parent), m_renderer(renderer), m_wakeUp(wakeUps.make([this] { resumeDrawing(); })),
-      m_turnNanoseconds(qint64(wakeUps.turnSeconds() * 1e9))
+    : QObject(parent), m_renderer(renderer), m_wakeUp(wakeUps.make([this] { resumeDrawing(); }))
 {
+    // The event loop is owed a turn this often while a design draws flat out.
+    m_renderer.setTurnSeconds(wakeUps.turnSeconds());
 }
 
 DrawingLoop::~DrawingLoop() = default;
 
-void DrawingLoop::start()
+void DrawingLoop::start(const DesignRequest &request)
 {
-    m_renderer.start();
+    m_renderer.start(request);
     m_asleep = false;
     m_wakeUp->start(0);
 }
 
-void DrawingLoop::startNow()
+void DrawingLoop::startNow(const DesignRequest &request)
 {
     m_wakeUp->stop();
-    m_renderer.start();
+    m_renderer.start(request);
     resumeDrawing();
 }
 
@@ -48,13 +48,7 @@ bool DrawingLoop::isDrawing() const { return m_renderer.isStarted(); }
 void DrawingLoop::resumeDrawing()
 {
     m_asleep = false;
-    // The turn is measured on the computer's steady clock: it says when the
-    // event loop is owed a turn, not when the design goes on.
-    QElapsedTimer turn;
-    turn.start();
-    double wait = m_renderer.resume();
-    while (wait == 0 && turn.nsecsElapsed() < m_turnNanoseconds)
-        wait = m_renderer.resume();
+    const double wait = m_renderer.resume();
     if (wait < 0) {
         emit finished();
         return;

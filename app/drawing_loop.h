@@ -3,14 +3,16 @@
 #include <memory>
 
 class Renderer;
+struct DesignRequest;
 class WakeUp;
 class WakeUps;
 
 // Drives a renderer's drawing from the program's one event loop: the drawing
-// runs to its next yield or wait, and one wake-up brings it back when the
-// wait is over. Keys, the mouse and paints are handled by the event loop
-// between two resumptions, never inside the drawing. A wait without an end
-// (a pause) leaves the drawing asleep until wake().
+// runs for one turn (to its next wait, or the first yield after the turn is
+// over), and one wake-up brings it back when the wait is over. Keys, the
+// mouse and paints are handled by the event loop between two resumptions,
+// never inside the drawing. A wait without an end (a pause) leaves the
+// drawing asleep until wake().
 class DrawingLoop : public QObject
 {
     Q_OBJECT
@@ -18,14 +20,14 @@ public:
     DrawingLoop(Renderer &renderer, WakeUps &wakeUps, QObject *parent = nullptr);
     ~DrawingLoop() override;
 
-    // Begins the renderer's drawing anew, dropping one under way; it first
+    // Begins drawing `request` anew, dropping a drawing under way; it first
     // runs once the event loop is back.
-    void start();
-    // The same, but the drawing runs to its first yield before this returns,
-    // as a design started from a key or a button always has: the window is
-    // the design's (its controls hidden, the design under way) before the
-    // next event is handled.
-    void startNow();
+    void start(const DesignRequest &request);
+    // The same, but the drawing runs its first turn before this returns, as
+    // a design started from a key or a button always has: the window is the
+    // design's (its controls hidden, the design under way) before the next
+    // event is handled.
+    void startNow(const DesignRequest &request);
     // Goes on at once with a drawing that waits (a pause has ended, a design
     // was asked to stop during a long delay).
     void wake();
@@ -45,5 +47,4 @@ private:
     Renderer &m_renderer;
     std::unique_ptr<WakeUp> m_wakeUp;
     bool m_asleep = false;
-    const qint64 m_turnNanoseconds;
 };

@@ -115,17 +115,15 @@ void Form1::startUp()
     DesignState &design = m_view->design;
     design.MinimumDesignTime = 2.75;
     m_panel->processingkey = false;
-    design.autocycle = false;
-    design.timeperdesign = 180;
-    design.testingMachineSpeed = true;
+    m_view->setAutocycle(false);
+    m_view->setTimePerDesign(180);
     // The speed test draws its design on the main screen, which shows none
     // of it: drawn flat out, the design would flash, and held back it would
     // not be counted.
     setDrawingShown(false);
     showScreen();
-    m_panel->Command5_Click();
     // Without its design (a message said why) there is no test to wait for.
-    if (design.testingMachineSpeed && !m_view->drawingLoop().isDrawing())
+    if (!m_panel->loadSpeedTest())
         afterSpeedTest();
 }
 
@@ -134,7 +132,6 @@ void Form1::afterSpeedTest()
     setDrawingShown(true);
     if (m_services.ender.ended())
         return;
-    m_view->design.testingMachineSpeed = false;
     m_view->history.designNumber = Variant::integer(-1);
     m_view->history.MaxDesignsSaved = Variant::integer(7);
     if (m_facts.startsAsScreenSaver)
@@ -147,16 +144,16 @@ void Form1::afterSpeedTest()
 void Form1::drawingEnded()
 {
     updateWatching(false);
-    if (m_view->design.testingMachineSpeed)
+    if (m_view->speedTestEnded())
         afterSpeedTest();
 }
 
 void Form1::runScreenSaver()
 {
     // What C, then Q, do on a design-only screen.
-    m_view->design.autocycle = true;
+    m_view->setAutocycle(true);
     m_modes.screensavermode = true;
-    m_view->design.timeperdesign = 90;
+    m_view->setTimePerDesign(90);
     Command6_Click();
 }
 
@@ -188,7 +185,7 @@ void Form1::setup()
 {
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
-    m_view->design.doingdesign = false;
+    m_view->endDesign();
     updateWatching(false);
     m_question->Label8()->hide();
     Command2->show();
@@ -207,7 +204,7 @@ void Form1::showAtRest()
 {
     showScreen();
     applyLayoutRule();
-    if (m_view->design.autocycle)
+    if (m_view->autocycle())
         m_view->setPaused(true);
     if (!m_modes.bypassSpelling)
         m_question->atRest();
@@ -274,14 +271,13 @@ void Form1::Command2_Click() { end(); }
 
 void Form1::Command6_Click()
 {
-    m_view->design.fileloaded = false;
     m_view->setPaused(false);
     hideControls(m_question->questionControls());
     hideControls(m_question->counters());
     m_question->Command1()->hide();
     m_modes.bypassSpelling = true;
     m_panel->processingkey = false;
-    m_view->dographics();
+    m_view->drawNewDesign();
 }
 
 void Form1::Command8_Click() { emit introRequested(int(m_view->design.machinespeed.toDouble())); }
@@ -289,8 +285,7 @@ void Form1::Command8_Click() { emit introRequested(int(m_view->design.machinespe
 void Form1::drawReward()
 {
     // A design made for this answer, not one loaded before.
-    m_view->design.fileloaded = false;
-    m_view->dographics();
+    m_view->drawNewDesign();
 }
 
 void Form1::stopDrawing()
@@ -304,9 +299,8 @@ void Form1::updateWatching(bool drawing)
     ScreenAwake *awake = m_services.screenAwake;
     if (!awake)
         return;
-    const DesignState &design = m_view->design;
-    if (drawing && (m_modes.bypassSpelling || design.autocycle) && !m_modes.screensavermode &&
-        !design.testingMachineSpeed)
+    if (drawing && (m_modes.bypassSpelling || m_view->autocycle()) && !m_modes.screensavermode &&
+        !m_view->testingMachineSpeed())
         awake->watchingStarted();
     else
         awake->watchingStopped();

@@ -30,8 +30,8 @@ bool isKey(int code, char letter) { return code == letter || code == letter - 'A
 
 void Form1::Form1_KeyPress(int KeyAscii)
 {
-    DesignState &design = m_view->design;
-    const auto inDesign = [this, &design] { return design.doingdesign || m_modes.bypassSpelling; };
+    DesignView &design = *m_view;
+    const auto inDesign = [this, &design] { return design.doingdesign() || m_modes.bypassSpelling; };
     const auto noPanel = [this] { return !m_panel->processingkey; };
 
     // 1. Esc ends the program in every mode.
@@ -58,13 +58,13 @@ void Form1::Form1_KeyPress(int KeyAscii)
         m_panel->openLoadPanel();
     // 5. Screen-saver mode: any key ends the program, unless a design is paused
     //    (which S and L above have just done).
-    if (!design.paused && m_modes.screensavermode) {
+    if (!design.paused() && m_modes.screensavermode) {
         end();
         return;
     }
     // 7. Designs follow one another.
     if (isKey(KeyAscii, 'C') && inDesign() && noPanel()) {
-        design.autocycle = true;
+        design.setAutocycle(true);
         m_view->showNotice(tr("Designs follow one another"));
     }
     // 8. The current design again from its start (only once there is one, and
@@ -72,13 +72,13 @@ void Form1::Form1_KeyPress(int KeyAscii)
     if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !m_question->quiz().awaitinganswer)
         m_view->repeatDesign();
     // 9. While a design is drawn.
-    if (design.doingdesign) {
+    if (design.doingdesign()) {
         if (isKey(KeyAscii, 'P') && noPanel())
-            m_view->setPaused(!design.paused);
+            m_view->setPaused(!design.paused());
         if ((KeyAscii == ' ' || KeyAscii == kEnter) && noPanel())
             spaceOrEnterInDesign();
-        if (isKey(KeyAscii, 'K') && noPanel() && design.autocycle)
-            design.autocycle = false;
+        if (isKey(KeyAscii, 'K') && noPanel() && design.autocycle())
+            design.setAutocycle(false);
         // Slower and faster by a step that shows: a pass a quarter longer or
         // shorter each press. Other keys leave the delay as it is.
         if (KeyAscii == '-')
@@ -88,19 +88,19 @@ void Form1::Form1_KeyPress(int KeyAscii)
     }
     // 10. On a question "*" switches to design-only mode (once the parent
     //     agrees: the spelling stays off until the program ends).
-    if (!design.doingdesign && KeyAscii == '*')
+    if (!design.doingdesign() && KeyAscii == '*')
         parentFirst([this] {
-            if (!m_view->design.doingdesign)
+            if (!m_view->doingdesign())
                 switchToDesignOnly();
         });
     // 11. Screen-saver mode, from auto-cycling designs only (the next key
     //     then ends the program: the parent agrees first).
-    if (isKey(KeyAscii, 'Q') && design.autocycle && noPanel())
+    if (isKey(KeyAscii, 'Q') && design.autocycle() && noPanel())
         parentFirst([this] {
-            if (!m_view->design.autocycle || m_panel->processingkey)
+            if (!m_view->autocycle() || m_panel->processingkey)
                 return;
             m_modes.screensavermode = true;
-            m_view->design.timeperdesign = 90;
+            m_view->setTimePerDesign(90);
             m_view->showNotice(tr("Screen saver"));
         });
     // 12. The word-list error screen's way out.
@@ -122,25 +122,25 @@ void Form1::spaceOrEnterInDesign()
     const double elapsed = m_services.clock.now() - design.starttime;
     // Space and Enter are deliberate: while paused they resume and move on,
     // rather than leave the next design or question waiting paused.
-    if (!design.autocycle) {
+    if (!m_view->autocycle()) {
         // A moment after the design began (a fifth of the mouse's wait), they
         // end it and bring the next question.
-        if (elapsed > 0.2 * design.MinimumDesignTime && design.doingdesign) {
+        if (elapsed > 0.2 * design.MinimumDesignTime && m_view->doingdesign()) {
             m_view->setPaused(false);
             m_view->setMousePointer(0);
-            design.doingdesign = false;
+            m_view->endDesign();
             setup();
         }
     } else {
         // Over time by the time-limit rule, so the next design follows at once.
         m_view->setPaused(false);
-        design.starttime = m_services.clock.now() - design.timeperdesign - 1;
+        design.starttime = m_services.clock.now() - m_view->timeperdesign() - 1;
     }
 }
 
 void Form1::Form1_KeyDown(int KeyCode)
 {
-    if (KeyCode == kLeftArrow && (m_view->design.doingdesign || m_modes.bypassSpelling) && !m_panel->processingkey)
+    if (KeyCode == kLeftArrow && (m_view->doingdesign() || m_modes.bypassSpelling) && !m_panel->processingkey)
         GoBackOneDesign();
 }
 
@@ -154,10 +154,10 @@ void Form1::Form1_MouseMove()
     // A design cannot be ended by the mouse before it has run a moment, nor
     // while it is paused.
     const double elapsed = m_services.clock.now() - design.starttime;
-    if (!design.paused && elapsed > design.MinimumDesignTime && design.doingdesign) {
+    if (!m_view->paused() && elapsed > design.MinimumDesignTime && m_view->doingdesign()) {
         m_view->setMousePointer(0);
-        design.doingdesign = false;
-        design.autocycle = false;
+        m_view->endDesign();
+        m_view->setAutocycle(false);
         setup();
     }
 }
@@ -186,7 +186,7 @@ bool Form1::keyPreview(QKeyEvent *event)
     const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     const bool onButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
-    const bool spaceOrEnterDuringDesign = m_view->design.doingdesign && !m_panel->processingkey &&
+    const bool spaceOrEnterDuringDesign = m_view->doingdesign() && !m_panel->processingkey &&
                                       (event->key() == Qt::Key_Space || characterCode(event) == kEnter);
     if (event->key() == Qt::Key_Left)
         Form1_KeyDown(kLeftArrow);

@@ -1,6 +1,9 @@
 #include "app/launch_options.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -26,37 +29,65 @@ std::string badWindowId(const std::string &text)
     return "quillmere: \"" + text + "\" is not an X window id (a number such as 0x2a00007 is needed)";
 }
 
+// The first argument, as it was typed, that the parser did not take: one
+// that holds an option it does not know ("--fullscreen", "-version", whose
+// letters are options of one letter), a value given to an option that takes
+// none ("--screensaver=yes"), or a word that is no option at all. Empty when
+// every argument was taken.
+QString firstRefused(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    const QStringList words = parser.positionalArguments();
+    for (qsizetype k = 1; k < arguments.size(); ++k) {
+        const QString &a = arguments[k];
+        if (a == QLatin1String("--"))
+            break;
+        if (arguments[k - 1] == QLatin1String("--window-id"))
+            continue; // its value, whatever it looks like
+        const bool isLong = a.startsWith(QLatin1String("--"));
+        const QString name = isLong ? a.mid(2).section(u'=', 0, 0) : QString();
+        if (isLong && (unknown.contains(name) || (a.contains(u'=') && name != QLatin1String("window-id"))))
+            return a;
+        if (!isLong && a.startsWith(u'-') && a.size() > 1 &&
+            std::any_of(unknown.begin(), unknown.end(), [&a](const QString &n) { return n.size() == 1 && a.contains(n); }))
+            return a;
+        if (!a.startsWith(u'-') && words.contains(a))
+            return a;
+    }
+    return words.isEmpty() ? QString() : words.first();
+}
+
 } // namespace
 
 LaunchOptions parseLaunchOptions(const std::vector<std::string> &args, const char *environmentWindow)
 {
+    const QCommandLineOption screenSaver(QStringLiteral("screensaver"));
+    const QCommandLineOption windowId(QStringLiteral("window-id"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    QCommandLineParser parser;
+    parser.addOptions({screenSaver, windowId, help, version});
+    QStringList arguments{QStringLiteral("quillmere")};
+    for (const std::string &a : args)
+        arguments << QString::fromLocal8Bit(a.c_str());
+
     LaunchOptions o;
-    std::string windowText;
-    bool windowGiven = false;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string &a = args[k];
-        if (a == "--screensaver") {
-            o.screenSaver = true;
-        } else if (a == "--window-id" || a.rfind("--window-id=", 0) == 0) {
-            windowGiven = true;
-            if (a == "--window-id") {
-                if (k + 1 == args.size()) {
-                    o.error = "quillmere: --window-id needs the id of an X window";
-                    return o;
-                }
-                windowText = args[++k];
-            } else {
-                windowText = a.substr(std::string("--window-id=").size());
-            }
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else {
-            o.error = "quillmere: unknown option \"" + a + "\" (try --help)";
-            return o;
-        }
+    const bool parsed = parser.parse(arguments);
+    const QString unknown = firstRefused(parser, arguments);
+    if (!unknown.isEmpty()) {
+        o.error = "quillmere: unknown option \"" + unknown.toStdString() + "\" (try --help)";
+        return o;
     }
+    if (!parsed) {
+        // Nothing refused outright: the window id's value is missing.
+        o.error = "quillmere: --window-id needs the id of an X window";
+        return o;
+    }
+    o.screenSaver = parser.isSet(screenSaver);
+    o.help = parser.isSet(help);
+    o.version = parser.isSet(version);
+    bool windowGiven = parser.isSet(windowId);
+    std::string windowText = parser.value(windowId).toStdString();
     if (windowGiven && !o.screenSaver) {
         o.error = "quillmere: --window-id is for the screen saver: give --screensaver too";
         return o;

@@ -12,6 +12,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/screen_awake.h"
 #include "platform/session_bus.h"
+#include "platform/single_instance.h"
 #include "platform/wake_ups.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -78,6 +80,15 @@ int main(int argc, char **argv)
     if (!named("QT_QPA_PLATFORM") && !named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("WAYLAND_SOCKET")) {
         std::fputs(kNoDisplay, stderr);
         return 1;
+    }
+    // One program, one window: started while it runs in this session, the
+    // program brings the running one to the front and ends, before it
+    // connects to the display. The screen savers run alongside.
+    std::unique_ptr<SingleInstance> oneWindow;
+    if (options.windowId == 0 && !options.screenSaver) {
+        oneWindow = std::make_unique<SingleInstance>(SingleInstance::sessionFromEnvironment());
+        if (oneWindow->role() == SingleInstance::Role::Asked)
+            return 0;
     }
     // The first control given its text connects Qt's accessibility bridge to
     // the session bus, before the first window is shown: where there is no
@@ -143,6 +154,11 @@ int main(int argc, char **argv)
         program.startScreenSaver();
     } else {
         program.showIntro();
+        QObject::connect(oneWindow.get(), &SingleInstance::frontRequested, [&program] { program.comeToFront(); });
+        oneWindow->listen();
     }
-    return app.exec();
+    const int status = app.exec();
+    // Its socket goes while the toolkit still runs.
+    oneWindow.reset();
+    return status;
 }

@@ -7,6 +7,8 @@
 #include "app/options_window.h"
 #include "app/parent_lock.h"
 #include "app/progress_window.h"
+#include "app/dialog_folder.h"
+#include "app/school_year_lists.h"
 #include "app/screen_saver.h"
 #include "app/voice_language.h"
 #include "app/word_list_reading.h"
@@ -76,7 +78,10 @@ void Program::takeChildsChoices()
     settings().setChild(QStringLiteral("children/") + id, id == Children::firstId());
     // Only remembered here: the voice starts when first needed.
     applyVoice(speaker(), settings(), m_quiz);
-    m_quiz.review.folder = recordFolderOf(id);
+    // The records kept before the journal are read from there once, into
+    // the first child's journal; each child's journal is in their own folder.
+    m_quiz.review.folder = m_services.recordFolder;
+    m_quiz.review.child = id;
     m_quiz.review.enabled = settings().bringBackMissed();
 }
 
@@ -84,10 +89,7 @@ QString Program::recordFolderOf(const QString &childId) const
 {
     if (m_services.recordFolder.isEmpty())
         return QString();
-    // The first child's answers stay where the program has always kept
-    // them; every other child has a folder of their own beside it.
-    if (childId == Children::firstId())
-        return m_services.recordFolder;
+    // Every child's journals are in a folder of their own (quiz/journal_file.h).
     return QFileInfo(m_services.recordFolder).path() + QStringLiteral("/children/") + childId;
 }
 
@@ -358,6 +360,8 @@ void Program::showChildrenOnIntro()
 ProgressWindow *Program::showProgress(QWidget *parent)
 {
     ensureWordList();
+    // Another copy of the program may have added answers to the journal.
+    m_quiz.review.reload();
     if (!m_progress) {
         m_progress = new ProgressWindow(m_quiz, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -533,6 +537,26 @@ QScreen *Program::homeScreen() const
     return QGuiApplication::primaryScreen();
 }
 
+void Program::comeToFront()
+{
+    QWidget *inUse = nullptr;
+    if (m_main && m_main->isVisible())
+        inUse = m_main.get();
+    else if (m_intro && m_intro->isVisible())
+        inUse = m_intro;
+    else
+        inUse = showIntro();
+    // What stands over it (Options, a message the person has yet to
+    // answer) comes with it, on top.
+    for (QWidget *w : {inUse, static_cast<QWidget *>(m_options), QApplication::activeModalWidget()}) {
+        if (!w || !w->isVisible())
+            continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
+}
+
 void Program::showMainScreen()
 {
     Form1 *main = mainScreen();
@@ -558,12 +582,40 @@ void Program::returnToIntro(int machineSpeed)
 void Program::changeWordList()
 {
     ensureWordList();
-    Form2 *intro = m_intro;
+    // First the lists shipped for each school year, by name, then any other
+    // file: a parent finds the year's list at once, and the file dialog is
+    // one choice further for a list of their own.
+    const QList<SchoolYearList> lists = schoolYearLists(m_services);
+    ChoiceRequest menu;
+    menu.heading = QCoreApplication::translate("Program", "Lists for each school year:");
+    const QString inUse = settings().wordList();
+    for (const SchoolYearList &list : lists) {
+        if (list.path == inUse)
+            menu.current = int(menu.choices.size());
+        menu.choices << list.name;
+    }
+    menu.choices << QCoreApplication::translate("Program", "Another list...");
+    menu.fallback = int(menu.choices.size()) - 1;
+    menu.separatorBefore = menu.fallback;
+    QWidget *anchor = m_intro ? static_cast<QWidget *>(m_intro->Command3) : nullptr;
+    m_services.dialogs.chooseOne(anchor, menu, [this, lists](int chosen) {
+        if (chosen >= 0 && chosen < lists.size())
+            wordListChosen(lists[chosen].path);
+        else if (chosen == lists.size())
+            chooseWordListFile();
+    });
+}
+
+void Program::chooseWordListFile()
+{
     FileDialogRequest request;
     request.title = QCoreApplication::translate("Program", "Choose a word list");
-    request.filter = QCoreApplication::translate("Program", "Text files (*.txt)|*.txt");
-    request.initDir = m_services.programFolder + QLatin1Char('/');
-    m_services.dialogs.chooseToOpen(intro, request, [this](const QString &path) { wordListChosen(path); });
+    request.filter = QCoreApplication::translate("Program", "Word lists (*.txt *.kvtml)|*.txt;*.kvtml");
+    request.initDir = dialogFolder(settings()) + QLatin1Char('/');
+    m_services.dialogs.chooseToOpen(m_intro, request, [this](const QString &path) {
+        rememberDialogFolder(settings(), path);
+        wordListChosen(path);
+    });
 }
 
 void Program::wordListChosen(const QString &path)

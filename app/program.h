@@ -73,6 +73,10 @@ public:
     // here, so it is read once, when first needed.
     void ensureWordList();
 
+    // Another start of the program in this session: the window in use (the
+    // main screen, else the introduction screen) comes to the front.
+    void comeToFront();
+
     // Shows the introduction screen, making it afresh when it was closed.
     Form2 *showIntro();
     Form2 *intro() const;
@@ -99,9 +103,9 @@ public:
     // the machine speed on the introduction screen.
     void returnToIntro(int machineSpeed);
 
-    // "Change Word List": pick a text file and take it as the list when
-    // questions can be made from it (sizing the main screen's word labels
-    // if it exists); the introduction screen stays.
+    // "Change Word List": pick a school year's list, or a text file, and
+    // take it as the list when questions can be made from it (sizing the
+    // main screen's word labels if it exists); the introduction screen stays.
     void changeWordList();
 
     // The program ends: no window draws any more (the event loop is left next).
@@ -117,7 +121,9 @@ private:
     // the settings cannot be written, over the window in front.
     void tellWhatIsNotKept();
     void hideIntro();
-    // The file dialog of Change Word List has been answered ("" for a cancel).
+    // "Another list...": the file dialog, in the folder used last.
+    void chooseWordListFile();
+    // A list has been chosen ("" for a cancel of the file dialog).
     void wordListChosen(const QString &path);
     // Runs `then` once the main screen's start-up sequence is over (at once
     // when it is).

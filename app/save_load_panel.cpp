@@ -74,35 +74,47 @@ void SaveLoadPanel::Command4_Click()
     closePanel();
 }
 
-void SaveLoadPanel::Command5_Click()
+void SaveLoadPanel::Command5_Click() { load(false); }
+
+bool SaveLoadPanel::loadSpeedTest() { return load(true); }
+
+bool SaveLoadPanel::load(bool speedTest)
 {
     DesignState &design = m_view.design;
     clearForLoad(design);
     // A design loaded (or a new one asked for) from the panel: designs only
     // from now on. A panel cancelled leaves the spelling as it was.
-    if (!design.testingMachineSpeed)
+    if (!speedTest)
         m_modes.bypassSpelling = true;
-    if (design.testingMachineSpeed || !m_text2->text().isEmpty()) {
-        filename = QString::fromStdString(
-            LoadName(design, m_programFolder.toStdString(), m_text2->text().toStdString(), filebrowsed));
+    bool fileloaded = false;
+    if (speedTest || !m_text2->text().isEmpty()) {
+        const std::string folder = m_programFolder.toStdString();
+        filename = QString::fromStdString(speedTest ? speedTestDesignName(folder, filebrowsed)
+                                                    : LoadName(folder, m_text2->text().toStdString(), filebrowsed));
         const DesignFileResult loaded = loadDesignWithSecondTry(design, filename.toStdString());
         if (!loaded.ok()) {
             // Nothing of a file read in part is left for the R key to repeat.
             clearForLoad(design);
             m_dialogs.msgBox(&m_window, shownMessage(loaded));
-            return;
+            return false;
         }
         filebrowsed = false;
         m_label5->setText(MainScreenText::tr("Save As"));
         hideControls({m_label5, m_command5});
         hideControls(m_navigation);
-        design.fileloaded = true;
+        fileloaded = true;
     }
     // With no name a new generated design starts: the renderer hides the panel.
     design.starttime = m_clock.now();
     m_view.setPaused(false);
     processingkey = false;
-    m_view.dographics();
+    if (speedTest)
+        m_view.draw(DesignRequest::speedTest());
+    else if (fileloaded)
+        m_view.drawLoadedDesign();
+    else
+        m_view.drawNewDesign();
+    return true;
 }
 
 void SaveLoadPanel::Command7_Click()
@@ -162,7 +174,7 @@ void SaveLoadPanel::openPanel()
         if (w->isVisible() && !m_view.isMark(w))
             m_beforePanel.push_back(w);
     m_focusBeforePanel = m_window.focusWidget();
-    m_pausedBeforePanel = m_view.design.paused;
+    m_pausedBeforePanel = m_view.paused();
     m_view.setMousePointer(0);
     processingkey = true;
     m_view.setPaused(true);
@@ -197,7 +209,7 @@ void SaveLoadPanel::closePanel()
         w->show();
     processingkey = false;
     m_view.setPaused(m_pausedBeforePanel);
-    if (m_view.design.doingdesign) {
+    if (m_view.doingdesign()) {
         m_view.setMousePointer(99);
         m_window.setFocus();
     } else if (m_focusBeforePanel && m_focusBeforePanel->isVisible()) {

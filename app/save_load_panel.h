@@ -46,8 +46,14 @@ public:
     void openLoadPanel();
     // "Load": the design file named (a new design with no name) is drawn.
     void Command5_Click();
+    // The start-up speed test: its design file loaded the same way and drawn
+    // as the test. False when the file could not be loaded (a message said
+    // why): there is no test.
+    bool loadSpeedTest();
 
 private:
+    // Command5_Click and loadSpeedTest; whether a drawing began.
+    bool load(bool speedTest);
     void Command4_Click(); // "Save"
     void Command7_Click(); // "Browse"
     // The file dialog of Browse has been answered ("" for a cancel).

@@ -49,10 +49,8 @@ void ScreenSaverWindow::followHost(QSize devicePixels)
     setGeometry(QRect(QPoint(0, 0), size));
     // The design's centres come from the window's size when it starts: the
     // same design starts again, around the new centre.
-    if (m_drawing->isDrawing() && !design.testingMachineSpeed) {
-        design.fileloaded = true;
-        m_drawing->start();
-    }
+    if (m_drawing->isDrawing() && !m_renderer->testingMachineSpeed())
+        m_drawing->start(m_renderer->again());
 }
 
 void ScreenSaverWindow::run()
@@ -65,16 +63,15 @@ void ScreenSaverWindow::run()
     // it would not be counted). Without the design there is no speed rule,
     // and no message either, since nobody is there to read it.
     connect(m_drawing, &DrawingLoop::finished, this, &ScreenSaverWindow::cycleDesigns);
-    design.testingMachineSpeed = true;
     setDrawingShown(false);
     clearForLoad(design);
-    const std::string name = LoadName(design, m_services.programFolder.toStdString(), std::string(), false);
+    const std::string name = speedTestDesignName(m_services.programFolder.toStdString());
     if (!loadDesignWithSecondTry(design, name).ok()) {
         cycleDesigns();
         return;
     }
     design.starttime = m_services.clock.now();
-    m_drawing->start();
+    m_drawing->start(DesignRequest::speedTest());
 }
 
 void ScreenSaverWindow::stopDrawing() { m_drawing->stop(); }
@@ -82,12 +79,8 @@ void ScreenSaverWindow::stopDrawing() { m_drawing->stop(); }
 void ScreenSaverWindow::cycleDesigns()
 {
     setDrawingShown(true);
-    design.testingMachineSpeed = false;
-    design.autocycle = true;
-    design.timeperdesign = kSecondsPerDesign;
-    design.fileloaded = false;
     // Auto-cycling draws one design after another; should it ever end, it
     // begins again.
     if (!m_services.ender.ended())
-        m_drawing->start();
+        m_drawing->start(DesignRequest::random().cycling(kSecondsPerDesign));
 }

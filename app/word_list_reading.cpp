@@ -17,6 +17,8 @@ QString whyNotText(NotText notText)
         return QObject::tr("it is not a text file");
     case NotText::Utf16:
         return QObject::tr("it is not a text file Quillmere can read (it is UTF-16 text: save it as UTF-8)");
+    case NotText::Kvtml:
+        return QObject::tr("it is not a KVTML word list Quillmere can read (it is damaged, too big or not a word list)");
     case NotText::No:
         break;
     }

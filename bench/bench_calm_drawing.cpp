@@ -217,7 +217,6 @@ int main(int argc, char **argv)
         services.random.randomize(seed);
         chooseRandomDesign(ctx);
         ctx.options.randomizeFromClock = true;
-        s.fileloaded = true;
         const char *familyName = s.spirfunchoice >= Variant(6.0) ? "spiral"
                                  : s.designtype == Variant(0.0)  ? "curve"
                                                                  : "scatter";
@@ -257,10 +256,10 @@ int main(int argc, char **argv)
             row.passes = (pacer.passesPaced() - passes0) / wall;
             row.held = pacer.secondsHeldBack() - held0;
             row.pixels = double(pixels) / wall;
-            s.doingdesign = false;
-            s.autocycle = false;
+            f->designView().endDesign();
+            f->designView().setAutocycle(false);
         });
-        f->designView().dographics();
+        f->designView().drawLoadedDesign();
         whileDrawing(f);
         rows.push_back(row);
         std::printf("%5d %-9s %7.0f %8.0f %6.0f %8.2f %8.2f %9.1f %12.0f %7.2f\n", seed, familyName, delay,

@@ -76,7 +76,6 @@ std::vector<DesignState> designsOf(const Family &family)
         chooseRandomDesign(ctx);
         const bool tiled = state.tilestyle > Variant(0.0);
         if (tiled == wantTiled && family.holds(state)) {
-            state.AssignPArray();
             out.push_back(state);
         }
     }
@@ -89,14 +88,15 @@ double drawSet(const std::vector<DesignState> &set, Surface &surface)
     double steps = 0;
     for (const DesignState &design : set) {
         DesignState state = design;
-        state.fileloaded = true;
         Random random(7);
         ManualClock clock;
         Renderer renderer(state, surface, random, clock, RendererHost{});
         renderer.options().maxSteps = kStepsPerDesign;
         renderer.options().skipPacing = true;
         renderer.options().randomizeFromClock = false;
-        renderer.dographics();
+        renderer.start(DesignRequest::loaded());
+        for (double wait; (wait = renderer.resume()) >= 0;)
+            clock.advance(wait);
         steps += state.IterationCounter;
     }
     return steps;
@@ -136,8 +136,7 @@ void longestStretchBetweenYields(benchmark::State &bench)
             Clock::time_point last{};
             std::size_t stretch = 0;
             int design = 0;
-            RendererHost host;
-            host.doEvents = [&] {
+            const auto onReturn = [&] {
                 const auto now = Clock::now();
                 if (last != Clock::time_point{}) {
                     const float gap = std::chrono::duration<float, std::milli>(now - last).count();
@@ -152,13 +151,19 @@ void longestStretchBetweenYields(benchmark::State &bench)
                 }
                 last = Clock::now(); // the host's own bookkeeping is not the engine's time
             };
-            Renderer renderer(state, surface, random, clock, host);
+            Renderer renderer(state, surface, random, clock, RendererHost{});
             renderer.options().maxSteps = kStepsPerDesign;
             renderer.options().randomizeFromClock = false;
+            renderer.setTurnSeconds(0); // back at every yield: each stretch between two is timed
             // From one design's last yield to the next one's first: the
             // return, the random choice, the clearing, as in auto-cycle.
-            for (design = 0; design < kDesigns; ++design)
-                renderer.dographics();
+            for (design = 0; design < kDesigns; ++design) {
+                renderer.start(DesignRequest::random());
+                for (double wait; (wait = renderer.resume()) >= 0;) {
+                    onReturn();
+                    clock.advance(wait);
+                }
+            }
         }
     }
     const auto worst = std::max_element(least.begin(), least.end());

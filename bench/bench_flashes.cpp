@@ -340,16 +340,15 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
     surface.backColor = Rgb{255, 255, 255}; // the window before the design
     surface.cls();
     DesignState state = design;
-    state.fileloaded = true;
-    state.autocycle = false;
     Random random(7);
     DesignClock clock(readingCost);
+    Renderer renderer(state, surface, random, clock, RendererHost{});
     double nextFrame = clock.now();
     const double end = clock.now() + seconds;
     auto sampleIfDue = [&] {
         const double t = clock.now();
         if (t >= end)
-            state.doingdesign = false;
+            renderer.endDesign();
         if (t < nextFrame)
             return;
         clock.stop();
@@ -357,31 +356,30 @@ Result measureDesign(const DesignState &design, double seconds, double yieldSeco
         nextFrame = (std::floor(t * kFramesPerSecond) + 1) / kFramesPerSecond;
         clock.resume();
     };
-    RendererHost host;
-    Pacer *pacer = nullptr;
-    host.doEvents = [&] {
-        clock.sleep(yieldSeconds);
-        sampleIfDue();
-        if (plus && pacer && pacer->passesPaced() >= 1 && pacer->delaytime() != Variant(0.0)) {
-            // "+" pressed until the delay is gone.
-            pacer->setDelaytime(Variant::integer(0));
-        }
-    };
-    host.waitForEvents = host.doEvents;
-    host.waitAtMost = [&](double s) {
-        // Every frame of the sleep shows the same image: sample it once.
-        sampleIfDue();
-        clock.sleep(s);
-        sampleIfDue();
-    };
-    Renderer renderer(state, surface, random, clock, host);
-    pacer = &renderer.context().pacer;
+    Pacer *pacer = &renderer.context().pacer;
     pacer->setYieldSeconds(yieldSeconds);
     // The delay the random choice gave the design: a fast machine's.
     pacer->setDelaytime(state.machinedelay);
     renderer.options().randomizeFromClock = false;
     renderer.options().flashGuard = guard;
-    renderer.dographics();
+    // Back at every yield, each of which costs yieldSeconds of the clock.
+    renderer.setTurnSeconds(0);
+    renderer.start(DesignRequest::loaded());
+    for (double wait; (wait = renderer.resume()) >= 0;) {
+        if (wait > 0 && std::isfinite(wait)) {
+            // Every frame of the sleep shows the same image: sample it once.
+            sampleIfDue();
+            clock.sleep(wait);
+            sampleIfDue();
+            continue;
+        }
+        clock.sleep(yieldSeconds);
+        sampleIfDue();
+        if (plus && pacer->passesPaced() >= 1 && pacer->delaytime() != Variant(0.0)) {
+            // "+" pressed until the delay is gone.
+            pacer->setDelaytime(Variant::integer(0));
+        }
+    }
     meter.finish(clock.now());
     return Result{meter.worstLight, meter.worstRed, pacer->passesPaced(), pacer->secondsHeldBack()};
 }
@@ -480,7 +478,6 @@ int main(int argc, char **argv)
         std::vector<DesignState> series;
         for (int k = 0; k <= last; ++k) {
             chooseRandomDesign(ctx);
-            state.AssignPArray();
             series.push_back(state);
         }
         if (sample.empty()) {

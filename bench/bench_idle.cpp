@@ -123,8 +123,8 @@ int main(int argc, char **argv)
             main->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
         },
         [&] {
-            main->designView().design.paused = false;
-            main->designView().design.doingdesign = false;
+            main->designView().renderer().setPaused(false);
+            main->designView().endDesign();
         });
 
     // The word-list error screen, of a list whose hint search gives up.

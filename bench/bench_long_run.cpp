@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     std::vector<Sample> samples;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (s.doingdesign && s.starttime != lastStart) {
+        if (f->designView().doingdesign() && s.starttime != lastStart) {
             lastStart = s.starttime;
             ++designs;
         }
@@ -94,12 +94,12 @@ int main(int argc, char **argv)
     sampler.start(int(seconds * 100));
     QTimer::singleShot(int(seconds * 1000), [&] {
         sampler.stop();
-        s.autocycle = false;
-        s.doingdesign = false;
+        f->designView().setAutocycle(false);
+        f->designView().endDesign();
     });
 
-    s.autocycle = true;
-    s.timeperdesign = perDesign;
+    f->designView().setAutocycle(true);
+    f->designView().setTimePerDesign(perDesign);
     f->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
     whileDrawing(f); // until auto-cycling stops
     samples.push_back({clock.now() - begin, designs, memoryNow()});

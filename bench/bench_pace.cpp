@@ -76,10 +76,10 @@ int main(int argc, char **argv)
             const double wall = clock.now() - wall0;
             pace.cpuPercent = 100 * (cpuSeconds() - cpu0) / wall;
             pace.passesPerSecond = (pacer.passesPaced() - passes0) / wall;
-            s.doingdesign = false;
-            s.autocycle = false;
+            f->designView().endDesign();
+            f->designView().setAutocycle(false);
         });
-        f->designView().dographics();
+        f->designView().drawLoadedDesign();
         whileDrawing(f);
         return pace;
     };
@@ -89,7 +89,6 @@ int main(int argc, char **argv)
                                   do {
                                       chooseRandomDesign(f->designView().renderer().context());
                                   } while (!wanted() || s.tilestyle > Variant(1.0) || s.steps < Variant(0.01));
-                                  s.fileloaded = true;
                                   pacer.setDelaytime(s.machinedelay);
                               }));
     };

@@ -12,6 +12,7 @@
 #include "quiz/quiz.h"
 #include "quiz/record_file.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLocale>
@@ -113,10 +114,19 @@ int main(int argc, char **argv)
         return 1;
     f.close();
     Quiz quiz;
+    // Kept as a record from before the journal: carried into it when the list is read.
     quiz.review.folder = folder.filePath(QStringLiteral("records"));
-    if (!saveRecord(recordFileName(quiz.review.folder, listPath), record))
+    QDir().mkpath(quiz.review.folder);
+    QFile kept(recordFileName(quiz.review.folder, listPath));
+    const QByteArray text = record.toText();
+    if (!kept.open(QIODevice::WriteOnly) || kept.write(text) != text.size())
         return 1;
+    kept.close();
     quiz.readWordList(listPath);
+    if (quiz.review.record().words.size() != size_t(Quiz::kMaxWords)) {
+        std::fprintf(stderr, "bench_progress: the record was not read whole\n");
+        return 1;
+    }
     QuietDialogs dialogs;
 
     const auto modelView = [&]() -> QWidget * { return new ProgressWindow(quiz, dialogs); };

@@ -6,6 +6,8 @@
 #include "quiz/quiz.h"
 #include "quiz/record_file.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
@@ -84,8 +86,8 @@ void BM_TenThousandQuestions(benchmark::State &state)
 BENCHMARK(BM_TenThousandQuestions)->Unit(benchmark::kMillisecond);
 
 // The review with a record of every word of the list: a question chosen by
-// the review (earlier sessions' words queued, this session's misses waiting)
-// and the record written after an answer. Goals: a question under 1 ms, the
+// the review (earlier days' words queued, this session's misses waiting)
+// and the answer appended to the journal. Goals: a question under 1 ms, the
 // write under 5 ms.
 class ReviewBench
 {
@@ -93,15 +95,19 @@ public:
     ReviewBench()
     {
         m_folder = std::filesystem::temp_directory_path() / ("bench_review_" + std::to_string(::getpid()));
-        quiz.review.folder = QString::fromStdString(m_folder.string());
-        // A record in which every word was answered in an earlier session,
-        // a third of them missed.
+        // A record kept before the journal in which every word was answered
+        // on an earlier day, a third of them missed: carried into the journal.
         quiz.readWordList(generatedList().path());
         AnswerRecord record = quiz.review.record();
         for (int i = 1; i <= quiz.numofwords; ++i)
             record.add(QString::fromStdU32String(quiz.words[size_t(i)]),
                        i % 3 == 0 ? AnswerKind::Missed : AnswerKind::RightFirst, QDate(2026, 12, 1));
-        saveRecord(quiz.review.recordFile(), record);
+        quiz.review.folder = QString::fromStdString((m_folder / "records").string());
+        std::filesystem::create_directories(m_folder / "records");
+        QFile kept(recordFileName(quiz.review.folder, quiz.review.record().listPath));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(record.toText());
+        kept.close();
         quiz.readWordList(generatedList().path()); // the next session: box 1 queued first
         quiz.review.enabled = true;
     }
@@ -133,7 +139,7 @@ void BM_QuestionChosenByTheReview(benchmark::State &state)
 }
 BENCHMARK(BM_QuestionChosenByTheReview)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void BM_RecordWrittenAfterAnAnswer(benchmark::State &state)
+void BM_AnswerAppendedToTheJournal(benchmark::State &state)
 {
     ReviewBench bench;
     int i = 0;
@@ -145,7 +151,7 @@ void BM_RecordWrittenAfterAnAnswer(benchmark::State &state)
         state.SkipWithError("the record could not be written");
     state.counters["records_kept"] = double(bench.quiz.review.record().words.size());
 }
-BENCHMARK(BM_RecordWrittenAfterAnAnswer)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AnswerAppendedToTheJournal)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The list in use as the program reads it once its introduction screen is
 // up: the largest list, and the record of every one of its words found and
@@ -161,14 +167,6 @@ void BM_ListInUseWithItsRecord(benchmark::State &state)
 }
 BENCHMARK(BM_ListInUseWithItsRecord)->Unit(benchmark::kMillisecond);
 
-// The part of the write that is the program's own: the record made into text.
-void BM_RecordAsText(benchmark::State &state)
-{
-    ReviewBench bench;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.quiz.review.record().toText());
-}
-BENCHMARK(BM_RecordAsText)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

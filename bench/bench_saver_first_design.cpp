@@ -55,7 +55,7 @@ Run runOnce(Services &services)
     look.setTimerType(Qt::PreciseTimer);
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (!ended) {
-            if (s.testingMachineSpeed)
+            if (saver.renderer().testingMachineSpeed())
                 return;
             ended = true;
             run.testEnded = since.nsecsElapsed() / 1e9;

@@ -1,4 +1,5 @@
 #pragma once
+#include "designs/design_request.h"
 #include "designs/design_state.h"
 #include "designs/host.h"
 #include "designs/pacer.h"
@@ -7,8 +8,8 @@
 
 class Random;
 
-// Values that live for one renderer call (locals of dographics, all 0 when a
-// call begins), shared by the step body's parts.
+// Values that live for one drawing (the renderer's locals, all 0 when a
+// drawing begins), shared by the step body's parts.
 struct RendererLocals
 {
     double colorshift = 0;    // accumulated colour drift; 0 at every design start
@@ -30,13 +31,13 @@ struct RendererLocals
     double rotindex = 0;                 // index of the last turned copy
 };
 
-// One renderer call's view of the world: the shared state, where to draw,
-// the random numbers, the clock, the host and the pace. The parts of the step
-// body take this and nothing else.
+// One drawing's view of the world: the shared state, the flags that steer
+// it, where to draw, the random numbers, the clock, the host and the pace.
+// The parts of the step body take this and nothing else.
 struct DesignContext
 {
     DesignContext(DesignState &state, Surface &surf, Random &rnd, const Clock &clk, const RendererHost &hst)
-        : s(state), surface(surf), random(rnd), clock(clk), host(hst), pacer(state, options, restartRequested, clk, hst)
+        : s(state), surface(surf), random(rnd), clock(clk), host(hst), pacer(*this)
     {
     }
     DesignContext(const DesignContext &) = delete;
@@ -49,11 +50,15 @@ struct DesignContext
     const RendererHost &host;
     RenderOptions options;
     RendererLocals locals;
-    // A nested dographics() asked the running call to start the next design.
-    bool restartRequested = false;
+    // What the drawing was asked for, as the drawing and the keys change it.
+    DesignRequest request;
+    bool doingdesign = false; // a design is being drawn; false asks it to stop at its next check
+    bool paused = false;      // the step loop waits at the head of the next step
     // Every yield and wait of the design, and the delay it draws at.
     Pacer pacer;
 
     // The design has been asked to stop (doingdesign false).
-    bool stopped() const { return !s.doingdesign; }
+    bool stopped() const { return !doingdesign; }
+    // Auto-cycling and the design has had its time.
+    bool overTime() const { return request.autocycle && clock.now() - s.starttime > request.timeperdesign; }
 };

@@ -4,16 +4,40 @@
 #include <array>
 #include <cstddef>
 
-// Everything the main window keeps about designs: the parameter vector P, the
-// 38 named parameters, the flags that steer the renderer and the values it
-// derives per design. The main window owns exactly one of these; the renderer,
-// the design files and the history all work on it. Names are the program's
-// own (lower-case run-together words, a few mixed case), kept as they are so
-// that every procedure reads like the others.
+// The parameter vector P(0) to P(100): a design as a file or the history
+// keeps it, made from the parameter set by AssignPArray and read back by
+// ReassignVariables.
+using ParameterVector = std::array<Variant, 101>;
+
+// The slots of P that no named parameter holds: the design coefficients
+// P(0)..P(15), which have no names and are read as they are, and
+// P(54)..P(100), which only travel with a design through files and the
+// history. P(16)..P(53) are the named parameters themselves, held nowhere
+// else; asking for one of them here is a mistake of the program, which ends it.
+class UnnamedSlots
+{
+public:
+    Variant &operator[](std::size_t k) { return m_slots[slot(k)]; }
+    const Variant &operator[](std::size_t k) const { return m_slots[slot(k)]; }
+    static constexpr bool isUnnamed(std::size_t k) { return k < 16 || (k > 53 && k <= 100); }
+
+private:
+    static std::size_t slot(std::size_t k);
+    std::array<Variant, 101 - 38> m_slots;
+};
+
+// Everything the main window keeps about designs: the parameter set (the 38
+// named parameters and the unnamed slots of P) and the values the renderer
+// derives per design. Each parameter is held once; P as a whole exists only
+// as the copies made for files and the history. The flags that steer a
+// drawing are the renderer's alone. The main window owns exactly one of
+// these; the renderer, the design files and the history all work on it.
+// Names are the program's own (lower-case run-together words, a few mixed
+// case), kept as they are so that every procedure reads like the others.
 //
 // Parameters are Variant values: their subtype (Boolean, Integer, Single,
 // Double or Empty) travels with every copy and decides how a design file
-// writes them. Flags and derived values that are never saved are plain C++
+// writes them. Derived values that are never saved are plain C++
 // values, except where Empty means something (machinespeed before the speed
 // test).
 struct DesignState
@@ -25,10 +49,8 @@ struct DesignState
     static constexpr std::size_t kCentreSlots = 1001;   // xcenters(0) to xcenters(1000)
     static constexpr std::size_t kPointSlots = 201;     // xpoints(0) to xpoints(200)
 
-    // The parameter vector: P(0)..P(15) are the design coefficients (read by
-    // the renderer directly), P(16)..P(53) mirror the named parameters below,
-    // P(54)..P(69) only travel through files and the history.
-    std::array<Variant, kParameterSlots> P;
+    // P(0)..P(15), the design coefficients, and P(54)..P(100).
+    UnnamedSlots P;
 
     // The named parameters, in the order of P(16) to P(53).
     Variant aspectconstant;        // P(16) Boolean: circles keep the aspect shapefactor
@@ -70,11 +92,13 @@ struct DesignState
     Variant linewidth;             // P(52) stored with the design, not applied to the pen
     Variant numberofspiralcircles; // P(53) turns of the ring of copies
 
-    // Copies the named parameters into P(16)..P(53), keeping their subtypes.
-    void AssignPArray();
-    // Copies P(16)..P(53) back into the named parameters; a shiftingcolor slot
-    // that equals 0 (Empty included) becomes the Boolean False.
-    void ReassignVariables();
+    // The parameter vector of this design: the named parameters in
+    // P(16)..P(53), the unnamed slots around them, every value with its subtype.
+    [[nodiscard]] ParameterVector AssignPArray() const;
+    // The design of a parameter vector: P(16)..P(53) into the named
+    // parameters (a shiftingcolor slot that equals 0, Empty included, becomes
+    // the Boolean False), the other slots into the unnamed ones.
+    void ReassignVariables(const ParameterVector &P);
 
     // The k-th named parameter (k = 0 for aspectconstant .. 37 for
     // numberofspiralcircles), for code that walks them in file order.
@@ -82,13 +106,9 @@ struct DesignState
     const Variant &named(std::size_t k) const;
     static const char *namedParameterName(std::size_t k);
 
-    // Flags of the main window that steer the renderer.
-    bool doingdesign = false;         // a design is being drawn; false asks the renderer to stop
-    bool paused = false;              // the step loop waits at the head of the next step
-    bool autocycle = false;           // a stopped design is followed at once by a new random one
-    bool fileloaded = false;          // the next design uses P and the named parameters as they are
-    bool BackingUp = false;           // the design was recalled from the history: do not record it
-    bool testingMachineSpeed = false; // the running design is the start-up speed test
+    // The flags that steer a drawing (doingdesign, paused, autocycle,
+    // fileloaded, BackingUp, testingMachineSpeed) and the seconds of a design
+    // while auto-cycling are the renderer's: designs/design_request.h.
 
     // Speed class found by the start-up test: Empty (no rule) until then,
     // then 1 slow, 2 medium, 3 fast; machinedelay only for class 3.
@@ -99,7 +119,6 @@ struct DesignState
 
     // Time, in Clock::now() seconds (monotonic, so midnight does not matter).
     double starttime = 0;            // when the current design started
-    double timeperdesign = 180;      // seconds per design while auto-cycling
     double MinimumDesignTime = 2.75; // seconds before the mouse may end a design
 
     double IterationCounter = 0; // steps run since program start; never reset

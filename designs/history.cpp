@@ -29,8 +29,9 @@ void DesignHistory::record(DesignState &s)
     CurrentNumber = Variant::integer(std::int16_t(slot));
     designNumber = CurrentNumber;
     auto &row = PHistory[std::size_t(slot)];
+    const ParameterVector P = s.AssignPArray();
     for (s.i = 0; s.i < kCopied; s.i += 1)
-        row[std::size_t(s.i)] = s.P[std::size_t(s.i)];
+        row[std::size_t(s.i)] = P[std::size_t(s.i)];
 }
 
 bool DesignHistory::recallPrevious(DesignState &s, bool nextDesignButtonShowing)
@@ -42,11 +43,10 @@ bool DesignHistory::recallPrevious(DesignState &s, bool nextDesignButtonShowing)
     s.i = 0;
     const auto &row = PHistory[std::size_t(slot)];
     if (!nextDesignButtonShowing && row[0] > Variant(0.0)) {
+        ParameterVector P = s.AssignPArray();
         for (s.i = 0; s.i < kCopied; s.i += 1)
-            s.P[std::size_t(s.i)] = row[std::size_t(s.i)];
-        s.ReassignVariables();
-        s.fileloaded = true;
-        s.BackingUp = true;
+            P[std::size_t(s.i)] = row[std::size_t(s.i)];
+        s.ReassignVariables(P);
         return true;
     }
     designNumber = Variant::integer(std::int16_t(mod(slot + 1, ringSize())));

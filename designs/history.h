@@ -24,15 +24,15 @@ public:
     Variant designNumber;    // -1 from start-up until the first record
     Variant MaxDesignsSaved; // 7 from start-up
 
-    // Remembers the design being prepared in the next slot. P(16)..P(53)
-    // must already match the named parameters (AssignPArray).
+    // Remembers the design being prepared in the next slot: P(0)..P(69) of
+    // its parameter vector (AssignPArray).
     void record(DesignState &s);
 
     // The first half of stepping back: moves designNumber one slot back
     // (wrapping to the last slot) and, when that slot holds a design and the
     // "Just do the next design!" button is not showing, restores it into P
-    // and the named parameters, marks it loaded and recalled (fileloaded,
-    // BackingUp) and returns true: the caller then draws it. Otherwise it
+    // and the named parameters and returns true: the caller then draws it as
+    // recalled (DesignRequest::recalled). Otherwise it
     // moves designNumber forward again and returns false: the caller ends
     // the design and shows the next question instead.
     bool recallPrevious(DesignState &s, bool nextDesignButtonShowing);

@@ -2,21 +2,12 @@
 #include <functional>
 
 // What the renderer asks of the window that hosts it. Every callback may be
-// left empty.
+// left empty. Its yields and waits are not among them: the drawing runs on a
+// stack of its own, which Renderer::resume() runs until the drawing waits,
+// and the host's loop (an event loop's timer, or a plain loop) handles what
+// comes between.
 struct RendererHost
 {
-    // The yield to the event queue (DoEvents). It may run any handler of the
-    // host: change the flags of DesignState, the parameters, the delay, or
-    // call dographics() again.
-    std::function<void()> doEvents;
-    // Sleeps until at least one event arrives, then runs what is pending: the
-    // wait of a paused design, which must not keep the processor busy. Left
-    // empty, the renderer yields instead.
-    std::function<void()> waitForEvents;
-    // Sleeps until an event arrives or `seconds` have passed, then runs what
-    // is pending: the drawing delay's wait. Left empty, the delay is counted
-    // out in yields instead (headless hosts skip it altogether).
-    std::function<void(double seconds)> waitAtMost;
     // Processor seconds the host's thread has used so far. With it, the work
     // done inside the waits (the window's repaints of what was drawn, the
     // events) counts against the drawing budget as the drawing does, so the
@@ -30,12 +21,12 @@ struct RendererHost
     // drawing to itself (the start-up speed test) shows nothing that could
     // flash, so the flash guard need hold nothing back. Left empty: it does.
     std::function<bool()> drawingReachesScreen;
-    // Once per renderer call, and again when a nested call restarts it: hide
-    // every control of the main window and select the invisible pointer.
+    // Once per drawing, before its first design: hide every control of the
+    // main window and select the invisible pointer.
     std::function<void()> onEntry;
-    // A new design is to be remembered: P(16)..P(53) already match the named
-    // parameters (AssignPArray has run); copy P(0)..P(69) into the next
-    // history row. Not called for the speed test or for a recalled design.
+    // A new design is to be remembered: copy P(0)..P(69) of its parameter
+    // vector (AssignPArray) into the next history row. Not called for the
+    // speed test or for a recalled design.
     std::function<void()> onRecord;
     // The start-up speed test has finished: back to the default pointer.
     std::function<void()> onTestFinished;
@@ -48,8 +39,8 @@ struct RenderOptions
     // Above 0: draw at most this many steps of one design, then return,
     // whatever autocycle says. Makes every run finite.
     double maxSteps = 0;
-    // Leave out the pacing yields (the delaytimeadjusted loops). The fixed
-    // yields still call doEvents, which a headless host makes a no-op.
+    // Leave out the pace: no delay, no drawing budget, no wait for the flash
+    // guard. The yields remain the points where the drawing may stop.
     bool skipPacing = false;
     // Seed the generator from the clock at every random design, as the
     // program does. Off: the random choice continues the sequence of the

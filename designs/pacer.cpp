@@ -1,12 +1,12 @@
 #include "designs/pacer.h"
 
-#include "designs/design_state.h"
+#include "designs/design_context.h"
 #include "designs/flash_guard.h"
-#include "designs/host.h"
 #include "designs/numbers.h"
 #include "platform/core/fiber.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -41,9 +41,8 @@ double copiesPerPass(const DesignState &s)
 }
 } // namespace
 
-Pacer::Pacer(const DesignState &state, const RenderOptions &options, const bool &restartRequested, const Clock &clock,
-             const RendererHost &host)
-    : m_state(state), m_options(options), m_restartRequested(restartRequested), m_clock(clock), m_host(host)
+Pacer::Pacer(const DesignContext &ctx)
+    : m_ctx(ctx), m_state(ctx.s), m_options(ctx.options), m_clock(ctx.clock), m_host(ctx.host)
 {
 }
 
@@ -78,46 +77,67 @@ void Pacer::setUnitFromSpeedTest(double steps)
         m_yieldSeconds = kDefaultDelaySeconds / (2 * steps);
 }
 
-bool Pacer::canSleep() const { return m_driven || bool(m_host.waitAtMost); }
-
 double Pacer::hostWork() const { return m_host.workSeconds ? m_host.workSeconds() : 0; }
 
-void Pacer::yieldOnce()
+namespace {
+double steadySeconds()
 {
-    if (m_driven) {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void Pacer::beginTurn()
+{
+    // Read only for a turn of some length: a turn of 0 is over at every
+    // check, an endless one at none.
+    m_turnEnds = m_turnSeconds > 0 && std::isfinite(m_turnSeconds) ? steadySeconds() + m_turnSeconds : 0;
+}
+
+bool Pacer::turnIsOver() const
+{
+    if (!(m_turnSeconds > 0))
+        return true;
+    if (std::isinf(m_turnSeconds))
+        return false;
+    return steadySeconds() >= m_turnEnds;
+}
+
+void Pacer::check()
+{
+    if (turnIsOver()) {
         m_wakeAfter = 0;
+        ++m_suspensions;
         Fiber::suspend();
-    } else if (m_host.doEvents) {
-        m_host.doEvents();
     }
 }
 
 void Pacer::yield(FixedYield where)
 {
-    for (int k = yieldsAt(where); k > 0; --k)
-        yieldOnce();
+    // However many yields the point stands for, it is one look at the turn.
+    m_yieldsMade += yieldsAt(where);
+    check();
 }
 
-void Pacer::waitForEvents()
+void Pacer::waitWhilePaused()
 {
-    if (m_driven) {
-        m_wakeAfter = std::numeric_limits<double>::infinity();
-        Fiber::suspend();
-    } else if (m_host.waitForEvents) {
-        m_host.waitForEvents();
-    } else {
-        yieldOnce();
-    }
+    m_wakeAfter = std::numeric_limits<double>::infinity();
+    ++m_suspensions;
+    Fiber::suspend();
 }
 
-void Pacer::waitAtMost(double seconds)
+void Pacer::suspendFor(double seconds)
 {
-    if (m_driven) {
-        m_wakeAfter = seconds;
-        Fiber::suspend();
-    } else {
-        m_host.waitAtMost(seconds);
-    }
+    m_wakeAfter = seconds;
+    ++m_suspensions;
+    Fiber::suspend();
+}
+
+bool Pacer::canWait() const
+{
+    // Only a drawing on a stack of its own can be suspended for a wait; a
+    // step body called on its own (a test of one family) draws straight on.
+    return Fiber::current() != nullptr;
 }
 
 void Pacer::choosePaceShare()
@@ -130,17 +150,17 @@ void Pacer::pace()
     holdBackFlashes();
     ++m_passesPaced;
     measurePace();
-    const double delay = m_options.skipPacing ? 0 : m_delaytimeadjusted.toDouble();
-    if (!canSleep() || m_options.skipPacing || !(m_yieldSeconds > 0)) {
-        // A host that cannot sleep counts the delay out in yields.
-        for (double j = 1; j <= delay && m_state.doingdesign; ++j)
-            yieldOnce();
-        yieldOnce();
+    if (m_options.skipPacing) {
+        ++m_yieldsMade;
+        check();
         return;
     }
+    // The delay's first yield is made; the rest are slept, yieldSeconds each.
+    const double delay = m_delaytimeadjusted.toDouble();
     if (delay >= 1) {
-        yieldOnce();
-        m_paceDebt += (std::floor(delay) - 1) * m_yieldSeconds;
+        ++m_yieldsMade;
+        check();
+        m_paceDebt += (std::floor(delay) - 1) * std::max(m_yieldSeconds, 0.0);
     }
     double sleep = sleepBeforeNextPass();
     if (sleep > 0 && m_host.present) {
@@ -149,13 +169,14 @@ void Pacer::pace()
         sleep = sleepBeforeNextPass();
     }
     sleepFor(sleep);
-    yieldOnce();
+    ++m_yieldsMade;
+    check();
 }
 
 void Pacer::measurePace()
 {
     // The speed test counts its steps on the clock: no extra readings.
-    if (m_state.testingMachineSpeed)
+    if (m_ctx.request.testingMachineSpeed)
         return;
     const double now = m_clock.now();
     const double elapsed = now - m_spanStart;
@@ -219,7 +240,7 @@ double Pacer::drawnSinceAwake(double now, double work) const
 double Pacer::sleepBeforeNextPass()
 {
     // The speed test sleeps only for a delay: its steps are what it counts.
-    if (m_state.testingMachineSpeed && m_paceDebt < m_frameSeconds)
+    if (m_ctx.request.testingMachineSpeed && m_paceDebt < m_frameSeconds)
         return 0;
     const double now = m_clock.now();
     const double work = hostWork();
@@ -239,7 +260,7 @@ double Pacer::sleepBeforeNextPass()
     m_workedAsleepUncounted = 0;
     double sleep = m_paceDebt >= m_frameSeconds ? m_paceDebt : 0;
     const double drawn = m_frameDrawn + drawnSinceAwake(now, work);
-    if (!m_state.testingMachineSpeed && drawn >= m_frameSeconds * m_drawingShare) {
+    if (!m_ctx.request.testingMachineSpeed && drawn >= m_frameSeconds * m_drawingShare) {
         // The budget is spent: sleep until the drawing is its share of the
         // time since the frame began (the rest of the frame, or longer after
         // a pass that alone drew for more than the budget).
@@ -250,7 +271,7 @@ double Pacer::sleepBeforeNextPass()
 
 void Pacer::sleepFor(double seconds)
 {
-    if (!(seconds > 0))
+    if (!(seconds > 0) || !canWait())
         return;
     const double start = m_clock.now();
     const double deadline = start + seconds;
@@ -260,14 +281,12 @@ void Pacer::sleepFor(double seconds)
     // Events (keys, the mouse, paints) are handled as they come; the sleep
     // ends early only when the design stops, pauses or has run out of its
     // time (Space while auto-cycling), so that the next design follows at once.
-    const DesignState &s = m_state;
     for (double left = seconds; left > kNothingLeft; left = deadline - m_clock.now()) {
-        const bool overTime = s.autocycle && m_clock.now() - s.starttime > s.timeperdesign;
-        if (!s.doingdesign || s.paused || m_restartRequested || overTime) {
+        if (m_ctx.stopped() || m_ctx.paused || m_ctx.overTime()) {
             m_paceDebt = 0;
             break;
         }
-        waitAtMost(left);
+        suspendFor(left);
     }
     const double woke = m_clock.now();
     // Time slept counts against the delay, a late wake included (up to kMostCatchUp).
@@ -315,9 +334,9 @@ void Pacer::holdBackClear(Rgb colour)
 
 void Pacer::sleepUntil(double time, bool leaveWhenStopped)
 {
-    // Hosts that cannot sleep (headless drawing) have no time to keep; no
-    // time at all needs no look at the clock.
-    if (m_options.skipPacing || !canSleep() || time == -std::numeric_limits<double>::infinity())
+    // Headless drawing has no time to keep; no time at all needs no look at
+    // the clock.
+    if (m_options.skipPacing || time == -std::numeric_limits<double>::infinity() || !canWait())
         return;
     // Nothing drawn reaches the screen: nothing can flash there.
     if (m_host.drawingReachesScreen && !m_host.drawingReachesScreen())
@@ -330,9 +349,9 @@ void Pacer::sleepUntil(double time, bool leaveWhenStopped)
     const double workBefore = hostWork();
     double now = start;
     while (time - now > kNothingLeft) {
-        if (leaveWhenStopped && (!m_state.doingdesign || m_restartRequested))
+        if (leaveWhenStopped && m_ctx.stopped())
             break;
-        waitAtMost(time - now);
+        suspendFor(time - now);
         now = m_clock.now();
     }
     m_secondsHeldBack += now - start;

@@ -6,14 +6,16 @@
 #include <limits>
 
 class FlashGuard;
+struct DesignContext;
 struct DesignState;
 struct RendererHost;
 struct RenderOptions;
 
 // The yields a design makes at fixed points of its drawing, besides those of
 // the pace of its passes. Each stands for a fixed number of yields (the
-// designs' own: a ring of 100 copies costs 1100 yields a pass, a filled box
-// 200 more), which paces the heavier parts of a pass without a clock.
+// designs' own: a ring of 100 copies makes 1100 yields a pass, a filled box
+// 200 more), and each is one point where the drawing may stop for the event
+// loop: one look at the turn, however many yields it stands for.
 enum class FixedYield
 {
     AfterClear,          // the window has been cleared for a new design
@@ -29,17 +31,17 @@ enum class FixedYield
 // and its unit, the drawing budget of each pace frame, the waits the flash
 // guard asks for, the fixed yields of the families and the pause's wait, and
 // measures the pace the design keeps for the "-" and "+" keys. Every wait of
-// a design goes through here: a host that can sleep (RendererHost::waitAtMost,
-// or one that drives the drawing from its event loop) is asked to sleep;
-// any other is yielded to (RendererHost::doEvents).
+// a design goes through here, and every yield: the drawing runs on a stack of
+// its own (Renderer::resume), and a yield suspends it only when the turn it
+// was resumed for is over, a wait always, with wakeAfter() the seconds until
+// it wants to go on.
 //
-// It reads the design's flags (a stopped, paused or restarted design ends a
-// sleep early) but never changes them.
+// It reads the drawing's flags (a stopped or paused design ends a sleep
+// early) but never changes them.
 class Pacer
 {
 public:
-    Pacer(const DesignState &state, const RenderOptions &options, const bool &restartRequested, const Clock &clock,
-          const RendererHost &host);
+    explicit Pacer(const DesignContext &ctx);
     Pacer(const Pacer &) = delete;
     Pacer &operator=(const Pacer &) = delete;
 
@@ -66,9 +68,8 @@ public:
     double delaySeconds() const;
     void setDelaySeconds(double seconds);
 
-    // Seconds that one yield of the delay stands for when the host sleeps
-    // through it instead of yielding; 0: the delay is counted out in yields.
-    // The speed test sets it (setUnitFromSpeedTest) so that a fast
+    // Seconds that one yield of the delay stands for: the drawing sleeps
+    // through its delay instead of making the yields. The speed test sets it (setUnitFromSpeedTest) so that a fast
     // computer's default delay (machinedelay yields, two for each step the
     // test drew in half a second) lasts kDefaultDelaySeconds on any computer,
     // and a delay counted in yields (a design file's, the keys') lasts as
@@ -79,8 +80,7 @@ public:
     double yieldSeconds() const { return m_yieldSeconds; }
     void setYieldSeconds(double seconds) { m_yieldSeconds = seconds; }
     void setUnitFromSpeedTest(double steps);
-    // The seconds a yield of the delay stands for, whether it is slept or
-    // counted out in yields.
+    // The seconds a yield of the delay stands for.
     double yieldUnit() const { return m_yieldSeconds > 0 ? m_yieldSeconds : kDelayUnitSeconds; }
     static constexpr double kDelayUnitSeconds = 0.7e-6;
     // The default delay of a fast computer's designs, in seconds per drawn
@@ -101,37 +101,47 @@ public:
     // then one more yield. The delay stops early once the design is stopped
     // (or paused), so a huge delay cannot hold up a key press.
     //
-    // A host that can sleep gets one yield and then a sleep as long as the
-    // rest of the delay's yields would take (yieldSeconds each), so the pace
-    // is that of the yields without keeping the processor busy. Sleeps
+    // The delay is one yield and then a sleep as long as the rest of its
+    // yields would take (yieldSeconds each), so the pace is that of the
+    // yields without keeping the processor busy. Sleeps
     // shorter than the pace frame are saved up: the passes whose delays add
     // up to less than a pace frame are drawn together, the window shows them
     // in one repaint (the host's present), and then a frame's worth is slept
     // (the same passes a second, and one wake-up and repaint a frame instead
     // of one a pass: each costs a timer, a poll, the events that come with
     // it, and the display server's copy of the pixels).
-    // Such a host also holds every design to a drawing budget: within one
+    // Every design is held to a drawing budget too: within one
     // pace frame it draws for at most its share of the frame and sleeps the
     // rest, so a design without a delay ("+", tilings, tiny steps) draws
     // steadily instead of taking a whole core. The speed test is exempt: it
     // measures how fast the computer draws.
     // Before all that, the flash guard may hold the pass back.
     void pace();
-    // One of the fixed yields.
+    // One of the fixed yields: a look at the turn.
     void yield(FixedYield where);
-    // The wait of a paused design: until an event arrives, without keeping
-    // the processor busy (a yield when the host cannot sleep).
-    void waitForEvents();
+    // The wait of a paused design: until the host wakes it (setPaused), without
+    // keeping the processor busy.
+    void waitWhilePaused();
     // Sleeps until the window may be cleared to `colour` without completing
     // a flash (two design changes in quick succession).
     void holdBackClear(Rgb colour);
 
-    // Driven by the host's event loop (Renderer::start): the drawing runs on
-    // a stack of its own, and every yield and wait suspends it, with
-    // wakeAfter() the seconds until it wants to go on (infinity: until the
-    // host wakes it). Not driven, the host's callbacks are called in place.
-    void setDriven(bool driven) { m_driven = driven; }
+    // The turn: how long one resumption may draw before a yield hands the
+    // drawing back to the host's loop. 0: at every yield (a host that steps
+    // through the yields); infinity: only at a wait (a host with nothing else
+    // to do). The turn is measured on the computer's steady clock, not on
+    // the design's: it says when the event loop is owed a turn, not when the
+    // design goes on. beginTurn() starts one (the renderer, at each resumption).
+    void setTurnSeconds(double seconds) { m_turnSeconds = seconds; }
+    double turnSeconds() const { return m_turnSeconds; }
+    void beginTurn();
+    // Why the drawing was suspended last: the seconds until it wants to go on
+    // (0: at once, its turn was over; infinity: until the host wakes it).
     double wakeAfter() const { return m_wakeAfter; }
+    // The yields the designs made (each fixed yield counts what it stands
+    // for), and the times the drawing was suspended, since the pacer was made.
+    double yieldsMade() const { return m_yieldsMade; }
+    double suspensions() const { return m_suspensions; }
 
     // The pace the design keeps, measured over spans of about
     // kPaceSpanSeconds: the seconds between passes, and the host's processor
@@ -176,9 +186,9 @@ public:
     double paceDebt() const { return m_paceDebt; }
 
 private:
+    const DesignContext &m_ctx;
     const DesignState &m_state;
     const RenderOptions &m_options;
-    const bool &m_restartRequested;
     const Clock &m_clock;
     const RendererHost &m_host;
     FlashGuard *m_flashGuard = nullptr;
@@ -187,8 +197,11 @@ private:
     Variant m_delaytimeadjusted;
     double m_yieldSeconds = kDelayUnitSeconds;
 
-    bool m_driven = false;
+    double m_turnSeconds = std::numeric_limits<double>::infinity();
+    double m_turnEnds = 0;
     double m_wakeAfter = 0;
+    double m_yieldsMade = 0;
+    double m_suspensions = 0;
 
     double m_frameSeconds = kFrameSeconds;
     double m_drawingShare = kDrawingShare;
@@ -212,10 +225,11 @@ private:
     double m_spanWork = 0;
     KeptPace m_lastSpan;
 
-    // One yield to the event queue.
-    void yieldOnce();
-    // The host can sleep through a delay instead of counting it out in yields.
-    bool canSleep() const;
+    // One point where the drawing may stop: it is suspended when its turn is over.
+    void check();
+    bool turnIsOver() const;
+    // The drawing can be suspended for a wait.
+    bool canWait() const;
     // How long to sleep before the next pass, in seconds (0: draw on): what
     // the delay owes, or more when the drawing budget of this frame is spent.
     // The one place where the pace is decided.
@@ -227,14 +241,15 @@ private:
     // processor time then: `work`).
     double drawnSinceAwake(double now, double work) const;
     void sleepFor(double seconds);
-    // Sleeps until an event arrives or `seconds` have passed.
-    void waitAtMost(double seconds);
+    // Hands the drawing back to the host for at most `seconds` (an event may
+    // bring it back sooner).
+    void suspendFor(double seconds);
     // The design slept from `start` (the host's processor time then:
     // `workBefore`) until `woke`; with `newFrame`, the budget's frame begins
     // anew then.
     void countSleep(double start, double workBefore, double woke, bool newFrame);
-    // Sleeps until the clock reads `time`; when `leaveWhenStopped`, a stop or
-    // a restart ends the sleep early (nothing more of the design is drawn).
+    // Sleeps until the clock reads `time`; when `leaveWhenStopped`, a stop
+    // ends the sleep early (nothing more of the design is drawn).
     void sleepUntil(double time, bool leaveWhenStopped);
     // Sleeps until the flash guard lets the next pass be drawn (at once for
     // a design that does not flash).

@@ -1,5 +1,7 @@
 #include "designs/design_state.h"
 
+#include <cstdlib>
+
 namespace {
 
 using Member = Variant DesignState::*;
@@ -41,18 +43,33 @@ Variant &DesignState::named(std::size_t k) { return this->*kNamed[k]; }
 const Variant &DesignState::named(std::size_t k) const { return this->*kNamed[k]; }
 const char *DesignState::namedParameterName(std::size_t k) { return k < kNamedCount ? kNames[k] : ""; }
 
-void DesignState::AssignPArray()
+std::size_t UnnamedSlots::slot(std::size_t k)
 {
-    for (std::size_t k = 0; k < kNamedCount; ++k)
-        P[kFirstNamed + k] = this->*kNamed[k];
+    if (!isUnnamed(k))
+        std::abort();
+    return k < 16 ? k : k - 38;
 }
 
-void DesignState::ReassignVariables()
+ParameterVector DesignState::AssignPArray() const
 {
+    ParameterVector out;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        if (UnnamedSlots::isUnnamed(k))
+            out[k] = P[k];
     for (std::size_t k = 0; k < kNamedCount; ++k)
-        this->*kNamed[k] = P[kFirstNamed + k];
+        out[kFirstNamed + k] = this->*kNamed[k];
+    return out;
+}
+
+void DesignState::ReassignVariables(const ParameterVector &from)
+{
+    for (std::size_t k = 0; k < from.size(); ++k)
+        if (UnnamedSlots::isUnnamed(k))
+            P[k] = from[k];
+    for (std::size_t k = 0; k < kNamedCount; ++k)
+        this->*kNamed[k] = from[kFirstNamed + k];
     // A file or history row may hold 0 (or nothing) where a Boolean belongs;
     // the colour drift tests the flag as a Boolean, so store a real False.
-    if (P[kShiftingColorSlot] == Variant(0.0))
+    if (from[kShiftingColorSlot] == Variant(0.0))
         shiftingcolor = Variant::boolean(false);
 }

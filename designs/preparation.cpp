@@ -103,7 +103,7 @@ void fillTileCentres(DesignContext &ctx)
     }
 }
 
-bool prepareDesign(DesignContext &ctx)
+void prepareDesign(DesignContext &ctx)
 {
     DesignState &s = ctx.s;
     RendererLocals &L = ctx.locals;
@@ -112,7 +112,7 @@ bool prepareDesign(DesignContext &ctx)
     // A loaded or recalled design keeps its own geometry: the end of a tile
     // style 1 line follows from startx as for a random design, and an untiled
     // design starts at its own centre rather than the previous design's.
-    if (s.fileloaded) {
+    if (ctx.request.fileloaded) {
         s.endx = ctx.surface.scaleWidth() - s.startx.toDouble();
         if (s.tilestyle == Variant(0.0)) {
             s.xcenters[0] = s.xcenter.toDouble();
@@ -156,17 +156,16 @@ bool prepareDesign(DesignContext &ctx)
     ctx.pacer.holdBackClear(surface.backColor);
     surface.cls();
     ctx.pacer.yield(FixedYield::AfterClear);
-    if (ctx.restartRequested)
-        return false;
 
-    if (s.fileloaded && !s.BackingUp) {
+    DesignRequest &request = ctx.request;
+    if (request.fileloaded && !request.BackingUp) {
         if (s.xcenters[0] == 0)
             drawRandomCentre(ctx);
         if (s.numofcenters == Variant(0.0))
             s.numofcenters = Variant::integer(1);
     }
 
-    s.fileloaded = false;
+    request.fileloaded = false;
     L.reseedcount = 0;
     L.offsetx = 0;
     L.offsety = 0;
@@ -185,16 +184,13 @@ bool prepareDesign(DesignContext &ctx)
     if (L.blendperiod < 0.01)
         L.blendperiod = 0.01;
 
-    if (s.testingMachineSpeed) {
+    if (request.testingMachineSpeed) {
         L.teststarttime = ctx.clock.now();
         L.testworkstart = ctx.clock.workSeconds();
     } else {
-        if (!s.BackingUp) {
-            s.AssignPArray();
-            if (ctx.host.onRecord)
-                ctx.host.onRecord();
-        }
-        s.BackingUp = false;
+        if (!request.BackingUp && ctx.host.onRecord)
+            ctx.host.onRecord();
+        request.BackingUp = false;
     }
 
     // Last centre repair: an untiled design whose centre lies at the very
@@ -202,5 +198,4 @@ bool prepareDesign(DesignContext &ctx)
     if (s.tilestyle == Variant(0.0)
         && (s.xcenters[0] < 100 || s.xcenter < Variant(100.0) || s.ycenter < Variant(100.0) || s.ycenters[0] < 100))
         drawRandomCentre(ctx);
-    return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/fiber.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -61,96 +62,71 @@ void drawStep(DesignContext &ctx)
     }
 }
 
-void Renderer::entry()
+void Renderer::run()
 {
-    if (m_host.onEntry)
-        m_host.onEntry();
-}
-
-void Renderer::dographics()
-{
-    if (m_running) {
-        // Started from a handler inside one of our own yields: let the running
-        // call start that design instead of nesting a second loop.
-        m_ctx.restartRequested = true;
-        m_state.doingdesign = false;
-        return;
-    }
-    m_running = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_running};
-
     DesignState &s = m_state;
     m_ctx.locals = RendererLocals{};
-    m_ctx.restartRequested = false;
-    entry();
+    if (m_host.onEntry)
+        m_host.onEntry();
 
     for (;;) {
         s.starttime = m_ctx.clock.now();
-        s.doingdesign = true;
+        m_ctx.doingdesign = true;
         m_ctx.locals.colorshift = 0;
         m_ctx.pacer.startDesign();
-        if (!s.fileloaded)
+        if (!m_ctx.request.fileloaded)
             chooseRandomDesign(m_ctx);
-        if (prepareDesign(m_ctx))
-            runSteps();
-
-        if (m_ctx.restartRequested) {
-            // What a nested call would have done: a fresh entry and fresh locals.
-            m_ctx.restartRequested = false;
-            m_ctx.locals = RendererLocals{};
-            entry();
-            continue;
-        }
-        if (m_ctx.options.maxSteps > 0 || !s.autocycle)
+        prepareDesign(m_ctx);
+        runSteps();
+        if (m_ctx.options.maxSteps > 0 || !m_ctx.request.autocycle)
             break;
     }
 
-    if (s.testingMachineSpeed)
+    if (m_ctx.request.testingMachineSpeed)
         finishSpeedTest();
 }
 
-void Renderer::start()
+void Renderer::start(const DesignRequest &request)
 {
-    if (m_fiber && Fiber::current() == m_fiber.get()) {
-        // From inside the drawing itself: the running call starts it anew.
-        dographics();
-        return;
-    }
+    // A drawing cannot drop its own stack; nothing it calls starts another.
+    if (m_fiber && Fiber::current() == m_fiber.get())
+        std::abort();
     stop();
-    m_fiber = std::make_unique<Fiber>([this] {
-        m_ctx.pacer.setDriven(true);
-        struct Undrive
-        {
-            Pacer &pacer;
-            ~Undrive() { pacer.setDriven(false); }
-        } undrive{m_ctx.pacer};
-        dographics();
-    });
+    m_ctx.request = request;
+    m_speedTestEnded = false;
+    m_fiber = std::make_unique<Fiber>([this] { run(); });
 }
 
 double Renderer::resume()
 {
     if (!m_fiber)
-        return -1;
+        return kDone;
+    m_ctx.pacer.beginTurn();
     if (!m_fiber->resume()) {
         m_fiber.reset();
-        return -1;
+        m_speedTestEnded = m_ctx.request.testingMachineSpeed;
+        m_ctx.request.testingMachineSpeed = false;
+        return kDone;
     }
     return m_ctx.pacer.wakeAfter();
 }
 
+void Renderer::setPaused(bool paused) { m_ctx.paused = paused; }
+
 void Renderer::stop()
 {
-    if (m_fiber && Fiber::current() == m_fiber.get()) {
-        // The drawing cannot drop its own stack: it stops at its next check.
-        m_state.doingdesign = false;
-        return;
-    }
+    if (m_fiber && Fiber::current() == m_fiber.get())
+        std::abort();
     m_fiber.reset();
+}
+
+DesignRequest Renderer::again() const { return cyclingAsNow(DesignRequest::loaded()); }
+
+DesignRequest Renderer::cyclingAsNow(DesignRequest kind) const
+{
+    kind.autocycle = m_ctx.request.autocycle;
+    kind.timeperdesign = m_ctx.request.timeperdesign;
+    return kind;
 }
 
 void Renderer::runSteps()
@@ -169,17 +145,15 @@ void Renderer::runSteps()
 
     double stepsDrawn = 0;
     for (s.i = increment; s.i <= kLastStep; s.i += increment) {
-        if (s.testingMachineSpeed
+        if (m_ctx.request.testingMachineSpeed
             && (clock.workSeconds() - L.testworkstart > kSpeedTestSeconds
                 || clock.now() - L.teststarttime > kSpeedTestLongest))
-            s.doingdesign = false; // the step still counts and runs to its first check
+            m_ctx.doingdesign = false; // the step still counts and runs to its first check
         s.IterationCounter += 1;
-        while (s.paused && !m_ctx.restartRequested)
-            m_ctx.pacer.waitForEvents();
-        if (m_ctx.restartRequested)
-            break;
+        while (m_ctx.paused)
+            m_ctx.pacer.waitWhilePaused();
         // Stopped by the speed test's clock or during the pause: draw no more.
-        if (!s.doingdesign)
+        if (m_ctx.stopped())
             break;
 
         drawStep(m_ctx);
@@ -187,9 +161,9 @@ void Renderer::runSteps()
         // Keeps the window alive when a step draws little.
         if (designs::isWholeQuotient(s.IterationCounter, 100))
             m_ctx.pacer.yield(FixedYield::EveryHundredSteps);
-        if (s.autocycle && clock.now() - s.starttime > s.timeperdesign)
-            s.doingdesign = false;
-        if (!s.doingdesign)
+        if (m_ctx.overTime())
+            m_ctx.doingdesign = false;
+        if (m_ctx.stopped())
             break;
         if (m_ctx.options.maxSteps > 0 && ++stepsDrawn >= m_ctx.options.maxSteps)
             break;

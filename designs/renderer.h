@@ -2,6 +2,7 @@
 #include "designs/design_context.h"
 #include "designs/flash_guard.h"
 
+#include <limits>
 #include <memory>
 
 class Fiber;
@@ -12,9 +13,16 @@ class Clock;
 
 // The design renderer: takes over the window, prepares a design and draws it
 // step by step until it is told to stop; while autocycle is on it goes
-// straight on with the next random design. It runs on the caller's thread and
-// keeps the host alive through RendererHost::doEvents, during which the host
-// steers it through the flags of DesignState.
+// straight on with the next random design. Every host runs it the same way:
+// start() a request, then resume() it from its loop (the program's event loop
+// through one timer, or a plain loop) until it is done,
+//
+//     renderer.start(request);
+//     for (double w; (w = renderer.resume()) >= 0;)
+//         clock.advance(w); // or: a timer of w seconds
+//
+// and steer it between two resumptions. The drawing runs on a stack of its
+// own and is suspended at its yields (when its turn is over) and its waits.
 class Renderer
 {
 public:
@@ -23,38 +31,60 @@ public:
     Renderer(const Renderer &) = delete;
     Renderer &operator=(const Renderer &) = delete;
 
-    // Draws designs until one stops (or runs to the end of its steps) while
-    // autocycle is off. A call made while another is running (from a handler
-    // during a yield) does not nest: it stops the running design
-    // (doingdesign false) and returns at once, and the running call then
-    // starts the next design with the flags as the handler left them, as a
-    // fresh call would (entry, locals reset). Holding a key that starts
-    // designs therefore never deepens the stack.
-    void dographics();
+    // What resume() gives besides a wait in seconds.
+    static constexpr double kDone = -1; // the drawing has ended (or none was started)
+    static constexpr double kPaused = std::numeric_limits<double>::infinity(); // until setPaused(false)
 
-    // The same drawing, driven by the host's one event loop instead of run
-    // to its end: start() begins dographics() as a resumable computation and
-    // resume() runs it to its next yield or wait. A start while one is under
-    // way drops that one (its stack is unwound) and begins anew, as a fresh
-    // call would. Returns of resume(): the seconds until the drawing wants to
-    // go on (0: as soon as the events are handled; infinity: when the host
-    // wakes it, the wait of a pause), or below 0 once it has ended.
-    void start();
+    // Begins drawing what `request` asks, dropping a drawing under way (its
+    // stack is unwound) as a fresh start would: entry, locals reset. Nothing
+    // is drawn before the first resume(). The request's cycling may be
+    // changed while it draws (setAutocycle, setTimePerDesign).
+    void start(const DesignRequest &request);
+    // Draws until the drawing waits, or its turn is over at a yield. Gives
+    // the seconds until it wants to go on (0: as soon as the host's events
+    // are handled), kPaused while paused, or kDone once it has ended.
     double resume();
+    // The step loop waits at the head of its next step, and goes on where it
+    // was; a paused drawing that is resumed says kPaused until it is unpaused.
+    void setPaused(bool paused);
     // Drops the drawing under way, if any (its stack is unwound).
     void stop();
-    bool isStarted() const { return bool(m_fiber); }
+    // Asks the design to stop at its next check: the drawing ends (or, auto-
+    // cycling, goes on with the next design).
+    void endDesign() { m_ctx.doingdesign = false; }
+    void setAutocycle(bool on) { m_ctx.request.autocycle = on; }
+    void setTimePerDesign(double seconds) { m_ctx.request.timeperdesign = seconds; }
 
-    bool isRunning() const { return m_running; }
+    // How long one resume() draws before it hands back at a yield (see
+    // Pacer::setTurnSeconds): 0 at every yield, infinity (the default) only
+    // at a wait.
+    void setTurnSeconds(double seconds) { m_ctx.pacer.setTurnSeconds(seconds); }
+
+    // What the host may ask. The flags keep their values when a drawing ends
+    // (a design that ran to the end of its steps is still doingdesign) until
+    // the next start, but for testingMachineSpeed, which the test's end
+    // clears: speedTestEnded() then says so, until the next start.
+    bool isStarted() const { return bool(m_fiber); }
+    bool speedTestEnded() const { return m_speedTestEnded; }
+    bool doingdesign() const { return m_ctx.doingdesign; }
+    bool paused() const { return m_ctx.paused; }
+    bool autocycle() const { return m_ctx.request.autocycle; }
+    bool testingMachineSpeed() const { return m_ctx.request.testingMachineSpeed; }
+    double timeperdesign() const { return m_ctx.request.timeperdesign; }
+    // The design on screen again from its start, cycling as it is now.
+    DesignRequest again() const;
+    // A request of `kind` with the cycling as it is now.
+    DesignRequest cyclingAsNow(DesignRequest kind) const;
+
     RenderOptions &options() { return m_ctx.options; }
     RendererHost &host() { return m_host; }
-    // The values of the current (or last) call, for hosts and tests.
+    // The values of the current (or last) drawing, for hosts and tests.
     const RendererLocals &locals() const { return m_ctx.locals; }
     DesignContext &context() { return m_ctx; }
     FlashGuard &flashGuard() { return m_flashGuard; }
 
 private:
-    void entry();
+    void run();
     void runSteps();
     void finishSpeedTest();
 
@@ -64,8 +94,8 @@ private:
     // window that draws designs has it.
     FlashGuard m_flashGuard;
     DesignContext m_ctx;
-    bool m_running = false;
     std::unique_ptr<Fiber> m_fiber;
+    bool m_speedTestEnded = false;
 };
 
 // The body of one step, in its fixed order: curve value, draw flag and

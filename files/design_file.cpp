@@ -90,11 +90,11 @@ DesignFileResult fromErrno(bool saving, const std::string &path, int err)
 // The design as the writer puts it in a file: P(0)..P(53), one per line.
 std::vector<std::string> designLines(DesignState &s)
 {
-    s.AssignPArray();
+    const ParameterVector P = s.AssignPArray();
     std::vector<std::string> lines;
     lines.reserve(kDesignFileValues);
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
-        lines.push_back(s.P[k].toText());
+        lines.push_back(P[k].toText());
     // Like every loop over P, this one counts with the window's step counter
     // and leaves its end in it: the next random design's radius reads it.
     s.i = double(kDesignFileValues);
@@ -287,10 +287,11 @@ DesignFileResult saveNewDesign(DesignState &s, const std::string &path)
 
 void clearForLoad(DesignState &s)
 {
+    // The named parameters stay: a design under the panel goes on with them.
     for (std::size_t k = 0; k < kDesignFileValues; ++k)
-        s.P[k] = Variant::integer(0);
+        if (UnnamedSlots::isUnnamed(k))
+            s.P[k] = Variant::integer(0);
     s.i = double(kDesignFileValues);
-    s.fileloaded = false;
 }
 
 DesignFileResult loadDesign(DesignState &s, const std::string &path)
@@ -308,8 +309,14 @@ DesignFileResult loadDesign(DesignState &s, const std::string &path)
     if (holdsControlBytes(bytes))
         return failed(false, path, DesignFileProblem::NotText);
 
-    // A value ends at a line end or a comma, so a line "1,2" fills two
-    // entries. At most 70 values: a longer file is read no further.
+    // The file's values go into a parameter vector whose first 54 slots are
+    // the Integer 0 (what a shorter file leaves there) and whose later ones
+    // are the design's own (a shorter file keeps them). A value ends at a
+    // line end or a comma, so a line "1,2" fills two entries. At most 70
+    // values: a longer file is read no further.
+    ParameterVector P = s.AssignPArray();
+    for (std::size_t k = 0; k < kDesignFileValues; ++k)
+        P[k] = Variant::integer(0);
     ListReader reader;
     reader.openText(bytes);
     for (std::size_t k = 0; k < kDesignFileMaxValues && !reader.atEnd(); ++k) {
@@ -317,29 +324,30 @@ DesignFileResult loadDesign(DesignState &s, const std::string &path)
         const std::string text = reader.next(kMaxValueBytes + 1);
         Variant value = text.size() > kMaxValueBytes ? Variant::string(text) : Variant::fromText(text);
         if (value.type() == Variant::Type::String) { // neither a number, True, False nor empty
+            // What was read before stays in the unnamed slots; the named
+            // parameters are left alone.
+            for (std::size_t j = 0; j < k; ++j)
+                if (UnnamedSlots::isUnnamed(j))
+                    s.P[j] = P[j];
             r = failed(false, path, DesignFileProblem::BadValue);
             r.line = lineOfValue(bytes, k);
             return r;
         }
-        s.P[k] = std::move(value);
+        P[k] = std::move(value);
     }
 
-    s.ReassignVariables();
+    // Files without a line width: width 1.
+    if (P[kLineWidthSlot] == Variant(0.0))
+        P[kLineWidthSlot] = Variant::integer(1);
+    s.ReassignVariables(P);
 
     // Files from before the colour schemes: scheme 1 with waves that span
-    // 2 to 254 in each channel (P(41)..P(47) keep what was read). Files
-    // without a line width: width 1.
+    // 2 to 254 in each channel.
     if (s.colorstyle == Variant(0.0)) {
         s.colorstyle = Variant::integer(1);
         s.redoffset = s.greenoffset = s.blueoffset = Variant::integer(128);
         s.redampl = s.greenampl = s.blueampl = Variant::integer(126);
     }
-    if (s.P[kLineWidthSlot] == Variant(0.0)) {
-        s.P[kLineWidthSlot] = Variant::integer(1);
-        s.linewidth = Variant::integer(1);
-    }
-
-    s.fileloaded = true;
     return r;
 }
 
@@ -354,11 +362,13 @@ std::string SaveName(const std::string &programFolder, const std::string &name, 
     return base;
 }
 
-std::string LoadName(const DesignState &s, const std::string &programFolder, const std::string &name,
-                     bool fromBrowse)
+std::string speedTestDesignName(const std::string &programFolder, bool fromBrowse)
 {
-    if (s.testingMachineSpeed)
-        return fromBrowse ? std::string("wind mill.fgr") : inFolder(programFolder, "wind mill.fgr");
+    return fromBrowse ? std::string("wind mill.fgr") : inFolder(programFolder, "wind mill.fgr");
+}
+
+std::string LoadName(const std::string &programFolder, const std::string &name, bool fromBrowse)
+{
     if (fromBrowse || isFullPath(name))
         return name;
     return inFolder(programFolder, name);

@@ -61,29 +61,30 @@ struct DesignFileResult
     UserText text() const;
 };
 
-// Saves the design as a new file, never replacing one: copies the named
-// parameters into P (AssignPArray) and writes P(0)..P(53) to a temporary file
+// Saves the design as a new file, never replacing one: writes P(0)..P(53) of
+// its parameter vector (AssignPArray) to a temporary file
 // beside `path`, flushed to the disc, which is then linked to `path` in one
 // step that fails when the name exists. So two saves under one name never
 // both succeed, and no half-written file ever has the name. Ok, Taken (also
 // for a name that is taken while the file is being written) or Failed.
 DesignFileResult saveNewDesign(DesignState &s, const std::string &path);
 
-// Reads a design file into P and the named parameters, and marks the design
-// as loaded so that the next renderer call draws it instead of a random one.
-// The caller has cleared P(0)..P(53) and fileloaded before (clearForLoad).
+// Reads a design file into the parameter set, for the caller to draw
+// (DesignRequest::loaded) instead of a random one: values P(0)..P(69) of a
+// parameter vector, then ReassignVariables. A file of fewer values leaves
+// the Integer 0 in the rest of P(0)..P(53), and P(54)..P(69) as they were.
 // Before it opens anything it refuses what cannot be a design file: a
 // folder, anything but a regular file (a pipe would wait for a writer,
 // /dev/zero never ends), a file over kDesignFileMaxBytes. Reads at most
 // kDesignFileMaxBytes + 1 bytes.
 //
 // Ok: up to 70 values read, the named parameters set from P(16)..P(53), the
-// colour scheme and line width defaulted when the file had none, fileloaded
-// true. Missing: no file of that name (the caller may try the second name).
-// Failed (with the reason): anything else, among it a file that holds a
-// value which is neither a number, True, False nor empty; P keeps what was
-// read before that value (nothing of a file refused as a whole), the named
-// parameters and fileloaded are left alone.
+// colour scheme and line width defaulted when the file had none. Missing: no
+// file of that name (the caller may try the second name). Failed (with the
+// reason): anything else, among it a file that holds a value which is
+// neither a number, True, False nor empty; the unnamed slots of P keep what
+// was read before that value (nothing of a file refused as a whole), the
+// named parameters are left alone.
 // Either way the first centre (xcenters(0), ycenters(0), xcenter, ycenter) is
 // zeroed first, so that a loaded untiled design never starts at the last
 // design's place.
@@ -94,9 +95,10 @@ DesignFileResult loadDesign(DesignState &s, const std::string &path);
 // the result is the name read or tried last.
 DesignFileResult loadDesignWithSecondTry(DesignState &s, const std::string &name);
 
-// What the load does before reading: P(0)..P(53) become the Integer 0 (so a
-// load that fails leaves nothing of the last design to repeat) and
-// fileloaded false. P(54)..P(69) are kept.
+// What the panel does before a load: the design coefficients P(0)..P(15)
+// become the Integer 0, so that a load that fails leaves nothing of the last
+// design to repeat. The named parameters and P(54)..P(69) are kept (a design
+// under the panel goes on with them).
 void clearForLoad(DesignState &s);
 
 // File names. programFolder is the folder of the executable, with or without
@@ -108,10 +110,11 @@ void clearForLoad(DesignState &s);
 // whole path (its first character when shorter) is a point: sky -> sky.fgr,
 // sky.txt and sky.fgr stay, a.b -> a.b.fgr, "" -> <folder>/.fgr.
 std::string SaveName(const std::string &programFolder, const std::string &name, bool fromBrowse);
-// LoadName takes the name as it is (no extension rule); during the start-up
-// speed test the file is always "wind mill.fgr" in the program folder.
-std::string LoadName(const DesignState &s, const std::string &programFolder, const std::string &name,
-                     bool fromBrowse);
+// LoadName takes the name as it is (no extension rule). The start-up speed
+// test's file is always "wind mill.fgr" in the program folder
+// (speedTestDesignName).
+std::string LoadName(const std::string &programFolder, const std::string &name, bool fromBrowse);
+std::string speedTestDesignName(const std::string &programFolder, bool fromBrowse = false);
 // The name tried once more when a load finds no file: ".fgr" (in any case)
 // taken off, or else put on.
 std::string secondTryName(const std::string &name);

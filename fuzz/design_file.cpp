@@ -51,18 +51,20 @@ void draw(DesignState &state)
     NullSurface surface(15000, 11000);
     Random random(1);
     ManualClock clock;
-    long yields = 0;
-    RendererHost host;
-    host.doEvents = [&] {
-        clock.advance(0.01);
-        if (++yields > 20000)
-            state.doingdesign = false;
-    };
-    Renderer renderer(state, surface, random, clock, host);
+    Renderer renderer(state, surface, random, clock, RendererHost{});
     renderer.options().maxSteps = 300;
     renderer.options().skipPacing = true;
     renderer.options().randomizeFromClock = false;
-    renderer.dographics();
+    // Back at every yield, as to an event loop that finds a key pressed
+    // after 20000 of them.
+    renderer.setTurnSeconds(0);
+    renderer.start(DesignRequest::loaded());
+    long turns = 0;
+    for (double wait; (wait = renderer.resume()) >= 0;) {
+        clock.advance(wait + 0.01);
+        if (++turns > 20000)
+            renderer.endDesign();
+    }
 }
 } // namespace
 
@@ -82,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!loaded.ok())
         return 0;
     draw(state);
-    state.fileloaded = true;
     std::remove(saved.c_str());
     if (!saveNewDesign(state, saved).ok())
         std::abort();

@@ -29,6 +29,8 @@ ImageSurface::ImageSurface(QSize pixels, double twipsPerPixel, double devicePixe
 {
 }
 
+ImageSurface::~ImageSurface() { endPainting(); }
+
 QImage &ImageSurface::canvas() const
 {
     if (m_image.isNull()) {
@@ -42,6 +44,24 @@ QImage &ImageSurface::canvas() const
 
 const QImage &ImageSurface::image() const { return canvas(); }
 
+QPainter &ImageSurface::painter(const QPen &pen, const QBrush &brush)
+{
+    if (!m_painter.isActive())
+        m_painter.begin(&canvas());
+    // The painter passes over a pen equal to the one it has; a brush it
+    // compares only by identity, so that is done here.
+    m_painter.setPen(pen);
+    if (m_painter.brush() != brush)
+        m_painter.setBrush(brush);
+    return m_painter;
+}
+
+void ImageSurface::endPainting()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
 void ImageSurface::resize(QSize pixels)
 {
     pixels = pixels.expandedTo(QSize(1, 1));
@@ -49,6 +69,7 @@ void ImageSurface::resize(QSize pixels)
         return;
     // A one-colour surface stays one colour unless the new area gets another.
     const bool keep = !m_image.isNull() || m_solid != toQColor(backColor);
+    endPainting();
     const QImage old = keep ? canvas() : QImage();
     m_size = pixels;
     m_image = QImage();
@@ -66,6 +87,7 @@ void ImageSurface::setDevicePixelRatio(double ratio)
     ratio = ratio >= 1 ? ratio : 1.0;
     if (ratio == m_dpr)
         return;
+    endPainting();
     const QImage old = m_image;
     m_dpr = ratio;
     m_image = QImage();
@@ -97,6 +119,7 @@ void ImageSurface::drawClear(Rgb colour)
 {
     // One colour needs no image: the window paints it directly.
     m_solid = toQColor(colour);
+    endPainting();
     m_image = QImage();
     markDirty(QRectF(QPointF(0, 0), QSizeF(m_size)));
 }
@@ -136,8 +159,7 @@ void ImageSurface::drawLine(double x1, double y1, double x2, double y2)
     x1 /= m_tpp, y1 /= m_tpp, x2 /= m_tpp, y2 /= m_tpp;
     if (!clipSegment(x1, y1, x2, y2, viewPixels(w + 2)))
         return;
-    QPainter p(&canvas());
-    p.setPen(QPen(toQColor(foreColor), w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
+    QPainter &p = painter(QPen(toQColor(foreColor), w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
     const QPointF a(std::floor(x1 + 0.5), std::floor(y1 + 0.5)), b(std::floor(x2 + 0.5), std::floor(y2 + 0.5));
     p.drawLine(a, b);
     markDirty(QRectF(a, b).normalized().adjusted(-w, -w, w + 1, w + 1));
@@ -150,17 +172,16 @@ void ImageSurface::drawBox(double x1, double y1, double x2, double y2, bool fill
     auto px = [&](double t, double lo, double hi) { return std::floor(qBound(lo, t / m_tpp, hi) + 0.5); };
     const double l = px(std::min(x1, x2), view.left(), view.right()), r = px(std::max(x1, x2), view.left(), view.right());
     const double t = px(std::min(y1, y2), view.top(), view.bottom()), b = px(std::max(y1, y2), view.top(), view.bottom());
-    QPainter p(&canvas());
     const QRectF corners(QPointF(l, t), QPointF(r, b));
     if (filled) {
         // A filled box covers both corner pixels, and the pen's width around its edge.
         const double half = (w - 1) / 2.0;
-        p.fillRect(corners.adjusted(-std::floor(half), -std::floor(half), 1 + std::ceil(half), 1 + std::ceil(half)),
+        if (!m_painter.isActive())
+            m_painter.begin(&canvas());
+        m_painter.fillRect(corners.adjusted(-std::floor(half), -std::floor(half), 1 + std::ceil(half), 1 + std::ceil(half)),
                    toQColor(foreColor));
     } else {
-        p.setPen(QPen(toQColor(foreColor), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(corners);
+        painter(QPen(toQColor(foreColor), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)).drawRect(corners);
     }
     markDirty(corners.adjusted(-w, -w, w + 1, w + 1));
 }
@@ -176,12 +197,8 @@ void ImageSurface::drawEllipse(double cx, double cy, double rx, double ry)
         drawPolyEllipse(cx, cy, rx, ry);
         return;
     }
-    QPainter p(&canvas());
-    p.setPen(QPen(toQColor(foreColor), w));
-    if (fillStyle == 0)
-        p.setBrush(toQColor(fillColor));
-    else
-        p.setBrush(Qt::NoBrush);
+    const QPen pen(toQColor(foreColor), w);
+    QPainter &p = fillStyle == 0 ? painter(pen, toQColor(fillColor)) : painter(pen);
     p.drawEllipse(QPointF(cx, cy), rx, ry);
     markDirty(bounds);
 }
@@ -192,7 +209,7 @@ void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)
     // clipped chords is enough, and a solid one that covers the whole image
     // fills it.
     const int w = penWidth();
-    QPainter p(&canvas());
+    QPainter &p = painter(QPen(toQColor(foreColor), w));
     if (fillStyle == 0) {
         const QRectF v = viewPixels(0);
         auto inside = [&](QPointF q) {
@@ -202,7 +219,6 @@ void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)
         if (inside(v.topLeft()) && inside(v.topRight()) && inside(v.bottomLeft()) && inside(v.bottomRight()))
             p.fillRect(QRectF(QPointF(0, 0), QSizeF(m_size)), toQColor(fillColor));
     }
-    p.setPen(QPen(toQColor(foreColor), w));
     const QRectF view = viewPixels(w + 2);
     for (int k = 0; k < kPolygonSides; ++k) {
         const double a0 = 2 * M_PI * k / kPolygonSides, a1 = 2 * M_PI * (k + 1) / kPolygonSides;
@@ -225,9 +241,8 @@ void ImageSurface::drawText(double x, double y, const std::string &utf8, double 
     const double px = x / m_tpp, py = y / m_tpp;
     if (!viewPixels(0).intersects(QRectF(px, py, width / m_tpp + 1, fm.height())))
         return;
-    QPainter p(&canvas());
+    QPainter &p = painter(QPen(toQColor(foreColor)));
     p.setFont(font);
-    p.setPen(toQColor(foreColor));
     p.drawText(QPointF(px, py + fm.ascent()), text);
     markDirty(QRectF(px, py, width / m_tpp + 2, fm.height() + 1));
 }

@@ -2,6 +2,7 @@
 #include "platform/core/surface.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <functional>
 
@@ -19,10 +20,20 @@
 // Values far outside the image are clipped here, in double precision, before
 // they reach QPainter: the raster engine works in fixed point and misbehaves
 // (or takes for ever) on coordinates beyond about 2^24 pixels.
+//
+// One painter stays open on the image from the first primitive until the
+// image is replaced (cleared, resized, rescaled): a design draws thousands of
+// small strokes a second, and opening a painter for each, and giving it its
+// pen and brush, cost as much as many of the strokes themselves. The raster
+// engine writes each stroke into the image at once, so the image can be read
+// (copied to the screen) while the painter is open.
 class ImageSurface : public Surface
 {
 public:
     explicit ImageSurface(QSize pixels, double twipsPerPixel = 15.0, double devicePixelRatio = 1.0);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface &) = delete;
+    ImageSurface &operator=(const ImageSurface &) = delete;
 
     // What was drawn, at device pixels (made on demand for a one-colour surface).
     const QImage &image() const;
@@ -61,8 +72,15 @@ private:
 
     // The image, made (filled with the solid colour) when something is drawn.
     QImage &canvas() const;
+    // The painter open on the image (opened on the first call), with the
+    // given pen, and with no brush unless one is given.
+    QPainter &painter(const QPen &pen, const QBrush &brush = Qt::NoBrush);
+    // Closes the painter before the image is replaced.
+    void endPainting();
 
     mutable QImage m_image;
+    // After the image: closed before the image goes.
+    QPainter m_painter;
     QColor m_solid;
     QSize m_size;
     double m_tpp;

@@ -5,6 +5,8 @@
 namespace {
 
 const QString kGeneral = QStringLiteral("General");
+// A group that is truly named General, as QSettings spells it.
+const QString kLiteralGeneral = QStringLiteral("%General");
 
 bool isHexDigit(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -39,9 +41,11 @@ bool decodeKey(const QString &spelled, QString &key)
             utf8 += QString(c == u'\\' ? QChar(u'/') : c).toUtf8();
         }
     }
-    QStringDecoder decode(QStringDecoder::Utf8);
+    // A byte-order mark is a file's, not a key's: one in a key is kept.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     key = decode(utf8);
-    return !decode.hasError() && !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/');
+    return !decode.hasError() && !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/') &&
+           !key.contains(QStringLiteral("//"));
 }
 
 QByteArray encodeKey(const QString &key)
@@ -106,6 +110,9 @@ bool unescapeValue(const QString &spelled, QString &value)
             value += QChar(c);
         }
     }
+    // A \x escape can name half of a pair of UTF-16 units alone: no text.
+    if (!value.isValidUtf16())
+        return false;
     if (value.startsWith(u'@')) {
         if (!value.startsWith(QStringLiteral("@@")))
             return false;
@@ -173,18 +180,19 @@ QMap<QString, QString> readIniText(const QByteArray &bytes)
             raw.chop(1);
         QStringDecoder decode(QStringDecoder::Utf8);
         const QString line = QString(decode(raw)).trimmed();
-        if (decode.hasError() || holdsControlCharacters(line) || line.isEmpty() || line.startsWith(u';') ||
-            line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            if (!line.endsWith(u']'))
-                continue;
+        const bool unreadable = decode.hasError() || holdsControlCharacters(line);
+        if (line.startsWith(u'[') || (unreadable && raw.trimmed().startsWith('['))) {
+            // The keys under a group that cannot be read are not another group's.
             const QString spelled = line.mid(1, line.size() - 2).trimmed();
-            sectionReadable = spelled == kGeneral || decodeKey(spelled, section);
-            if (spelled == kGeneral)
-                section.clear();
+            sectionReadable = !unreadable && line.endsWith(u']');
+            if (sectionReadable && (spelled == kGeneral || spelled == kLiteralGeneral))
+                section = spelled == kGeneral ? QString() : kGeneral;
+            else
+                sectionReadable = sectionReadable && decodeKey(spelled, section);
             continue;
         }
+        if (unreadable || line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
         const qsizetype equals = line.indexOf(u'=');
         QString key, value;
         if (!sectionReadable || equals <= 0 || !decodeKey(line.left(equals).trimmed(), key) ||
@@ -215,7 +223,7 @@ QByteArray iniText(const QMap<QString, QString> &values)
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         if (!out.isEmpty())
             out += '\n';
-        const QByteArray name = it.key() == kGeneral ? QByteArray("%General") : encodeKey(it.key());
+        const QByteArray name = it.key() == kGeneral ? kLiteralGeneral.toLatin1() : encodeKey(it.key());
         out += '[' + name + "]\n" + it.value();
     }
     return out;

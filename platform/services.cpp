@@ -11,9 +11,12 @@
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QCursor>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -75,6 +78,41 @@ void QtDialogs::askThen(QWidget *parent, const QString &text, std::function<void
     showInFront(box, [box, answer = std::move(answer)](int) {
         answer(box->clickedButton() == box->button(QMessageBox::Yes));
     });
+}
+
+void QtDialogs::chooseOne(QWidget *anchor, const ChoiceRequest &request, std::function<void(int)> chosen)
+{
+    // Popped up, not exec'd: the answer comes from the event loop. A menu
+    // closed without a choice answers -1 once it has gone; a choice is
+    // triggered before that check runs, so only one answer is ever given.
+    // The menu goes with that check.
+    auto *menu = new QMenu(anchor);
+    if (!request.heading.isEmpty())
+        menu->addAction(request.heading)->setEnabled(false);
+    auto answered = std::make_shared<bool>(false);
+    auto answer = std::make_shared<std::function<void(int)>>(std::move(chosen));
+    for (int k = 0; k < request.choices.size(); ++k) {
+        if (k == request.separatorBefore)
+            menu->addSeparator();
+        QAction *action = menu->addAction(request.choices[k]);
+        if (k == request.current) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(action, &QAction::triggered, menu, [k, answered, answer] {
+            *answered = true;
+            (*answer)(k);
+        });
+    }
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, answered, answer] {
+        QTimer::singleShot(0, menu, [menu, answered, answer] {
+            if (!*answered)
+                (*answer)(-1);
+            menu->deleteLater();
+        });
+    });
+    const QPoint below = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    menu->popup(below);
 }
 
 void QtDialogs::askForNumber(QWidget *parent, const NumberRequest &request,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -23,6 +24,19 @@ struct FileDialogRequest
     QString initDir;
 };
 
+// A short menu of choices shown under a button: a heading, then the
+// choices, the one in use (`current`, -1 for none) marked.
+struct ChoiceRequest
+{
+    QString heading;
+    QStringList choices;
+    int current = -1;
+    // A line before this choice, setting it apart (-1: none).
+    int separatorBefore = -1;
+    // What a host that answers at once takes (tests, benchmarks).
+    int fallback = -1;
+};
+
 // A number to type, hidden as it is typed (the parent's lock): a caption, a
 // question, and what a "Forgot it?" button tells ("" for no such button).
 struct NumberRequest
@@ -33,9 +47,9 @@ struct NumberRequest
     int digits = 4;
 };
 
-// Message boxes and file dialogs. None of them waits in a loop of its own:
-// each is shown and returns, and what the person answers comes to a callback
-// from the program's event loop. Tests put in their own, which answer at
+// Message boxes, menus of choices and file dialogs. None of them waits in a
+// loop of its own: each is shown and returns, and what the person answers
+// comes to a callback from the program's event loop. Tests put in their own, which answer at
 // once (the answer functions below), so no test ever shows a real dialog.
 class Dialogs
 {
@@ -61,6 +75,12 @@ public:
     {
         chosen(showSave(parent, request));
     }
+    // A menu of choices under `anchor`; `chosen` gets the index of the one
+    // chosen, or -1 when the menu was closed without a choice.
+    virtual void chooseOne(QWidget *anchor, const ChoiceRequest &request, std::function<void(int)> chosen)
+    {
+        chosen(pick(anchor, request));
+    }
     // A question with the buttons Yes and No; `answer` gets true for Yes.
     virtual void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer)
     {
@@ -80,6 +100,7 @@ protected:
     virtual QString showOpen(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual QString showSave(QWidget * /*parent*/, const FileDialogRequest & /*request*/) { return QString(); }
     virtual bool ask(QWidget * /*parent*/, const QString & /*text*/) { return false; }
+    virtual int pick(QWidget * /*anchor*/, const ChoiceRequest &request) { return request.fallback; }
     virtual QString typeNumber(QWidget * /*parent*/, const NumberRequest & /*request*/) { return QString(); }
 };
 
@@ -142,6 +163,7 @@ public:
     void chooseToSave(QWidget *parent, const FileDialogRequest &request,
                       std::function<void(const QString &)> chosen) override;
     void askThen(QWidget *parent, const QString &text, std::function<void(bool)> answer) override;
+    void chooseOne(QWidget *anchor, const ChoiceRequest &request, std::function<void(int)> chosen) override;
     void askForNumber(QWidget *parent, const NumberRequest &request,
                       std::function<void(const QString &)> answer) override;
 

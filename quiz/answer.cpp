@@ -32,6 +32,7 @@ AnswerTyped Quiz::answerTyped(const QString &text) const
 GoResult Quiz::go(const QString &typed, bool secondHintShown)
 {
     GoResult result;
+    review.tried(typed);
     std::u32string lc_entry = converttolowercase(typed).toStdU32String();
     // Enter typed into the multi-line box puts a line break before the letter.
     if (!lc_entry.empty() && lc_entry[0] == U'\r')

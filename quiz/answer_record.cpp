@@ -1,5 +1,7 @@
 #include "quiz/answer_record.h"
 
+#include "quiz/escaped_text.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QList>
@@ -8,30 +10,6 @@
 #include <charconv>
 
 namespace {
-// A word is a value of a list: it may hold any character but a comma or a
-// line end, so tabs, line ends and backslashes are written as escapes.
-std::optional<QString> unescaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return std::nullopt;
-        switch (text[i].unicode()) {
-        case u'\\': out += u'\\'; break;
-        case u't': out += u'\t'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        default: return std::nullopt;
-        }
-    }
-    return out;
-}
-
 // A count as the record writes it: a whole number from 0 to a billion.
 std::optional<int> count(const QString &text)
 {
@@ -54,6 +32,12 @@ std::optional<QDate> date(const QString &text, bool allowNone)
 }
 } // namespace
 
+int AnswerRecord::restingDays(int box)
+{
+    static constexpr int kDays[kBoxes + 1] = {0, 0, 1, 3, 7, 14};
+    return kDays[std::clamp(box, 1, kBoxes)];
+}
+
 void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day, QuestionKind question)
 {
     WordRecord &w = words[word];
@@ -66,7 +50,18 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day, Question
         ++d.rightFirst;
         w.spelled.rightFirst += spelled;
         d.spelled.rightFirst += spelled;
-        w.box = std::min(w.box + 1, kBoxes);
+        if (!w.lastRightFirst.isValid() || day > w.lastRightFirst) {
+            w.lastRightFirst = day;
+            if (++w.rightFirstDays == 3)
+                w.learnedOn = day;
+        }
+        // Up one box on a day it is due, and only once a day: a word known
+        // this morning has not yet shown it is remembered tomorrow.
+        if (w.isDue(day) && (!w.raisedOn.isValid() || w.raisedOn < day)) {
+            w.box = std::min(w.box + 1, kBoxes);
+            w.raisedOn = day;
+            w.due = day.addDays(restingDays(w.box));
+        }
         break;
     case AnswerKind::RightAfterHint:
         // The first answer was wrong: the word is not known yet.
@@ -75,6 +70,7 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day, Question
         w.spelled.afterHint += spelled;
         d.spelled.afterHint += spelled;
         w.box = 1;
+        w.due = day;
         break;
     case AnswerKind::Missed:
         ++w.missed;
@@ -82,10 +78,22 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day, Question
         w.spelled.missed += spelled;
         d.spelled.missed += spelled;
         w.box = 1;
+        w.due = day;
         break;
     }
     w.lastAsked = day;
     w.lastSession = session;
+}
+
+int AnswerRecord::learnedBetween(QDate from, QDate to) const
+{
+    int n = 0;
+    for (const auto &entry : words) {
+        const QDate on = entry.second.learnedOn;
+        if (on.isValid() && on >= from && on <= to)
+            ++n;
+    }
+    return n;
 }
 
 void AnswerRecord::addMistakes(const QString &word, const std::vector<QString> &letters)
@@ -199,19 +207,7 @@ public:
         }
     }
     // A word as UTF-8 with its tabs, line ends and backslashes escaped.
-    // Most words are plain ASCII and go straight in.
-    void word(const QString &w)
-    {
-        for (QChar c : w) {
-            const char16_t u = c.unicode();
-            if (u >= 0x80) {
-                escapedBytes(w.toUtf8());
-                return;
-            }
-        }
-        for (QChar c : w)
-            escapedByte(char(c.unicode()));
-    }
+    void word(const QString &w) { appendEscaped(m_out, w); }
     // Three counts, each after a tab, and the line's end.
     void counts(const AnswerCounts &c)
     {
@@ -224,22 +220,6 @@ public:
     QByteArray take() { return std::move(m_out); }
 
 private:
-    void escapedBytes(const QByteArray &bytes)
-    {
-        for (char c : bytes)
-            escapedByte(c);
-    }
-    void escapedByte(char c)
-    {
-        switch (c) {
-        case '\\': m_out.append("\\\\", 2); break;
-        case '\t': m_out.append("\\t", 2); break;
-        case '\n': m_out.append("\\n", 2); break;
-        case '\r': m_out.append("\\r", 2); break;
-        default: m_out.append(c);
-        }
-    }
-
     QByteArray m_out;
 };
 } // namespace
@@ -352,7 +332,7 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
         const QList<QStringView> f = line.split(u'\t');
         const QString bad = QCoreApplication::translate("AnswerRecord", "line %1 is damaged").arg(n + 1);
         if (f[0] == QLatin1String("list") && f.size() == 2) {
-            const auto path = unescaped(f[1].toString());
+            const auto path = unescaped(f[1]);
             if (!path)
                 return refuse(bad);
             record.listPath = *path;
@@ -367,7 +347,7 @@ std::optional<AnswerRecord> AnswerRecord::fromText(const QByteArray &text, QStri
             record.session = *s;
             haveSession = true;
         } else if (f[0] == QLatin1String("word") && f.size() == 8) {
-            const auto word = unescaped(f[1].toString());
+            const auto word = unescaped(f[1]);
             const auto box = count(f[2].toString());
             const auto first = count(f[3].toString()), hint = count(f[4].toString()), missed = count(f[5].toString());
             const auto last = date(f[6].toString(), true);
@@ -424,18 +404,18 @@ void AnswerRecord::readAddition(QStringView line)
         }
     };
     if (f[0] == QLatin1String("#+spelled") && f.size() == 5) {
-        readPart(words, unescaped(f[1].toString()));
+        readPart(words, unescaped(f[1]));
     } else if (f[0] == QLatin1String("#+spelledday") && f.size() == 5) {
         readPart(days, date(f[1].toString(), false));
     } else if (f[0] == QLatin1String("#+mistake") && f.size() >= 3 && f.size() <= 5 &&
                int(mistakes.size()) < kMaxMistakes) {
-        const auto letters = unescaped(f[1].toString());
+        const auto letters = unescaped(f[1]);
         const auto n = count(f[2].toString());
         if (!letters || letters->isEmpty() || !n)
             return;
         LetterMistakes m{*n, {}};
         for (qsizetype k = 3; k < f.size(); ++k) {
-            if (const auto example = unescaped(f[k].toString()))
+            if (const auto example = unescaped(f[k]))
                 m.examples << *example;
         }
         mistakes[*letters] = m;

@@ -32,10 +32,12 @@ struct AnswerCounts
     int answers() const { return rightFirst + afterHint + missed; }
 };
 
-// One word's answers, and its box in the Leitner scheme: every word starts in
-// box 1; a right first answer moves it up one box (at most kBoxes), any other
-// answer sends it back to box 1. The higher the box, the longer a word rests
-// between reviews.
+// One word's answers, and its box in the Leitner scheme, by days: every
+// word starts in box 1; a right first answer on a day the word is due moves
+// it up one box (at most one box a day, at most kBoxes), any other answer
+// sends it back to box 1. A word of box 2, 3, 4 or 5 is due again 1, 3, 7
+// or 14 days after it got there. It counts as learned once it has been
+// right at the first answer on three different days.
 struct WordRecord
 {
     int box = 1;
@@ -43,15 +45,21 @@ struct WordRecord
     int afterHint = 0;
     int missed = 0;
     QDate lastAsked;
-    int lastSession = 0; // the session (see AnswerRecord::session) it was last asked in
+    int lastSession = 0; // the session it was last asked in (records kept before the journal)
     // The word's line of the record's text, made when first needed and
-    // dropped when the word is answered: the record of a whole list is
-    // written after every answer, and only one line has changed.
+    // dropped when the word is answered.
     mutable QByteArray line = {};
     // The part of the answers above given to whole-word questions; the rest
     // were given to missing-letter questions.
     AnswerCounts spelled = {};
+    QDate due = {};            // when it is to be asked again; invalid: at once
+    QDate raisedOn = {};       // the last day its box moved up
+    QDate lastRightFirst = {}; // the last day it was right at the first answer
+    int rightFirstDays = 0;    // the days it was right at the first answer
+    QDate learnedOn = {};      // the day of its third such day; invalid: not learned yet
 
+    bool learned() const { return learnedOn.isValid(); }
+    bool isDue(QDate today) const { return !due.isValid() || due <= today; }
     int answers() const { return rightFirst + afterHint + missed; }
     // The answers to missing-letter questions alone.
     AnswerCounts missingLetter() const
@@ -83,8 +91,9 @@ struct LetterMistakes
 };
 
 // The record of answers for one word list: what the child answered, word by
-// word and day by day. It is kept as a small text file that a person can
-// read (tab-separated, one line a word), written anew after each answer.
+// word and day by day, worked out from the child's answer journal. Records
+// kept before the journal were small text files (tab-separated, one line a
+// word), which toText and fromText write and read.
 //
 // Whole-word answers are counted in a word's counts like any other, and
 // their part again on a line of its own that begins with "#+": earlier
@@ -112,6 +121,9 @@ public:
     // The letters spelled wrong in whole-word answers (see mistakenLetters).
     std::map<QString, LetterMistakes> mistakes;
 
+    // Days a word of each box rests before it is due again (box 1: none).
+    static int restingDays(int box);
+
     // Counts one answer and moves the word's box.
     void add(const QString &word, AnswerKind kind, QDate day, QuestionKind question = QuestionKind::MissingLetter);
     // Counts the letters got wrong in one whole-word answer to `word`.
@@ -123,6 +135,9 @@ public:
     // The sessions go on from the larger count, each word's rest since it
     // was last asked unchanged.
     void merge(const AnswerRecord &other);
+
+    // Words whose third day right at the first answer fell between the two days (both included).
+    int learnedBetween(QDate from, QDate to) const;
 
     QByteArray toText() const;
     // Reads what toText() wrote. Anything else (another file, a damaged or

@@ -70,15 +70,11 @@ WeekTotals weekTotals(const AnswerRecord &record, QDate today, Qt::DayOfWeek fir
             ++t.daysPlayed;
         t.answers += answers;
     }
-    t.learned = wordsLearnedBetween(record, from, today);
+    t.learned = record.learnedBetween(from, today);
     return t;
 }
 
-int wordsLearnedBetween(const AnswerRecord & /*record*/, QDate /*from*/, QDate /*to*/)
-{
-    // The record does not say yet when a word was learned.
-    return 0;
-}
+
 
 std::vector<DayRow> recentDays(const AnswerRecord &record, QDate today, int days)
 {

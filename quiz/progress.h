@@ -60,8 +60,7 @@ struct WeekTotals
     int learned = 0;
 };
 WeekTotals weekTotals(const AnswerRecord &record, QDate today, Qt::DayOfWeek firstDay);
-// Words that became learned (right at the first answer on a third day) between the two days.
-int wordsLearnedBetween(const AnswerRecord &record, QDate from, QDate to);
+
 
 struct DayRow
 {

@@ -39,6 +39,14 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
             result.wordindex[1] = reviewed;
         } else {
             result.wordindex[1] = drawIndex(n, random);
+            // Never the word just asked (with the review on): a failed attempt.
+            if (!review.mayDraw(words[size_t(result.wordindex[1])], words, n)) {
+                if (clock.now() - starttime > kSearchSeconds) {
+                    result.outcome = QuestionOutcome::NoLetter;
+                    return result;
+                }
+                continue;
+            }
         }
         const std::u32string &w = words[size_t(result.wordindex[1])];
         const int length = int(w.size());
@@ -112,7 +120,7 @@ QuestionResult Quiz::findQuestion(Random &random, const Clock &clock)
         }
     }
     result.outcome = QuestionOutcome::Question;
-    review.asked(w);
+    review.asked(w, result.position);
     return result;
 }
 

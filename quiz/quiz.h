@@ -29,6 +29,9 @@ enum class NotText {
             // the signature of a common binary format (ELF, ZIP and the office
             // files made of it, PDF, PNG, JPEG, GIF, Word 97, RTF)
     Utf16,  // text of two bytes a character (a byte-order mark FF FE or FE FF)
+    Kvtml,  // XML (a KVTML list by its name or its first bytes) that cannot be
+            // read as one: damaged, too big, too deep, binary, declaring entities,
+            // or another kind of XML
 };
 
 // What reading a word list did. Only Ok changes the list in memory; after
@@ -144,7 +147,9 @@ public:
     // Reads a list file: values end at a comma or a line end; at most kMaxWords
     // are kept. UTF-8 (a leading byte-order mark dropped), or Windows-1252 when
     // the file is not valid UTF-8. A file that is not text (NotText) fails
-    // and leaves the list as it was.
+    // and leaves the list as it was. A KVTML list (named .kvtml, or any file
+    // that begins as XML does) is read as one (quiz/kvtml.h), its sentences
+    // with it.
     WordListRead readWordList(const QString &path);
     WordListRead readWordList(ListReader &reader);
 
@@ -202,6 +207,10 @@ public:
     bool fitsEveryBlank(char32_t letter, bool secondHintShown) const;
 
 private:
+    // Takes these values as the list in memory.
+    void storeWords(std::vector<std::u32string> &&values);
+    WordListRead readKvtmlList(const QString &path);
+
     // Where the blanks of the question on screen are: entry index and
     // 1-based position, for the question word (1) and the hints (2, 3).
     struct Blank

@@ -4,13 +4,77 @@
 #include "quiz/record_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "quiz/device_id.h"
+#include "quiz/journal_record.h"
+#include "quiz/own_files.h"
+
 namespace {
-// Sessions a word of box k rests before it is due again: 1, 2, 4, 8.
-int restingSessions(int box) { return 1 << std::clamp(box - 2, 0, 3); }
+// A word drawn at random that was just asked is drawn again, at most this
+// many times a question: a list whose only askable word is that one still
+// gives a question.
+constexpr int kRedraws = 20;
 } // namespace
+
+QString Review::dataFolder() const { return QFileInfo(folder).absolutePath(); }
+
+void Review::tell(const QString &message)
+{
+    if (message.isEmpty() || m_told.contains(message))
+        return;
+    m_told << message;
+    m_messages << message;
+}
+
+void Review::readRecord()
+{
+    m_keeping = !folder.isEmpty();
+    std::vector<JournalEntry> entries;
+    if (m_keeping) {
+        const QString data = dataFolder();
+        if (m_writer.path().isEmpty() || !m_writer.path().startsWith(data + QStringLiteral("/children/") + child + u'/')) {
+            const DeviceId device = deviceId(data);
+            tell(device.message);
+            m_writer.setFile(data, child, device.id);
+        }
+        JournalRead read = readJournals(data, child);
+        if (!read.anyJournal && read.problems.isEmpty()) {
+            // The first time: the records kept before the journal become the
+            // child's history, in the journal made with them (at once, so that
+            // it is done once whatever happens next). The old files stay.
+            const CarriedRecords carried =
+                child == QLatin1String(kFirstChild) ? carriedRecords(folder, now()) : CarriedRecords();
+            const int made = m_writer.create(carried.lines);
+            if (made == 0 || made == EEXIST)
+                read = readJournals(data, child);
+            else
+                readJournalText(journalHeading() + carried.lines, read); // the next start tries again
+        }
+        for (const QString &problem : read.problems)
+            tell(problem);
+        if (read.unreadable > 0 && !m_unreadableTold) {
+            m_unreadableTold = true;
+            tell(read.unreadable == 1
+                     ? QCoreApplication::translate("AnswerJournal",
+                                                   "1 line of the record could not be read; every other answer is kept.")
+                     : QCoreApplication::translate("AnswerJournal",
+                                                   "%1 lines of the record could not be read; every other answer is kept.")
+                           .arg(read.unreadable));
+        }
+        entries = std::move(read.entries);
+        // This run's answers that are not on the disc yet.
+        for (const QByteArray &line : m_writer.heldLines()) {
+            if (auto e = JournalEntry::fromLine(QByteArrayView(line).chopped(1)))
+                entries.push_back(std::move(*e));
+        }
+    }
+    const QByteArray hash = m_record.listHash;
+    m_record = recordOfList(m_listPath, entries);
+    m_record.listHash = hash;
+}
 
 void Review::openList(const QString &path, const std::vector<std::u32string> &words, int numofwords)
 {
@@ -18,55 +82,36 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
     QByteArray content;
     for (int i = 1; i <= n; ++i)
         content += QString::fromStdU32String(words[size_t(i)]).toUtf8() + '\n';
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    const QByteArray hash = listDigest(content);
 
+    m_listPath = QFileInfo(path).absoluteFilePath();
     m_record = AnswerRecord();
-    m_file.clear();
-    m_writable = false;
+    m_record.listHash = listDigest(content);
     m_pending.clear();
     m_firstBox.clear();
     m_dueHigher.clear();
     m_questions = 0;
     m_current.clear();
+    m_lastAnswered.clear();
     m_currentAnswered = true;
     m_currentFrom = Source::Chance;
     m_index.clear();
     m_indexMade = false;
-
-    bool takenOver = false;
-    if (!folder.isEmpty()) {
-        m_file = recordFileName(folder, fullPath);
-        RecordLoad load = loadRecord(m_file, now());
-        if (!load.message.isEmpty())
-            m_messages << load.message;
-        m_writable = load.writable;
-        if (load.found)
-            m_record = std::move(load.record);
-        else if (load.message.isEmpty())
-            takenOver = !takeOverEarlierRecords(folder, fullPath, m_record).isEmpty();
-    }
-    m_record.listPath = fullPath;
-    m_record.listHash = hash;
-    ++m_record.session;
-    // Kept under the list's own name at once, so that the history shows
-    // from now on even if no answer is given in this session.
-    if (takenOver)
-        save();
+    readRecord();
 
     // This session's review: box 1 first, the longest unasked first; then the
-    // due words of the higher boxes, lowest box first.
+    // words of the higher boxes due today, lowest box first.
+    const QDate today = now().date();
     std::vector<std::pair<QString, const WordRecord *>> first, higher;
     for (const auto &[word, w] : m_record.words) {
         if (w.box <= 1)
             first.emplace_back(word, &w);
-        else if (m_record.session - w.lastSession >= restingSessions(w.box))
+        else if (w.isDue(today))
             higher.emplace_back(word, &w);
     }
     const auto older = [](const auto &a, const auto &b) {
         if (a.second->box != b.second->box)
             return a.second->box < b.second->box;
-        return a.second->lastSession < b.second->lastSession;
+        return a.second->lastAsked < b.second->lastAsked;
     };
     std::stable_sort(first.begin(), first.end(), older);
     std::stable_sort(higher.begin(), higher.end(), older);
@@ -74,6 +119,12 @@ void Review::openList(const QString &path, const std::vector<std::u32string> &wo
         m_firstBox.push_back(e.first);
     for (const auto &e : higher)
         m_dueHigher.push_back(e.first);
+}
+
+void Review::reload()
+{
+    if (!m_listPath.isEmpty())
+        readRecord();
 }
 
 int Review::indexOf(const QString &word, const std::vector<std::u32string> &words, int numofwords)
@@ -104,6 +155,8 @@ int Review::chooseWord(const std::vector<std::u32string> &words, int numofwords,
         if (p.gap == 0)
             p.gap = 2 + int(3 * random.next());
         const int due = p.missedAt + p.gap + 1;
+        if (p.word == m_lastAnswered)
+            continue; // never twice in a row: it waits one more question
         if (due <= upcoming && (best < 0 || due < m_pending[size_t(best)].missedAt + m_pending[size_t(best)].gap + 1))
             best = int(k);
     }
@@ -118,10 +171,16 @@ int Review::chooseWord(const std::vector<std::u32string> &words, int numofwords,
     }
 
     // Earlier sessions' words: box 1 at every question, the rest at every second one.
+    // The first of a queue still in the list, passing over (and leaving in
+    // its place) the word just answered.
     const auto fromQueue = [&](std::deque<QString> &queue, Source source) {
-        while (!queue.empty()) {
-            const QString word = queue.front();
-            queue.pop_front();
+        for (auto at = queue.begin(); at != queue.end();) {
+            if (*at == m_lastAnswered) {
+                ++at;
+                continue;
+            }
+            const QString word = *at;
+            at = queue.erase(at);
             if (const int index = indexOf(word, words, numofwords)) {
                 m_chosen = word;
                 m_chosenFrom = source;
@@ -150,73 +209,123 @@ void Review::takeBackUnanswered()
     m_currentFrom = Source::Chance;
 }
 
-void Review::asked(const std::u32string &word)
+bool Review::mayDraw(const std::u32string &word, const std::vector<std::u32string> &words, int numofwords)
+{
+    if (!enabled || m_lastAnswered.isEmpty() || ++m_redraws > kRedraws)
+        return true;
+    indexOf(m_lastAnswered, words, numofwords); // makes the index of the list's words
+    return m_index.size() < 2 || QString::fromStdU32String(word) != m_lastAnswered;
+}
+
+void Review::asked(const std::u32string &word, int position, QuestionKind question)
 {
     ++m_questions;
+    m_redraws = 0;
     m_current = QString::fromStdU32String(word);
     m_currentAnswered = false;
+    m_askedAt = now();
+    m_question = question;
+    m_position = question == QuestionKind::WholeWord ? 0 : position;
+    m_letter = m_position >= 1 && size_t(m_position) <= word.size()
+                   ? QString::fromStdU32String(std::u32string(1, word[size_t(m_position - 1)]))
+                   : QString();
+    m_tries.clear();
     // The search may have given up on the chosen word for a random one.
     m_currentFrom = m_current == m_chosen ? m_chosenFrom : Source::Chance;
     m_chosen.clear();
-    // Asked again: it waits no longer (it is queued anew if it is missed again).
+    // Asked now: it waits no longer (it is queued anew if it is missed again).
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                    [this](const Pending &p) { return p.word == m_current; }),
                     m_pending.end());
+    for (std::deque<QString> *queue : {&m_firstBox, &m_dueHigher})
+        queue->erase(std::remove(queue->begin(), queue->end(), m_current), queue->end());
+    // Answers that could not be written before: the disc may have room again.
+    if (m_writer.held() > 0)
+        writeHeld();
 }
 
-void Review::misspelled(const std::vector<QString> &letters)
+void Review::tried(const QString &typed)
 {
-    if (m_currentAnswered || letters.empty())
-        return;
-    m_record.addMistakes(m_current, letters);
-    save();
+    // Far more than a question allows, and as much as a line should hold.
+    constexpr qsizetype kMaxTries = 10;
+    constexpr qsizetype kMaxTyped = 200;
+    if (!m_currentAnswered && m_tries.size() < kMaxTries)
+        m_tries << typed.left(kMaxTyped);
 }
 
-void Review::answered(AnswerKind kind, QuestionKind question, const std::vector<QString> &mistakes)
+void Review::answered(AnswerKind kind)
 {
     if (m_currentAnswered)
         return;
     m_currentAnswered = true;
-    if (!mistakes.empty())
-        m_record.addMistakes(m_current, mistakes);
-    m_record.add(m_current, kind, now().date(), question);
+    m_lastAnswered = m_current;
+    const QDateTime at = now();
+    JournalEntry e;
+    e.kind = JournalKind::Answer;
+    e.when = at.toUTC();
+    e.day = at.date();
+    e.listPath = m_listPath;
+    e.listName = QFileInfo(m_listPath).fileName();
+    e.word = m_current;
+    e.question = m_question;
+    e.position = m_position;
+    e.letter = m_letter;
+    if (e.question == QuestionKind::MissingLetter && (e.position < 1 || e.letter.isEmpty())) {
+        e.position = 1; // a question not asked through asked(): its first letter
+        e.letter = m_current.left(1);
+    }
+    e.result = kind;
+    e.seconds = m_askedAt.isValid() ? std::max<qint64>(0, m_askedAt.msecsTo(at)) / 1000.0 : 0.0;
+    e.tries = m_tries.isEmpty() ? QStringList{QString()} : m_tries;
+    append(e);
     if (kind != AnswerKind::RightFirst)
         m_pending.push_back(Pending{m_current, m_questions, 0});
-    save();
+}
+
+void Review::append(const JournalEntry &entry)
+{
+    if (entry.kind == JournalKind::Answer && entry.word.isEmpty())
+        return;
+    applyEntry(m_record, entry);
+    // A list not read from a file (a test's) is counted, never written.
+    if (!m_keeping || entry.listPath.isEmpty())
+        return;
+    m_writer.hold(entry.toLine());
+    writeHeld();
+}
+
+void Review::writeHeld()
+{
+    const int error = m_writer.writeHeld();
+    if (error == 0) {
+        m_failureTold = false;
+        return;
+    }
+    // Told once, not at every answer; the answers are kept in memory and
+    // the next write that succeeds stores them all.
+    if (!m_failureTold)
+        m_messages << QCoreApplication::translate("AnswerJournal",
+                                                  "Your answers are not being kept just now: \"%1\" could not be "
+                                                  "written (%2). The answers given before are safe, and the new ones "
+                                                  "are held until they can be written.")
+                          .arg(QDir::toNativeSeparators(m_writer.path()), whyFileFailed(error));
+    m_failureTold = true;
 }
 
 void Review::startAgain()
 {
-    const QString path = m_record.listPath;
-    const QByteArray hash = m_record.listHash;
-    m_record = AnswerRecord();
-    m_record.listPath = path;
-    m_record.listHash = hash;
-    m_record.session = 1;
+    const QDateTime at = now();
+    JournalEntry e;
+    e.kind = JournalKind::Restart;
+    e.when = at.toUTC();
+    e.day = at.date();
+    e.listPath = m_listPath;
+    e.listName = QFileInfo(m_listPath).fileName();
+    append(e);
     m_pending.clear();
     m_firstBox.clear();
     m_dueHigher.clear();
     m_currentFrom = Source::Chance;
-    save();
-}
-
-void Review::save()
-{
-    if (m_file.isEmpty() || !m_writable)
-        return;
-    QString why;
-    if (saveRecord(m_file, m_record, &why)) {
-        m_saveFailedOnce = false;
-        return;
-    }
-    // Told once, not at every answer; the answers are still counted in
-    // memory and the next write that succeeds stores them all.
-    if (!m_saveFailedOnce)
-        m_messages << QCoreApplication::translate("AnswerRecord",
-                                                  "The record of answers could not be saved in \"%1\" (%2). The last "
-                                                  "saved record is kept, and Quillmere will try again after the next answer.")
-                          .arg(m_file, why);
-    m_saveFailedOnce = true;
 }
 
 QStringList Review::takeMessages()

@@ -56,6 +56,16 @@ int Sentences::count() const
     return int(m_sentences.size());
 }
 
+void Sentences::take(const QHash<QString, QString> &sentences)
+{
+    clear();
+    for (auto it = sentences.constBegin(); it != sentences.constEnd(); ++it) {
+        const QString word = it.key().trimmed(), sentence = it.value().trimmed();
+        if (!word.isEmpty() && !sentence.isEmpty() && sentence.size() <= kMaxSentenceChars)
+            m_sentences.insert(word, sentence);
+    }
+}
+
 int Sentences::readText(const QByteArray &raw)
 {
     clear();

@@ -35,6 +35,9 @@ public:
     void readWhenAskedFor(const QString &listPath);
     // Reads them from the text of such a file.
     int readText(const QByteArray &text);
+    // Takes these (word -> sentence) instead of a file's: a list that holds
+    // its own sentences (KVTML). Each is held to the same limits.
+    void take(const QHash<QString, QString> &sentences);
     void clear()
     {
         m_sentences.clear();

@@ -29,7 +29,7 @@ WholeWordQuestion Quiz::findWholeWord(Random &random)
         index = 0;
         for (int draw = 0; draw < kDraws && index == 0; ++draw) {
             const int k = drawIndex(n, random);
-            if (spellable(words[size_t(k)]))
+            if (spellable(words[size_t(k)]) && review.mayDraw(words[size_t(k)], words, n))
                 index = k;
         }
         for (int k = 1; k <= n && index == 0; ++k) {
@@ -46,13 +46,14 @@ WholeWordQuestion Quiz::findWholeWord(Random &random)
     result.sentence = sentences.sentenceFor(result.word);
     wholeword = result.word;
     awaitinganswer = true;
-    review.asked(w);
+    review.asked(w, 0, QuestionKind::WholeWord);
     return result;
 }
 
 SpellResult Quiz::spell(const QString &typed, bool secondTry)
 {
     SpellResult result;
+    review.tried(typed);
     result.mark = markSpelling(typed, wholeword);
     if (result.mark.right) {
         result.outcome = Spelled::Right;
@@ -61,19 +62,16 @@ SpellResult Quiz::spell(const QString &typed, bool secondTry)
         if (secondTry)
             ++numhints;
         awaitinganswer = false;
-        review.answered(secondTry ? AnswerKind::RightAfterHint : AnswerKind::RightFirst, QuestionKind::WholeWord);
+        review.answered(secondTry ? AnswerKind::RightAfterHint : AnswerKind::RightFirst);
         return result;
     }
-    // The record is written once for each try: with the miss itself at the
-    // second one.
-    const std::vector<QString> mistakes = mistakenLetters(result.mark);
+    // The letters got wrong are worked out from the tries in the journal's line.
     if (secondTry) {
         result.outcome = Spelled::Missed;
         ++nummissed;
-        review.answered(AnswerKind::Missed, QuestionKind::WholeWord, mistakes);
+        review.answered(AnswerKind::Missed);
     } else {
         result.outcome = Spelled::TryAgain;
-        review.misspelled(mistakes);
     }
     return result;
 }

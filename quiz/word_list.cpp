@@ -1,7 +1,12 @@
 #include "quiz/quiz.h"
 
+#include "quiz/kvtml.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 const std::string kBom = "\xEF\xBB\xBF";
@@ -61,6 +66,36 @@ bool holdsControlByte(const std::string &raw)
     return false;
 }
 
+// Up to `limit` bytes of an open file (limit + 1 tells a file over it).
+QByteArray readUpTo(int fd, qint64 limit)
+{
+    QByteArray bytes;
+    constexpr qint64 kChunk = 64 * 1024;
+    while (bytes.size() <= limit) {
+        const qsizetype had = bytes.size();
+        bytes.resize(had + qsizetype(std::min(kChunk, limit + 1 - had)));
+        const ssize_t n = ::read(fd, bytes.data() + had, size_t(bytes.size() - had));
+        bytes.resize(had + std::max<qsizetype>(n, 0));
+        if (n <= 0)
+            break;
+    }
+    return bytes;
+}
+
+// Whether the file is a KVTML list: by its name, or, whatever its name, by
+// beginning as XML does (no list of words begins "<?xml").
+bool isKvtml(const QString &path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("kvtml"), Qt::CaseInsensitive) == 0)
+        return true;
+    const RegularFile f = openRegularFile(QFile::encodeName(path).toStdString());
+    if (f.fd < 0)
+        return false;
+    const QByteArray start = readUpTo(f.fd, 255);
+    ::close(f.fd);
+    return Kvtml::looksLikeXml(start);
+}
+
 void dropLeadingBlanks(std::string &raw)
 {
     const size_t first = raw.find_first_not_of(" \t");
@@ -76,6 +111,8 @@ int Quiz::fontSize() const { return wordFontSize(longestword); }
 
 WordListRead Quiz::readWordList(const QString &path)
 {
+    if (isKvtml(path))
+        return readKvtmlList(path);
     ListReader reader;
     const FileStatus status = reader.open(QFile::encodeName(path).toStdString());
     if (status != FileStatus::Ok) {
@@ -140,7 +177,12 @@ WordListRead Quiz::readWordList(ListReader &reader)
     }
     result.count = int(values.size());
     result.windows1252 = !utf8;
+    storeWords(std::move(values));
+    return result;
+}
 
+void Quiz::storeWords(std::vector<std::u32string> &&values)
+{
     longestword = 0;
     if (words.size() < values.size() + 1)
         words.resize(values.size() + 1);
@@ -148,6 +190,34 @@ WordListRead Quiz::readWordList(ListReader &reader)
         longestword = std::max(longestword, int(values[i].size()));
         words[i + 1] = std::move(values[i]);
     }
-    numofwords = result.count;
+    numofwords = int(values.size());
+}
+
+WordListRead Quiz::readKvtmlList(const QString &path)
+{
+    WordListRead result;
+    const RegularFile f = openRegularFile(QFile::encodeName(path).toStdString());
+    if (f.fd < 0) {
+        result.status = f.error == ENOENT ? FileStatus::Missing : FileStatus::Failed;
+        return result;
+    }
+    // A file over the limit is refused from its size alone, unread; one
+    // that grows while it is read is cut one byte over, and refused too.
+    KvtmlList list;
+    if (f.kind.st_size > Kvtml::kMaxBytes)
+        list.fault = KvtmlList::Fault::TooBig;
+    else
+        list = Kvtml::read(readUpTo(f.fd, Kvtml::kMaxBytes), kMaxWords, kMaxWordBytes);
+    ::close(f.fd);
+    if (list.fault != KvtmlList::Fault::None) {
+        result.status = FileStatus::Failed;
+        result.notText = NotText::Kvtml;
+        return result;
+    }
+    result.count = int(list.words.size());
+    result.cutAtLimit = list.cutAtLimit;
+    storeWords(std::move(list.words));
+    review.openList(path, words, numofwords);
+    sentences.take(list.sentences);
     return result;
 }

@@ -2,7 +2,9 @@
 # Guard rails, run by CI after ./test: every test program built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on, any report
 # fatal) and run through ctest; then the fuzz targets, built with clang's
-# libFuzzer, each run for FUZZ_SECONDS (default 60) from its seed corpus.
+# libFuzzer (every reader of files from outside: word lists plain and KVTML,
+# sentences, design files, the help, the records, the settings), each run for
+# FUZZ_SECONDS (default 60) from its seed corpus.
 # Fails on any test failure, sanitizer report, leak, crash, input over 5 s or
 # memory over 2 GiB.
 set -euo pipefail

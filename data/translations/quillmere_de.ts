@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>AnswerJournal</name>
+    <message>
+        <source>&quot;%1&quot; cannot be used (%2); this computer&apos;s answers go to a new journal for this time only.</source>
+        <translation>„%1“ geht nicht (%2). Die Antworten an diesem Computer kommen diesmal in ein neues Antwortbuch.</translation>
+    </message>
+    <message>
+        <source>The answers in &quot;%1&quot; could not be read: %2.</source>
+        <translation>Die Antworten in „%1“ konnten nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The answers in &quot;%1&quot; are far more than any child gives; only the first %2 MB have been read.</source>
+        <translation>In „%1“ stehen viel mehr Antworten, als ein Kind gibt. Nur die ersten %2 MB sind gelesen.</translation>
+    </message>
+    <message>
+        <source>1 line of the record could not be read; every other answer is kept.</source>
+        <translation>1 Zeile der Antworten konnte nicht gelesen werden; alle anderen Antworten sind erhalten.</translation>
+    </message>
+    <message>
+        <source>%1 lines of the record could not be read; every other answer is kept.</source>
+        <translation>%1 Zeilen der Antworten konnten nicht gelesen werden; alle anderen Antworten sind erhalten.</translation>
+    </message>
+    <message>
+        <source>Your answers are not being kept just now: &quot;%1&quot; could not be written (%2). The answers given before are safe, and the new ones are held until they can be written.</source>
+        <translation>Deine Antworten werden gerade nicht gespeichert: „%1“ lässt sich nicht schreiben (%2). Die früheren Antworten sind sicher, und die neuen werden aufgehoben, bis sie gespeichert werden können.</translation>
+    </message>
+</context>
+<context>
     <name>AnswerRecord</name>
     <message>
         <source>it is far larger than any record</source>
@@ -45,30 +72,6 @@
     <message>
         <source>its heading is incomplete</source>
         <translation>ihr Anfang ist nicht vollständig</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>sie ist keine Datei</translation>
-    </message>
-    <message>
-        <source>it could not be read</source>
-        <translation>sie konnte nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>The record of answers &quot;%1&quot; could not be used (%2). It has been kept as &quot;%3&quot; and a new record has been started.</source>
-        <translation>Die Antwortdatei „%1“ geht nicht (%2). Sie ist jetzt als „%3“ aufgehoben. Eine neue Antwortdatei ist angelegt.</translation>
-    </message>
-    <message>
-        <source>The record of answers &quot;%1&quot; could not be used (%2), and it could not be moved aside; this session&apos;s answers will not be recorded.</source>
-        <translation>Die Antwortdatei „%1“ geht nicht (%2), und sie lässt sich nicht beiseitelegen. Die Antworten von heute werden nicht gespeichert.</translation>
-    </message>
-    <message>
-        <source>the folder %1 could not be made</source>
-        <translation>der Ordner %1 konnte nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>The record of answers could not be saved in &quot;%1&quot; (%2). The last saved record is kept, and Quillmere will try again after the next answer.</source>
-        <translation>Die Antworten konnten nicht in „%1“ gespeichert werden (%2). Die alte Antwortdatei bleibt. Nach der nächsten Antwort versucht Quillmere es noch einmal.</translation>
     </message>
 </context>
 <context>
@@ -594,14 +597,41 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
 </context>
 <context>
+    <name>OwnFiles</name>
+    <message>
+        <source>it is a link, and Quillmere does not follow links</source>
+        <translation>es ist eine Verknüpfung, und Quillmere folgt keinen Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>something that is not a file or a folder is in its place</source>
+        <translation>an seiner Stelle steht etwas, das keine Datei und kein Ordner ist</translation>
+    </message>
+    <message>
+        <source>the disc is full</source>
+        <translation>der Speicher ist voll</translation>
+    </message>
+    <message>
+        <source>Quillmere may not write there</source>
+        <translation>Quillmere darf dort nicht schreiben</translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
+    <message>
+        <source>Lists for each school year:</source>
+        <translation>Listen für jedes Schuljahr:</translation>
+    </message>
+    <message>
+        <source>Another list...</source>
+        <translation>Eine andere Liste ...</translation>
+    </message>
     <message>
         <source>Choose a word list</source>
         <translation>Wähle eine Wortliste</translation>
     </message>
     <message>
-        <source>Text files (*.txt)|*.txt</source>
-        <translation>Textdateien (*.txt)|*.txt</translation>
+        <source>Word lists (*.txt *.kvtml)|*.txt;*.kvtml</source>
+        <translation>Wortlisten (*.txt *.kvtml)|*.txt;*.kvtml</translation>
     </message>
     <message>
         <source>Parent&apos;s lock</source>
@@ -886,6 +916,10 @@ falsch</translation>
     <message>
         <source>it is not a text file Quillmere can read (it is UTF-16 text: save it as UTF-8)</source>
         <translation>Quillmere kann diese Textdatei nicht lesen (sie ist in UTF-16: speichere sie als UTF-8)</translation>
+    </message>
+    <message>
+        <source>it is not a KVTML word list Quillmere can read (it is damaged, too big or not a word list)</source>
+        <translation>das ist keine KVTML-Wortliste, die Quillmere lesen kann (sie ist beschädigt, zu groß oder keine Wortliste)</translation>
     </message>
     <message>
         <source>it could not be found</source>

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -15,13 +17,45 @@ namespace {
 // Deep enough for the families' recursion of calls and a surface's drawing.
 constexpr std::size_t kStackBytes = 1024 * 1024;
 thread_local Fiber *t_current = nullptr;
+
+// A fiber's stack, with a page below it that may not be touched: a drawing
+// that runs off the end of its stack stops at once with SIGSEGV instead of
+// writing over whatever lies below. Mapped, not allocated, so the pages a
+// drawing never reaches are never given memory.
+class GuardedStack
+{
+public:
+    GuardedStack()
+    {
+        const long page = sysconf(_SC_PAGESIZE);
+        m_guard = page > 0 ? std::size_t(page) : 4096;
+        m_size = m_guard + kStackBytes;
+        void *base = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (base == MAP_FAILED)
+            std::abort();
+        m_base = static_cast<char *>(base);
+        // The stack grows down, towards the guard.
+        if (mprotect(m_base, m_guard, PROT_NONE) != 0)
+            std::abort();
+    }
+    ~GuardedStack() { munmap(m_base, m_size); }
+    GuardedStack(const GuardedStack &) = delete;
+    GuardedStack &operator=(const GuardedStack &) = delete;
+
+    char *bottom() const { return m_base + m_guard; }
+    static constexpr std::size_t size() { return kStackBytes; }
+
+private:
+    char *m_base = nullptr;
+    std::size_t m_guard = 0;
+    std::size_t m_size = 0;
+};
 } // namespace
 
 struct Fiber::Impl
 {
     std::function<void()> body;
-    // Left uninitialised: a drawing touches only the few pages it uses.
-    std::unique_ptr<char[]> stack;
+    std::unique_ptr<GuardedStack> stack;
     ucontext_t self{};
     ucontext_t caller{};
     bool started = false;
@@ -78,10 +112,10 @@ bool Fiber::resume()
         return false;
     if (!m->started) {
         m->started = true;
-        m->stack.reset(new char[kStackBytes]);
+        m->stack = std::make_unique<GuardedStack>();
         if (getcontext(&m->self) != 0)
             std::abort();
-        m->self.uc_stack.ss_sp = m->stack.get();
+        m->self.uc_stack.ss_sp = m->stack->bottom();
         m->self.uc_stack.ss_size = kStackBytes;
         m->self.uc_link = &m->caller;
         const auto address = reinterpret_cast<std::uintptr_t>(m.get());
@@ -91,7 +125,7 @@ bool Fiber::resume()
     Fiber *const outer = t_current;
     t_current = this;
 #ifdef QUILLMERE_FIBER_ASAN
-    __sanitizer_start_switch_fiber(&m->fakeStack, m->stack.get(), kStackBytes);
+    __sanitizer_start_switch_fiber(&m->fakeStack, m->stack->bottom(), kStackBytes);
 #endif
     swapcontext(&m->caller, &m->self);
 #ifdef QUILLMERE_FIBER_ASAN

@@ -9,6 +9,10 @@
 // event loop of the program handles keys and the mouse between two
 // resumptions instead of inside them.
 //
+// Its stack (1 MiB, given memory only as it is used) has a page below it that
+// may not be touched: a body that runs off its end dies at once with SIGSEGV
+// instead of writing over the memory below.
+//
 // Not thread-safe: a fiber is resumed on the thread that made it.
 class Fiber
 {

@@ -234,64 +234,83 @@ std::string SafeFileResult::reason() const
     return systemError != 0 ? std::strerror(systemError) : "something went wrong";
 }
 
-SafeFileResult replaceFile(const std::string &path, std::string_view bytes, mode_t mode, FolderLinks folderLinks)
+// A name that is one file's in the folder: no way out of it.
+bool plainName(const std::string &name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
+
+SafeFileResult replaceFileIn(int folder, const std::string &name, std::string_view bytes, mode_t mode)
 {
-    std::string folderName, name;
-    if (!splitPath(path, folderName, name))
-        return problem(P::Folder);
-    SafeFileResult r;
-    FolderHandle folder{openFolder(folderName, folderLinks, r)};
-    if (folder.fd < 0)
-        return r;
+    if (!plainName(name))
+        return problem(P::SystemError, EINVAL);
     bool absent = false;
-    r = lookAtTarget(folder.fd, name, absent);
+    SafeFileResult r = lookAtTarget(folder, name, absent);
     if (!r.ok())
         return r;
-
     std::string temp;
-    r = createTemporary(folder.fd, bytes, mode, temp);
+    r = createTemporary(folder, bytes, mode, temp);
     if (!r.ok())
         return r;
     // The rename replaces whatever holds the name by then without following
     // it, so even a link put there meanwhile is replaced, never written through.
-    if (safeFileCalls().rename(folder.fd, temp.c_str(), name.c_str()) != 0) {
+    if (safeFileCalls().rename(folder, temp.c_str(), name.c_str()) != 0) {
         r = fromErrno(errno);
-        ::unlinkat(folder.fd, temp.c_str(), 0);
+        ::unlinkat(folder, temp.c_str(), 0);
         return r;
     }
-    return syncFolder(folder.fd);
+    return syncFolder(folder);
 }
 
-SafeFileResult createFile(const std::string &path, std::string_view bytes, mode_t mode, FolderLinks folderLinks)
+SafeFileResult createFileIn(int folder, const std::string &name, std::string_view bytes, mode_t mode)
 {
-    std::string folderName, name;
-    if (!splitPath(path, folderName, name))
-        return problem(P::Folder);
-    SafeFileResult r;
-    FolderHandle folder{openFolder(folderName, folderLinks, r)};
-    if (folder.fd < 0)
-        return r;
+    if (!plainName(name))
+        return problem(P::SystemError, EINVAL);
     // A name in use is reported before anything is written; the link below
     // tests it again, in the same step as it takes the name.
-    if (::faccessat(folder.fd, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
-        return nameInUse(folder.fd, name);
-
+    if (::faccessat(folder, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+        return nameInUse(folder, name);
     std::string temp;
-    r = createTemporary(folder.fd, bytes, mode, temp);
+    SafeFileResult r = createTemporary(folder, bytes, mode, temp);
     if (!r.ok())
         return r;
-    const int err = safeFileCalls().link(folder.fd, temp.c_str(), name.c_str()) == 0 ? 0 : errno;
-    ::unlinkat(folder.fd, temp.c_str(), 0);
+    const int err = safeFileCalls().link(folder, temp.c_str(), name.c_str()) == 0 ? 0 : errno;
+    ::unlinkat(folder, temp.c_str(), 0);
     if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK) {
         // A file system without hard links (a FAT memory stick): create the
         // name itself, exclusively; a failure removes the half-written file.
-        r = createWhole(folder.fd, name, bytes, mode);
+        r = createWhole(folder, name, bytes, mode);
     } else if (err == EEXIST) {
-        r = nameInUse(folder.fd, name);
+        r = nameInUse(folder, name);
     } else {
         r = fromErrno(err);
     }
     if (!r.ok())
         return r;
-    return syncFolder(folder.fd);
+    return syncFolder(folder);
+}
+
+namespace {
+// Opens the path's folder and runs `write` on it with the file's name.
+template <typename Write>
+SafeFileResult inFolderOf(const std::string &path, FolderLinks folderLinks, Write write)
+{
+    std::string folderName, name;
+    if (!splitPath(path, folderName, name))
+        return problem(P::Folder);
+    SafeFileResult r;
+    FolderHandle folder{openFolder(folderName, folderLinks, r)};
+    if (folder.fd < 0)
+        return r;
+    return write(folder.fd, name);
+}
+} // namespace
+
+SafeFileResult replaceFile(const std::string &path, std::string_view bytes, mode_t mode, FolderLinks folderLinks)
+{
+    return inFolderOf(path, folderLinks,
+                      [&](int folder, const std::string &name) { return replaceFileIn(folder, name, bytes, mode); });
+}
+
+SafeFileResult createFile(const std::string &path, std::string_view bytes, mode_t mode, FolderLinks folderLinks)
+{
+    return inFolderOf(path, folderLinks,
+                      [&](int folder, const std::string &name) { return createFileIn(folder, name, bytes, mode); });
 }

@@ -71,6 +71,12 @@ SafeFileResult replaceFile(const std::string &path, std::string_view bytes, mode
 SafeFileResult createFile(const std::string &path, std::string_view bytes, mode_t mode = kSharedFile,
                           FolderLinks folderLinks = FolderLinks::Follow);
 
+// The same in a folder already open (O_DIRECTORY, reached as the caller
+// chose, say without following links from a folder of its own): `name` is a
+// plain name in it.
+SafeFileResult replaceFileIn(int folder, const std::string &name, std::string_view bytes, mode_t mode = kPrivateFile);
+SafeFileResult createFileIn(int folder, const std::string &name, std::string_view bytes, mode_t mode = kPrivateFile);
+
 // The system calls through which the bytes reach the disc. Tests replace them
 // to meet what no test folder provides (a disc that fails, a short write, a
 // file system without hard links); the program never changes them. The names

@@ -1,7 +1,5 @@
 #include "platform/core/text_file.h"
 
-#include "platform/core/safe_file.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -137,17 +135,6 @@ std::string ListReader::next(size_t maxValueBytes)
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.pop_back();
     return value;
-}
-
-FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines)
-{
-    std::string bytes;
-    for (const auto &line : lines)
-        bytes.append(line).append("\r\n");
-    const SafeFileResult r = replaceFile(path, bytes, kSharedFile, FolderLinks::Follow);
-    if (r.ok())
-        return FileStatus::Ok;
-    return r.problem == SafeFileProblem::NoFolder ? FileStatus::Missing : FileStatus::Failed;
 }
 
 FileStatus probeFile(const std::string &path)

@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
-// Text files as the program reads and writes them: values read one at a time
-// with the list-input rule, and values written one per line with CR LF.
+// Text files as the program reads them: values read one at a time with the
+// list-input rule.
 
 enum class FileStatus { Ok, Missing, Failed };
 
@@ -63,10 +62,6 @@ private:
     bool m_memory = false;
     bool m_stopped = false; // an endless value ended the reading
 };
-
-// Writes the lines, each ended by CR LF, to a file of that name, replacing it
-// whole or not at all (replaceFile: a link or a device there is refused).
-FileStatus writeLines(const std::string &path, const std::vector<std::string> &lines);
 
 // Whether a file of that name exists (Missing), can be opened as a regular
 // file (Ok) or not (Failed).

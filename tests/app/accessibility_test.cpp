@@ -31,7 +31,7 @@ protected:
         program = std::make_unique<Program>(services, false);
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
+            if (f && f->designView().doingdesign() && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }

@@ -48,6 +48,16 @@ public:
     }
     QString showOpen(QWidget *, const FileDialogRequest &r) override { return answer(r); }
     QString showSave(QWidget *, const FileDialogRequest &r) override { return answer(r); }
+    // A menu of choices takes the next of `picks`, else its fallback.
+    int pick(QWidget *, const ChoiceRequest &r) override
+    {
+        choiceRequests.push_back(r);
+        if (picks.empty())
+            return r.fallback;
+        const int p = picks.front();
+        picks.pop_front();
+        return p;
+    }
     bool ask(QWidget *, const QString &text) override
     {
         questions << text;
@@ -70,6 +80,8 @@ public:
     QStringList messages;
     std::deque<QString> paths; // what the next dialogs return; "" is a cancel
     std::vector<FileDialogRequest> requests;
+    std::deque<int> picks;
+    std::vector<ChoiceRequest> choiceRequests;
     QStringList questions;         // what was asked Yes or No
     std::deque<bool> yesNo;        // the answers to them; No when none is left
     std::deque<QString> numbers;   // what the next number dialogs are typed; "" is a cancel
@@ -285,8 +297,8 @@ protected:
             ender.end();
             program->quiz().wordlisterror = false;
             if (f) {
-                f->designView().design.doingdesign = false;
-                f->designView().design.autocycle = false;
+                f->designView().endDesign();
+                f->designView().setAutocycle(false);
                 f->stopDrawing();
             }
         }

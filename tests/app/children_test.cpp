@@ -208,13 +208,15 @@ TEST_F(ChildrenTest, WhoIsPlayingShowsTwoChildrenOrMoreTheLastChosenFirst)
 TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
 {
     runWith({QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Clara")});
-    EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the first child keeps the records' folder";
+    EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
+    EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the records kept before the journal";
     program->quiz().numcorrect = 3; // Anna's
     intro()->childButtons[2]->click(); // Clara
     EXPECT_EQ(program->children().currentId(), QStringLiteral("3"));
     EXPECT_EQ(shownChildren(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("*Clara")}))
         << "the buttons stay where they were until the screen is shown again";
-    EXPECT_EQ(program->quiz().review.folder, data.filePath(QStringLiteral("children/3")));
+    EXPECT_EQ(program->quiz().review.child, QStringLiteral("3"));
+    EXPECT_TRUE(program->quiz().review.journalFile().startsWith(data.filePath(QStringLiteral("children/3/journal-"))));
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Clara's word list:")));
     EXPECT_EQ(program->quiz().numcorrect, 0) << "the counters are Clara's";
     EXPECT_EQ(program->showProgress(intro())->windowTitle(), QStringLiteral("Clara's progress"));
@@ -282,7 +284,7 @@ TEST_F(ChildrenTest, RemovingAChildAsksFirstAndPutsTheirAnswersAside)
     EXPECT_EQ(program->children().currentId(), QStringLiteral("1"));
     EXPECT_TRUE(intro()->childButtons.empty());
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Anna's word list:")));
-    EXPECT_EQ(program->quiz().review.folder, services.recordFolder);
+    EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
 }
 
 TEST_F(ChildrenTest, EachChildKeepsTheirOwnChoicesAndTheFirstFindsThoseMadeBeforeThereWereChildren)

@@ -41,7 +41,7 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
     QImage drawn;
     QRgb back = 0; // the design's background
     eachYield = [&] {
-        if (designSeconds() > 2.76 && f->designView().design.doingdesign) {
+        if (designSeconds() > 2.76 && f->designView().doingdesign()) {
             visibleWhileDrawing = visibleControls();
             pointerHidden = f->cursor().shape() == Qt::BitmapCursor;
             drawn = f->image().copy();
@@ -62,7 +62,7 @@ TEST_F(DesignScreenTest, RightAnswerDrawsADesignOverTheWholeWindowUntilTheMouseM
             drawnPixels += (drawn.pixel(x, y) & 0xffffff) != (back & 0xffffff);
     EXPECT_GT(drawnPixels, 100) << "a clear alone leaves none";
     // The mouse ended it and the next question is on screen.
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
     EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
@@ -74,19 +74,19 @@ TEST_F(DesignScreenTest, MouseBeforeTheMinimumTimeAndWhilePausedDoesNotEndTheDes
 {
     double endedAt = -1;
     eachYield = [&] {
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             return;
         const double t = designSeconds();
         if (t < 2.7) {
             moveMouse(f);
         } else if (t < 3.5) {
-            f->designView().design.paused = true;
+            f->designView().renderer().setPaused(true);
             moveMouse(f);
         } else {
-            f->designView().design.paused = false;
+            f->designView().renderer().setPaused(false);
             moveMouse(f);
         }
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             endedAt = t;
     };
     answerRight();
@@ -99,11 +99,11 @@ TEST_F(DesignScreenTest, SpaceEndsTheDesignOnlyAfterAFifthOfTheMinimumTime)
 {
     double endedAt = -1;
     eachYield = [&] {
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             return;
         const double t = designSeconds();
         typeKey(f, Qt::Key_Space, " ");
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             endedAt = t;
     };
     answerRight();
@@ -116,7 +116,7 @@ TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
 {
     f->show();
     eachYield = [&] {
-        if (f->designView().design.doingdesign && designSeconds() > 2.8)
+        if (f->designView().doingdesign() && designSeconds() > 2.8)
             moveMouse(f);
     };
     buttonNamed(f, "Command6")->click();
@@ -134,10 +134,10 @@ TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
 TEST_F(DesignScreenTest, EscEndsTheProgramInTheMiddleOfADesign)
 {
     eachYield = [&] {
-        if (f->designView().design.doingdesign && designSeconds() > 1.0 && ender.count == 0) {
+        if (f->designView().doingdesign() && designSeconds() > 1.0 && ender.count == 0) {
             typeKey(f, Qt::Key_Escape, "\x1b");
             // The real program is gone now; stop the design so the test can go on.
-            f->designView().design.doingdesign = false;
+            f->designView().endDesign();
         }
     };
     answerRight();
@@ -149,7 +149,7 @@ TEST_F(DesignScreenTest, AFlatOutDesignSleepsInEveryFrameAndSpaceStillEndsItAtOn
     // "+" takes the delay away: the drawing budget alone paces the design.
     std::size_t waitsAtSpace = 0;
     eachYield = [&] {
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             return;
         if (f->designView().renderer().context().pacer.delaytime().toDouble() != 0)
             typeKey(f, Qt::Key_Plus, "+");
@@ -159,7 +159,7 @@ TEST_F(DesignScreenTest, AFlatOutDesignSleepsInEveryFrameAndSpaceStillEndsItAtOn
         }
     };
     buttonNamed(f, "Command6")->click();
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_GT(waitsAtSpace, 5u) << "the design slept while it drew";
     EXPECT_EQ(waits.size(), waitsAtSpace) << "the key ended the sleep it came in";
 }

@@ -53,7 +53,7 @@ TEST_F(EventLoopTest, KeysAndTheMouseAreHandledBetweenTwoResumptionsNeverInsideT
     WhereHandled where;
     f->installEventFilter(&where);
     eachYield = [&] {
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             return;
         key('-');
         moveMouse(f);
@@ -69,14 +69,14 @@ TEST_F(EventLoopTest, APausedDesignHasNoWakeUpToComeUntilThePauseEnds)
 {
     int checked = 0;
     eachYield = [&] {
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             return;
         const double t = designSeconds();
-        if (t > 0.5 && !f->designView().design.paused && checked == 0) {
+        if (t > 0.5 && !f->designView().paused() && checked == 0) {
             key('p');
         } else if (t > 1.0 && f->designView().drawingLoop().isAsleep() && checked == 0) {
             // The step under way when P came has been drawn: the drawing sleeps.
-            EXPECT_TRUE(f->designView().design.paused);
+            EXPECT_TRUE(f->designView().paused());
             EXPECT_FALSE(wakeUps.anyActive()) << "no timer runs while paused";
             key('p');
             EXPECT_TRUE(wakeUps.anyActive()) << "the end of the pause wakes the drawing";
@@ -96,7 +96,7 @@ TEST_F(EventLoopTest, TheQuestionComesWithTheClearFiftyMillisecondsAfterTheDesig
     double endedAt = -1;
     bool drawingWhileWaiting = true, shownWhileWaiting = false;
     eachYield = [&] {
-        if (f->designView().design.doingdesign && designSeconds() > 2.8 && endedAt < 0) {
+        if (f->designView().doingdesign() && designSeconds() > 2.8 && endedAt < 0) {
             moveMouse(f);
             endedAt = clock.peek();
             return;
@@ -125,7 +125,7 @@ TEST_F(EventLoopTest, ADesignStartedWhileOneDrawsDropsThatOneAndNeverRunsItToIts
 {
     double firstStart = 0;
     eachYield = [&] {
-        if (!f->designView().design.doingdesign)
+        if (!f->designView().doingdesign())
             return;
         if (firstStart == 0 && designSeconds() > 0.5) {
             firstStart = f->designView().design.starttime;
@@ -143,7 +143,7 @@ TEST_F(EventLoopTest, OnceTheProgramEndsNothingMoreIsDrawnAndNoQuestionComes)
 {
     int drawnAfter = -1;
     eachYield = [&] {
-        if (drawnAfter < 0 && f->designView().design.doingdesign && designSeconds() > 1.0) {
+        if (drawnAfter < 0 && f->designView().doingdesign() && designSeconds() > 1.0) {
             program->stopDrawing();
             drawnAfter = 0;
         } else if (drawnAfter >= 0) {
@@ -223,7 +223,7 @@ TEST(DrawingLoopTurns, YieldsWithinATurnGoOnAtOnceAndWithoutATurnEachYieldIsATur
         SteppedWakeUps wakeUps(turnSeconds);
         DrawingLoop loop(rig.renderer, wakeUps);
         QObject::connect(&loop, &DrawingLoop::finished, [&] { ++finished; });
-        loop.start();
+        loop.start(DesignRequest::loaded());
         return wakeUps.run();
     };
     EXPECT_GE(turnsFor(0), 50);

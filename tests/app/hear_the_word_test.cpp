@@ -25,7 +25,7 @@ protected:
     {
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
+            if (f && f->designView().doingdesign() && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
         useSpeaker(speaker);

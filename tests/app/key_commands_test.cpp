@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QAbstractButton>
+#include <QApplication>
 #include <cstdint>
 #include <random>
 
@@ -69,7 +72,7 @@ protected:
     // Ends the running design the way a user does, once the mouse may.
     void endByMouse()
     {
-        f->designView().design.paused = false;
+        f->designView().renderer().setPaused(false);
         clock.advance(3);
         mouse();
     }
@@ -113,21 +116,21 @@ TEST_F(KeyCommandsTest, PPausesTheDesignInASleepingWaitThatTheMouseCannotEndUnti
     int sleepsWhilePaused = 0, yieldsWhilePaused = 0;
     at(0.5, [&] { key('p'); });
     at(3.5, [&] {
-        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().paused());
         sleepsWhilePaused = sleeps;
         yieldsWhilePaused = yields;
         mouse();
     });
     at(6.0, [&] {
-        EXPECT_TRUE(f->designView().design.doingdesign) << "the mouse does nothing while paused";
+        EXPECT_TRUE(f->designView().doingdesign()) << "the mouse does nothing while paused";
         sleepsWhilePaused = sleeps - sleepsWhilePaused;
         yieldsWhilePaused = yields - yieldsWhilePaused;
         key('P');
     });
     at(6.1, [&] { mouse(); });
     answerRight();
-    EXPECT_FALSE(f->designView().design.paused);
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().paused());
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     // Every wait of the pause slept until an event came.
     EXPECT_GT(sleepsWhilePaused, 100);
@@ -176,7 +179,7 @@ TEST_F(KeyCommandsTest, SpaceWhilePausedResumesAndBringsTheNextQuestion)
     at(1.0, [&] { key('p'); });
     at(1.5, [&] { space(); });
     answerRight();
-    EXPECT_FALSE(f->designView().design.paused);
+    EXPECT_FALSE(f->designView().paused());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
 }
@@ -193,10 +196,10 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
         // The next design began once the step under way (here a tiling of
         // many centres, each a drawn pass with its yield) was done.
         secondStart = f->designView().design.starttime;
-        EXPECT_TRUE(f->designView().design.autocycle);
-        EXPECT_TRUE(f->designView().design.doingdesign);
+        EXPECT_TRUE(f->designView().autocycle());
+        EXPECT_TRUE(f->designView().doingdesign());
         key('k');
-        clock.advance(f->designView().design.timeperdesign + 10);
+        clock.advance(f->designView().timeperdesign() + 10);
     });
     at(2.1, [&] {
         EXPECT_EQ(f->designView().design.starttime, secondStart) << "past the time limit, yet no next design after K";
@@ -206,7 +209,7 @@ TEST_F(KeyCommandsTest, AutoCycleSkipsOnSpaceRunsOnAfterKAndStopsWhenTheMouseMov
     });
     answerRight();
     EXPECT_GT(secondStart, firstStart);
-    EXPECT_FALSE(f->designView().design.autocycle);
+    EXPECT_FALSE(f->designView().autocycle());
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
 
@@ -224,10 +227,10 @@ TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycleAndCAndQS
         key('q');
         EXPECT_EQ(f->designView().noticeMark()->text(), "Screen saver");
         EXPECT_TRUE(f->modes().screensavermode);
-        EXPECT_EQ(f->designView().design.timeperdesign, 90);
+        EXPECT_EQ(f->designView().timeperdesign(), 90);
         EXPECT_EQ(ender.count, 0);
-        f->designView().design.autocycle = false;
-        f->designView().design.doingdesign = false;
+        f->designView().setAutocycle(false);
+        f->designView().endDesign();
     });
     justDoTheNextDesign();
 }
@@ -244,7 +247,7 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
     const Case cases[] = {
         {"a letter", [] {}, 'a', true},
         {"P, whose step comes too late", [] {}, 'p', true},
-        {"a letter while paused", [this] { f->designView().design.paused = true; }, 'a', false},
+        {"a letter while paused", [this] { f->designView().renderer().setPaused(true); }, 'a', false},
         {"S, which pauses first", [] {}, 's', false},
         {"L, which pauses first", [] {}, 'L', false},
     };
@@ -264,11 +267,11 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
             EXPECT_GT(ender.count, endsBefore) << c.what;
             if (f->savePanel().processingkey)
                 f->savePanel().Command9()->click();
-            f->designView().design.paused = false;
-            f->designView().design.autocycle = false;
-            f->designView().design.doingdesign = false;
+            f->designView().renderer().setPaused(false);
+            f->designView().setAutocycle(false);
+            f->designView().endDesign();
             f->modes().screensavermode = false;
-            f->designView().design.timeperdesign = 180;
+            f->designView().setTimePerDesign(180);
         });
         justDoTheNextDesign();
     }
@@ -278,7 +281,7 @@ TEST_F(KeyCommandsTest, RRepeatsTheDesignFromItsStartButNotOnAQuestionWithThePan
 {
     // A question waits: R does nothing.
     key('r');
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
 
     double firstStart = 0;
     Variant radiusperiod;
@@ -403,7 +406,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
     at(0.5, [&] {
         key('s');
         EXPECT_TRUE(f->savePanel().processingkey);
-        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().paused());
         EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
         for (QWidget *w : std::initializer_list<QWidget *>{
                  f->savePanel().Label5(), f->savePanel().Text2(), f->savePanel().Command4(), f->savePanel().Command7(),
@@ -415,8 +418,8 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         // Keys typed into the name reach the key commands first: B, P, C and L are blocked...
         for (char c : {'b', 'p', 'c', 'l'})
             key(c);
-        EXPECT_TRUE(f->designView().design.paused);
-        EXPECT_FALSE(f->designView().design.autocycle);
+        EXPECT_TRUE(f->designView().paused());
+        EXPECT_FALSE(f->designView().autocycle());
         EXPECT_FALSE(f->savePanel().Command5()->isVisible());
         // ...and "-" still slows the drawing, while going into the name too.
         const double delay = f->designView().renderer().context().pacer.delaytimeadjusted().toDouble();
@@ -424,8 +427,8 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_GT(f->designView().renderer().context().pacer.delaytimeadjusted().toDouble(), delay);
         EXPECT_TRUE(f->savePanel().Text2()->text().endsWith('-'));
         f->savePanel().Command9()->click();
-        EXPECT_FALSE(f->designView().design.paused);
-        EXPECT_TRUE(f->designView().design.doingdesign);
+        EXPECT_FALSE(f->designView().paused());
+        EXPECT_TRUE(f->designView().doingdesign());
         for (QWidget *w : f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " over the design after Cancel";
     });
@@ -450,7 +453,7 @@ TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheA
     f->questionPanel().Text1()->setFocus();
     backspace();
     EXPECT_EQ(f->questionPanel().Text1()->text(), "");
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
 
     // Three designs in design-only mode, then Backspace in the third. The
     // designs change more than a second apart, and the script waits out the
@@ -463,7 +466,7 @@ TEST_F(KeyCommandsTest, BackspaceInADesignStepsBackButOnAQuestionOnlyEmptiesTheA
     at(1.2, [&] { backspace(); });
     at(1.3, [&] {
         recalled = firstCoefficient();
-        EXPECT_TRUE(f->designView().design.doingdesign);
+        EXPECT_TRUE(f->designView().doingdesign());
         typeKey(f, Qt::Key_Left); // the Left arrow steps back too
     });
     at(2.5, [&] {
@@ -480,7 +483,7 @@ TEST_F(KeyCommandsTest, SteppingBackWithOnlyOneRecordEndsTheDesignAndShowsTheNex
 {
     at(0.5, [&] { key('b'); });
     answerRight();
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(program->quiz().awaitinganswer);
     EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), 1);
@@ -496,7 +499,7 @@ TEST_F(KeyCommandsTest, WhileTheNextDesignButtonShowsAStepBackNeverRecallsADesig
     ASSERT_TRUE(buttonNamed(f, "Command6")->isVisible());
     const int entries = yields;
     key('B');
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_EQ(yields, entries) << "no design was drawn";
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), 2);
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
@@ -525,6 +528,80 @@ TEST_F(KeyCommandsTest, LeftAndSpaceInDesignOnlyModeNeverLeaveTheMainScreen)
     EXPECT_GE(f->designView().history.designNumber.toDouble(), 4) << "each Space drew a design";
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(intro()->isVisible());
+}
+
+// Space and Enter during a design are the design's: they end it (or, in
+// auto-cycle, skip to the next) and never press a button, neither one that
+// holds the focus during the design nor the one the design's end brings back
+// with the focus. Each key goes, as a display delivers it, to what has the
+// focus at that moment: the press, then the release.
+TEST_F(KeyCommandsTest, SpaceAndEnterDuringADesignNeverPressAButton)
+{
+    enum class Start { Answer, DesignOnly };
+    enum class Focus { Window, Quit, DesignButton };
+    const struct
+    {
+        const char *what;
+        Start start;
+        Focus focus; // what holds the focus when the key comes
+        Qt::Key key;
+        const char *text;
+    } cases[] = {
+        {"Space in a reward's design", Start::Answer, Focus::Window, Qt::Key_Space, " "},
+        {"Enter in a reward's design", Start::Answer, Focus::Window, Qt::Key_Return, "\r"},
+        {"Space with Quit focused", Start::Answer, Focus::Quit, Qt::Key_Space, " "},
+        // Design-only mode lasts: these come last.
+        {"Space in design-only mode", Start::DesignOnly, Focus::Window, Qt::Key_Space, " "},
+        {"Enter in design-only mode", Start::DesignOnly, Focus::Window, Qt::Key_Return, "\r"},
+        {"Enter with Quit focused", Start::DesignOnly, Focus::Quit, Qt::Key_Return, "\r"},
+        {"Space with the design button focused", Start::DesignOnly, Focus::DesignButton, Qt::Key_Space, " "},
+    };
+    const auto deliver = [](QEvent::Type type, Qt::Key key, const QString &text) {
+        QWidget *to = QApplication::focusWidget();
+        ASSERT_TRUE(to);
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &event);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<QSignalSpy>> clicks;
+        std::vector<QAbstractButton *> buttons;
+        for (QAbstractButton *b : f->findChildren<QAbstractButton *>()) {
+            buttons.push_back(b);
+            clicks.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::pressed));
+        }
+        QSignalSpy designs(&f->designView(), &DesignView::designEntered);
+        script.clear();
+        at(0.7, [&] {
+            ASSERT_TRUE(f->designView().doingdesign());
+            f->activateWindow();
+            if (c.focus != Focus::Window) {
+                QPushButton *b = buttonNamed(f, c.focus == Focus::Quit ? "Command2" : "Command6");
+                b->show();
+                b->setFocus();
+            }
+            for (auto &spy : clicks)
+                spy->clear();
+            deliver(QEvent::KeyPress, c.key, c.text);
+            deliver(QEvent::KeyRelease, c.key, c.text);
+        });
+        if (c.start == Start::Answer)
+            answerRight();
+        else
+            justDoTheNextDesign();
+        for (std::size_t k = 0; k < buttons.size(); ++k)
+            EXPECT_EQ(clicks[k]->count(), 0) << buttons[k]->objectName().toStdString() << " was pressed";
+        EXPECT_FALSE(ender.ended());
+        EXPECT_FALSE(f->designView().doingdesign()) << "the key ended the design";
+        EXPECT_EQ(designs.count(), 1) << "one design, no other";
+        if (c.start == Start::Answer) {
+            EXPECT_TRUE(program->quiz().awaitinganswer) << "the next question";
+            EXPECT_EQ(f->focusWidget(), f->questionPanel().Text1());
+        } else {
+            EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "the button back, with the focus";
+            EXPECT_FALSE(buttonNamed(f, "Command6")->isDown());
+        }
+    }
 }
 
 // Keys and mouse moves at random while designs run: whatever a child mashes,
@@ -564,7 +641,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
             storm = false;
             if (f->savePanel().processingkey)
                 f->savePanel().Command9()->click();
-            f->designView().design.paused = false;
+            f->designView().renderer().setPaused(false);
             key('k');
             endByMouse();
             return;
@@ -590,6 +667,6 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
     eachYield = nullptr;
     duringYield.push_back([&] { endByMouse(); });
     buttonNamed(f, "Command6")->click();
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
 }

@@ -52,6 +52,10 @@ TEST(LaunchOptions, BadWindowIdsAndUnknownOptionsAreRefusedWithAMessage)
         {{"--window-id", "0x2a00007"}, nullptr, "give --screensaver too"},
         {{"--fullscreen"}, nullptr, "unknown option \"--fullscreen\""},
         {{"-version"}, nullptr, "unknown option \"-version\""},
+        {{"--screensaver=yes"}, nullptr, "unknown option \"--screensaver=yes\""},
+        {{"--help", "extra"}, nullptr, "unknown option \"extra\""},
+        {{"--screensaver", "--window-id", "5", "--bogus", "-x"}, nullptr, "unknown option \"--bogus\""},
+        {{"-hx"}, nullptr, "unknown option \"-hx\""},
     };
     for (const Case &c : cases) {
         const LaunchOptions o = parseLaunchOptions(c.args, c.environment);

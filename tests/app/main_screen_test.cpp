@@ -95,11 +95,11 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
 
     // The start-up sequence's values.
     EXPECT_EQ(f->designView().design.MinimumDesignTime, 2.75);
-    EXPECT_EQ(f->designView().design.timeperdesign, 180);
+    EXPECT_EQ(f->designView().timeperdesign(), 180);
     EXPECT_EQ(f->designView().history.MaxDesignsSaved.toDouble(), 7);
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), -1);
-    EXPECT_FALSE(f->designView().design.testingMachineSpeed);
-    EXPECT_FALSE(f->designView().design.autocycle);
+    EXPECT_FALSE(f->designView().testingMachineSpeed());
+    EXPECT_FALSE(f->designView().autocycle());
     EXPECT_FALSE(f->savePanel().processingkey);
     EXPECT_FALSE(f->savePanel().browsed);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,16 @@ QByteArray bytesOf(const QString &path)
 }
 } // namespace
 
+// Writes `record` as a record kept before the journal, for the list at
+// `list`: carried into the journal when the list is read.
+void keepBeforeTheJournal(const QString &folder, const QString &list, const AnswerRecord &record)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile kept(recordFileName(folder, list));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write(record.toText());
+}
+
 // A list of three words whose record says: "dog" missed twice, "cat" right
 // after the hint once, "sun" right the first time twice (box 3).
 class ProgressWindowTest : public TempDirTest
@@ -60,7 +71,7 @@ protected:
         list.write("cat\ndog\nsun\n");
         list.close();
 
-        quiz.review.folder = QString::fromStdString(folder());
+        quiz.review.folder = QString::fromStdString(path("records"));
         quiz.review.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); };
         AnswerRecord record;
         record.listPath = listPath;
@@ -70,7 +81,12 @@ protected:
         record.add(QStringLiteral("cat"), AnswerKind::RightAfterHint, QDate(2026, 12, 14));
         record.add(QStringLiteral("dog"), AnswerKind::Missed, QDate(2026, 12, 13));
         record.add(QStringLiteral("dog"), AnswerKind::Missed, QDate(2026, 12, 14));
-        ASSERT_TRUE(saveRecord(recordFileName(quiz.review.folder, listPath), record));
+        // Kept before the journal: carried into it when the list is read.
+        ASSERT_TRUE(QDir().mkpath(quiz.review.folder));
+        QFile kept(recordFileName(quiz.review.folder, listPath));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(record.toText());
+        kept.close();
         ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
     }
 
@@ -140,7 +156,7 @@ TEST_F(ProgressWindowTest, ExportNeverReplacesAFileWithoutAskingFirst)
     EXPECT_TRUE(bytesOf(dialogs.savePath).startsWith("word,box,"));
 }
 
-TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersOnDiscToo)
+TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersInTheJournalToo)
 {
     ProgressWindow window(quiz, dialogs);
     dialogs.answers = {false};
@@ -151,10 +167,12 @@ TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersOnDiscTo
     window.startAgainButton()->click();
     EXPECT_EQ(dialogs.questions.size(), 2);
     EXPECT_EQ(rows(window.wordTable()), 0);
-    const auto onDisc = AnswerRecord::fromText(bytesOf(quiz.review.recordFile()));
-    ASSERT_TRUE(onDisc);
-    EXPECT_TRUE(onDisc->words.empty());
-    EXPECT_TRUE(onDisc->days.empty());
+    EXPECT_TRUE(bytesOf(quiz.review.journalFile()).contains("\nrestart\t"));
+    Quiz again;
+    again.review.folder = quiz.review.folder;
+    ASSERT_EQ(again.readWordList(listPath).status, FileStatus::Ok);
+    EXPECT_TRUE(again.review.record().words.empty());
+    EXPECT_TRUE(again.review.record().days.empty());
 }
 
 TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMostOften)
@@ -220,21 +238,22 @@ TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMo
 TEST_F(ProgressWindowTest, TheHardestComeFirstByMissesAndHintsForEachAnswerWhateverTheirBox)
 {
     // Each word's answers in order: R right the first time, H after the
-    // hint, M missed. A word missed often, then right twice, sits in box 3.
+    // hint, M missed. A word missed often, then right, has moved up a box.
     const struct
     {
         const char *word;
         const char *answers;
     } words[] = {
-        {"often", "MMMMMMRR"}, // 12 of 16: box 3
-        {"slip", "RRRRM"},     // 2 of 10: box 1
+        {"often", "MMMMMMRR"}, // 12 of 16, and up a box
+        {"slip", "RRRRM"},     // 2 of 10, back in box 1
         {"hint", "HH"},        // 2 of 4
         {"never", "M"},        // 2 of 2
         {"fine", "RR"},        // none
         {"tie", "MR"},         // 2 of 4, one miss more than "hint"
     };
+    const QString hardPath = QString::fromStdString(path("hard.txt"));
     AnswerRecord record;
-    record.listPath = listPath;
+    record.listPath = hardPath;
     QByteArray list;
     for (const auto &w : words) {
         list += QByteArray(w.word) + '\n';
@@ -244,19 +263,24 @@ TEST_F(ProgressWindowTest, TheHardestComeFirstByMissesAndHintsForEachAnswerWhate
                        QDate(2026, 12, 14));
     }
     record.listHash = listDigest(list);
-    QFile f(listPath);
+    QFile f(hardPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(list);
     f.close();
-    ASSERT_TRUE(saveRecord(recordFileName(quiz.review.folder, listPath), record));
-    ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
+    // A record of its own, carried into a journal of its own.
+    Quiz hard;
+    hard.review.folder = QString::fromStdString(path("hard/records"));
+    hard.review.now = quiz.review.now;
+    keepBeforeTheJournal(hard.review.folder, hardPath, record);
+    ASSERT_EQ(hard.readWordList(hardPath).status, FileStatus::Ok);
 
-    ProgressWindow window(quiz, dialogs);
+    ProgressWindow window(hard, dialogs);
     QStringList order;
     for (int r = 0; r < rows(window.wordTable()); ++r)
         order << text(window.wordTable(), r, 0);
     EXPECT_EQ(order, (QStringList{"never", "often", "tie", "hint", "slip", "fine"}));
-    EXPECT_EQ(text(window.wordTable(), 1, 1), "3") << "\"often\" is in box 3 and still second";
+    // "often" sits in a higher box than "slip" and still comes far before it.
+    EXPECT_GT(text(window.wordTable(), 1, 1).toInt(), text(window.wordTable(), 4, 1).toInt());
 }
 
 TEST_F(ProgressWindowTest, TheWeekLineCountsTheDaysPlayedAndTheAnswersSinceTheWeekBegan)
@@ -306,9 +330,10 @@ TEST_F(ProgressWindowTest, ExportSaysWhereItWrote)
 TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCell)
 {
     const int n = 29500;
+    const QString bigPath = QString::fromStdString(path("big.txt"));
     QByteArray list;
     AnswerRecord record;
-    record.listPath = listPath;
+    record.listPath = bigPath;
     for (int k = 0; k < n; ++k) {
         const QString word = QStringLiteral("w%1").arg(k, 5, 10, QLatin1Char('0'));
         list += word.toLatin1() + '\n';
@@ -318,7 +343,7 @@ TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCel
         record.add(word, AnswerKind::RightFirst, QDate(2026, 12, 14));
     }
     record.listHash = listDigest(list);
-    QFile f(listPath);
+    QFile f(bigPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(list);
     f.close();
@@ -326,9 +351,12 @@ TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCel
     ProgressWindow small(quiz, dialogs); // the fixture's three words
     const qsizetype objectsForThree = small.findChildren<QObject *>().size();
 
-    ASSERT_TRUE(saveRecord(recordFileName(quiz.review.folder, listPath), record));
-    ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
-    ProgressWindow window(quiz, dialogs);
+    Quiz big;
+    big.review.folder = QString::fromStdString(path("big/records"));
+    big.review.now = quiz.review.now;
+    keepBeforeTheJournal(big.review.folder, bigPath, record);
+    ASSERT_EQ(big.readWordList(bigPath).status, FileStatus::Ok);
+    ProgressWindow window(big, dialogs);
     window.resize(800, 600);
     window.show();
     QAbstractItemModel *model = window.wordTable()->model();

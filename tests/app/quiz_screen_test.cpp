@@ -18,7 +18,7 @@ protected:
     {
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
+            if (f && f->designView().doingdesign() && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }
@@ -70,10 +70,10 @@ TEST_F(QuizScreenTest, ADigitASpaceOrAMarkTypedIsNotATryButAMarkTheListHoldsIs)
     Form1 *f = startWith("banana\nband\ncab\ndog\ndon't\n");
     for (QChar typed : {QChar('5'), QChar(' '), QChar('?')}) {
         typeKey(f, Qt::Key_unknown, typed);
-        EXPECT_EQ(f->questionPanel().Text1()->text(), "") << typed.unicode();
-        EXPECT_FALSE(f->questionPanel().Command1()->isVisible()) << typed.unicode();
+        EXPECT_EQ(f->questionPanel().Text1()->text(), "") << int(typed.unicode());
+        EXPECT_FALSE(f->questionPanel().Command1()->isVisible()) << int(typed.unicode());
         typeKey(f, Qt::Key_Return, "\r");
-        EXPECT_FALSE(f->questionPanel().Label9()->isVisible()) << "no try: " << typed.unicode();
+        EXPECT_FALSE(f->questionPanel().Label9()->isVisible()) << "no try: " << int(typed.unicode());
     }
     EXPECT_EQ(program->quiz().nummissed, 0);
     // An apostrophe is in a word of the list: it can be the letter asked for.
@@ -229,7 +229,7 @@ TEST_F(QuizScreenTest, ChangeWordListSizesTheLabelsFromTheChosenList)
     f.close();
     dialogs.paths.push_back(path);
     program->showIntro()->Command3->click();
-    EXPECT_EQ(dialogs.requests.at(0).filter, "Text files (*.txt)|*.txt");
+    EXPECT_EQ(dialogs.requests.at(0).filter, "Word lists (*.txt *.kvtml)|*.txt;*.kvtml");
     EXPECT_EQ(dialogs.requests.at(0).title, "Choose a word list");
     EXPECT_EQ(program->quiz().numofwords, 4);
     EXPECT_FALSE(program->quiz().introdismissed);
@@ -280,32 +280,35 @@ TEST_F(QuizScreenTest, ALetterThatFitsTheWordButNotTheHintIsWrong)
     EXPECT_TRUE(f->questionPanel().Label9()->isVisible()); // the second hint: a first wrong answer
 }
 
-TEST_F(QuizScreenTest, AnswersAreRecordedForTheListAndADamagedRecordIsToldOnce)
+TEST_F(QuizScreenTest, AnswersAreRecordedInTheJournalAndLinesThatCannotBeReadAreToldOnce)
 {
     services.recordFolder = dir.filePath("records");
     program = std::make_unique<Program>(services, false);
     Form1 *f = startWith("banana\nband\ncab\nbad\nable\n");
     answer(f, wrongLetter());
     answer(f, wrongLetter());
-    const QString file = program->quiz().review.recordFile();
-    QFile record(file);
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    const QByteArray text = record.readAll();
-    record.close();
-    EXPECT_TRUE(text.contains("\t1\t0\t0\t1\t")) << text.toStdString(); // box 1, missed once
+    const QString file = program->quiz().review.journalFile();
+    QFile journal(file);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray text = journal.readAll();
+    journal.close();
+    EXPECT_TRUE(text.contains("\tmissed\t")) << text.toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    // The next run finds it damaged: one message (at the latest with the
-    // first answer), and the quiz goes on.
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write("not a record");
-    record.close();
+    // The next run finds a line it cannot read: one message (at the latest
+    // with the first answer), and the quiz goes on with the answer kept.
+    ASSERT_TRUE(journal.open(QIODevice::Append));
+    journal.write("not a line of answers\n");
+    journal.close();
     program = std::make_unique<Program>(services, false);
     f = startWith("banana\nband\ncab\nbad\nable\n");
     EXPECT_TRUE(f->questionPanel().Label2()->isVisible());
     answer(f, wrongLetter());
-    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages, QStringList{"1 line of the record could not be read; every other answer is kept."});
     answer(f, wrongLetter());
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(program->quiz().review.record().words.size(), 1u);
+    int missed = 0;
+    for (const auto &w : program->quiz().review.record().words)
+        missed += w.second.missed;
+    EXPECT_EQ(missed, 2);
 }

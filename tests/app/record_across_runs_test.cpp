@@ -36,7 +36,7 @@ protected:
         // A right answer draws a design: the mouse ends it once it may.
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
+            if (f && f->designView().doingdesign() && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }
@@ -180,13 +180,13 @@ TEST_F(RecordAcrossRunsTest, AListEditedBetweenRunsKeepsEachRemainingWordsAnswer
     writeList(kList + "parrot\n");
     newRun();
     EXPECT_EQ(shown(openProgress()), played);
-    EXPECT_EQ(QDir(records()).entryList(QDir::Files).size(), 1) << "one record for the list";
+    EXPECT_EQ(QDir(dir.filePath("children/1")).entryList(QDir::Files).size(), 1) << "one journal for the child";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
 }
 
 // Records were once named after the list's path and its words, so each
-// week's edit of a list began a new file; the first run that finds them
-// takes them over, one record by word, and leaves the files as they were.
+// week's edit of a list began a new file; the first run of the journal
+// carries them over, one record by word, and leaves the files as they were.
 TEST_F(RecordAcrossRunsTest, RecordsNamedAfterTheListsWordsAreTakenOverByWordAndKept)
 {
     writeList(kList);
@@ -216,9 +216,13 @@ TEST_F(RecordAcrossRunsTest, RecordsNamedAfterTheListsWordsAreTakenOverByWordAnd
     // Another family's list of the same name elsewhere is not this one.
     auto [other, otherFile] = earlierRecord(kList, dir.filePath("elsewhere/spelling.txt"));
     other.add("bean", AnswerKind::Missed, QDate(2026, 12, 9));
+    QDir().mkpath(records());
     for (const auto &[r, file] : {std::pair(lastWeek, lastWeekFile), std::pair(thisWeek, thisWeekFile),
-                                  std::pair(other, otherFile)})
-        ASSERT_TRUE(saveRecord(file, r));
+                                  std::pair(other, otherFile)}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.toText());
+    }
     const QByteArray lastWeekBytes = lastWeek.toText(), thisWeekBytes = thisWeek.toText();
 
     newRun();
@@ -229,10 +233,8 @@ TEST_F(RecordAcrossRunsTest, RecordsNamedAfterTheListsWordsAreTakenOverByWordAnd
     EXPECT_EQ(merged.days.at(QDate(2026, 12, 9)).afterHint, 1);
     EXPECT_EQ(merged.days.count(QDate(2026, 12, 1)), 1u);
 
-    // Kept under the list's own name at once; the earlier files untouched.
-    const QString own = recordFileName(records(), listPath);
-    EXPECT_EQ(program->quiz().review.recordFile(), own);
-    EXPECT_TRUE(QFile::exists(own));
+    // Carried into the child's journal at once; the earlier files untouched.
+    EXPECT_TRUE(QFile(program->quiz().review.journalFile()).size() > 0);
     for (const auto &[file, bytes] : {std::pair(lastWeekFile, lastWeekBytes), std::pair(thisWeekFile, thisWeekBytes)}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();

@@ -40,10 +40,10 @@ protected:
     {
         bool done = false;
         eachYield = [&, inDesign] {
-            if (!done && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 0.3) {
+            if (!done && f->designView().doingdesign() && clock.now() - f->designView().design.starttime > 0.3) {
                 done = true;
                 inDesign();
-            } else if (done && f->designView().design.doingdesign && !f->designView().design.paused) {
+            } else if (done && f->designView().doingdesign() && !f->designView().paused()) {
                 clock.advance(3);
                 moveMouse(f);
             }
@@ -89,7 +89,7 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
         f->savePanel().Command4()->click();
         EXPECT_EQ(dialogs.messages.value(0), "This file name has already been used.");
         EXPECT_TRUE(panelOpenIn("Save as:"));
-        EXPECT_TRUE(f->designView().design.paused);
+        EXPECT_TRUE(f->designView().paused());
         f->savePanel().Command9()->click();
     });
     EXPECT_EQ(contents("sky.fgr"), saved);
@@ -128,7 +128,7 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesAndTheDesignGoesOnAsAfterTheSave
         openToSave("kept by enter");
         typeKey(f, Qt::Key_Return, "\r");
         EXPECT_FALSE(f->savePanel().processingkey);
-        EXPECT_TRUE(f->designView().design.doingdesign) << "the saved design goes on";
+        EXPECT_TRUE(f->designView().doingdesign()) << "the saved design goes on";
         EXPECT_EQ(f->designView().design.starttime, started) << "no new design began";
     });
     EXPECT_TRUE(QFile::exists(file("kept by enter.fgr")));
@@ -307,7 +307,7 @@ TEST_F(SpeedTestAtStartUp, ClassesTheComputerByTheStepsOfHalfASecond)
     EXPECT_TRUE(f->designView().design.machinespeed.identical(Variant::integer(3)));
     EXPECT_EQ(f->designView().design.machinedelay.toDouble(), 2 * f->designView().design.IterationCounter);
     EXPECT_GT(f->designView().renderer().context().pacer.yieldSeconds(), 0);
-    EXPECT_FALSE(f->designView().design.testingMachineSpeed);
+    EXPECT_FALSE(f->designView().testingMachineSpeed());
     EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
     EXPECT_TRUE(program->quiz().awaitinganswer) << "start-up goes on to the first question";
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
@@ -326,7 +326,7 @@ TEST_F(SpeedTestAtStartUp, DrawsTheTestDesignOnTheShownMainScreen)
     bool shownWhileTesting = false;
     eachYield = [&] {
         if (Form1 *f = program->existingMainScreen();
-            f && f->designView().design.testingMachineSpeed && f->designView().design.doingdesign)
+            f && f->designView().testingMachineSpeed() && f->designView().doingdesign())
             shownWhileTesting = f->isVisible();
     };
     Form1 *f = startWithStepsOf(0.001);
@@ -340,7 +340,7 @@ TEST_F(SpeedTestAtStartUp, ShowsNothingOfItsDrawingOnTheScreen)
     int yieldsOfTest = 0, looks = 0, unevenLooks = 0, repaintsDuringTest = 0;
     eachYield = [&] {
         Form1 *f = program->existingMainScreen();
-        if (!f || !f->designView().design.testingMachineSpeed || !f->designView().design.doingdesign ||
+        if (!f || !f->designView().testingMachineSpeed() || !f->designView().doingdesign() ||
             f->designView().design.IterationCounter < 1)
             return;
         repaintsDuringTest = f->drawingRepaints();
@@ -398,8 +398,8 @@ TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGo
         f->savePanel().Command4()->click();
         EXPECT_TRUE(shownControls().isEmpty()) << shownControls().join(' ').toStdString();
         EXPECT_FALSE(f->savePanel().processingkey);
-        EXPECT_FALSE(f->designView().design.paused);
-        EXPECT_TRUE(f->designView().design.doingdesign) << "the saved design goes on";
+        EXPECT_FALSE(f->designView().paused());
+        EXPECT_TRUE(f->designView().doingdesign()) << "the saved design goes on";
     });
     EXPECT_TRUE(QFile::exists(file("kept.fgr")));
     EXPECT_EQ(f->designView().design.starttime, started) << "no new design began";

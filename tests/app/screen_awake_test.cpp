@@ -61,11 +61,11 @@ TEST_F(WatchingTest, AutoCycleKeepsTheScreenAwakeButScreenSaverModeDoesNot)
         if (seen.size() < 3) {
             f->designView().design.starttime = 0; // over time: the next design starts now
         } else {
-            f->designView().design.autocycle = false;
-            f->designView().design.doingdesign = false;
+            f->designView().setAutocycle(false);
+            f->designView().endDesign();
         }
     };
-    f->designView().dographics();
+    f->designView().drawNewDesign();
     eachYield = nullptr;
     EXPECT_EQ(seen, std::vector<bool>({false, true, false}));
     EXPECT_TRUE(f->modes().screensavermode);

@@ -46,8 +46,8 @@ protected:
             advanceToTheNextWakeUp();
             wakeUps.runDue(clock.peek());
             const DesignState &s = saver.design;
-            if (s.testingMachineSpeed) {
-                if (!s.doingdesign || s.IterationCounter < 1)
+            if (saver.renderer().testingMachineSpeed()) {
+                if (!saver.renderer().doingdesign() || s.IterationCounter < 1)
                     continue;
                 seen.repaintsDuringTest = saver.drawingRepaints();
                 if (turn % 200 == 0) {

@@ -8,7 +8,7 @@
 #include "app/word_list_reading.h"
 #include "app_fixture.h"
 #include "files/design_file.h"
-#include "quiz/record_file.h"
+#include "quiz/quiz.h"
 #include "support/fake_speech.h"
 
 #include <QAbstractButton>
@@ -316,31 +316,25 @@ TEST_F(TranslationTest, InGermanTheDesignFileMessagesReadAsAChildIsSpokenTo)
         EXPECT_EQ(shownMessage(c.result), QString::fromUtf8(c.german));
 }
 
-TEST_F(TranslationTest, InGermanADamagedRecordOfAnswersIsSetAsideWithAGermanMessage)
+TEST_F(TranslationTest, InGermanTheJournalsMessagesAreGerman)
 {
     ASSERT_TRUE(useGerman());
     QTemporaryDir folder;
-    const struct
-    {
-        QByteArray content;
-        const char *why;
-    } cases[] = {
-        {QByteArray("\xff\xfe\x00", 3), "sie ist kein Text"},
-        {"a shopping list\n", "sie ist keine Antwortdatei"},
-        {"Quillmere answer record 1\nlist\tx", "sie ist abgeschnitten"},
-    };
-    for (const auto &c : cases) {
-        const QString file = folder.filePath(QStringLiteral("list-0123456789ab.txt"));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
-        f.close();
-        const RecordLoad load = loadRecord(file, QDateTime(QDate(2026, 12, 19), QTime(17, 5)));
-        EXPECT_EQ(load.message, QStringLiteral("Die Antwortdatei „%1“ geht nicht (%2). Sie ist jetzt als "
-                                               "„list-0123456789ab.txt.damaged-20261219-170500“ aufgehoben. Eine neue "
-                                               "Antwortdatei ist angelegt.")
-                                    .arg(file, QString::fromUtf8(c.why)));
-    }
+    QFile list(folder.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("cat\ncap\ncan\n");
+    list.close();
+    QDir().mkpath(folder.filePath(QStringLiteral("children/1")));
+    QFile journal(folder.filePath(QStringLiteral("children/1/journal-0123456789abcdef.tsv")));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("Quillmere answer journal\t1\nx\ny\n");
+    journal.close();
+    Quiz quiz;
+    quiz.review.folder = folder.filePath(QStringLiteral("records"));
+    ASSERT_EQ(quiz.readWordList(list.fileName()).status, FileStatus::Ok);
+    EXPECT_EQ(quiz.review.takeMessages(),
+              QStringList{QString::fromUtf8("2 Zeilen der Antworten konnten nicht gelesen werden; alle anderen "
+                                            "Antworten sind erhalten.")});
 }
 
 TEST_F(TranslationTest, AListsLanguageIsTheOneItsFileNameGivesElseTheOneItsLettersShow)
@@ -529,7 +523,7 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
         }
         bool done = false;
         eachYield = [&] {
-            if (done || !quiz->designView().design.doingdesign ||
+            if (done || !quiz->designView().doingdesign() ||
                 clock.now() - quiz->designView().design.starttime < 0.3)
                 return;
             done = true;
@@ -541,8 +535,8 @@ TEST_F(TranslationTest, EveryTextOfTheFixedControlsFitsItsPlaceInEnglishAndInGer
             typeKey(quiz, Qt::Key_L, QStringLiteral("l"));
             check(quiz);
             quiz->savePanel().Command9()->click();
-            quiz->designView().design.doingdesign = false;
-            quiz->designView().design.autocycle = false;
+            quiz->designView().endDesign();
+            quiz->designView().setAutocycle(false);
         };
         buttonNamed(quiz, "Command6")->click();
         eachYield = nullptr;

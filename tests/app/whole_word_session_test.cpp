@@ -29,7 +29,7 @@ protected:
         // A right answer draws a design: the mouse ends it once it may.
         eachYield = [this] {
             Form1 *f = program->existingMainScreen();
-            if (f && f->designView().design.doingdesign && clock.now() - f->designView().design.starttime > 2.8)
+            if (f && f->designView().doingdesign() && clock.now() - f->designView().design.starttime > 2.8)
                 moveMouse(f);
         };
     }
@@ -87,7 +87,7 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     type(f, word().toUpper());
     EXPECT_EQ(f->questionPanel().Label12()->text(), "1");
     EXPECT_GE(speaker.stops, 1) << "the design stops the speech";
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_TRUE(panel->isVisible());
     asked.push_back(word());
     EXPECT_EQ(speaker.spoken.back(), dictation(word()));
@@ -99,7 +99,7 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     EXPECT_TRUE(panel->firstTry->describe().endsWith(QStringLiteral("(too many: s)")));
     ASSERT_EQ(speaker.spoken.size(), before + 1);
     EXPECT_EQ(speaker.spoken.back(), dictation(word()));
-    EXPECT_FALSE(f->designView().design.doingdesign) << "no design key was taken from the typing";
+    EXPECT_FALSE(f->designView().doingdesign()) << "no design key was taken from the typing";
     type(f, word());
     EXPECT_EQ(f->questionPanel().Label12()->text(), "2");
     EXPECT_EQ(f->questionPanel().Label13()->text(), "1");
@@ -112,7 +112,7 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     EXPECT_EQ(f->questionPanel().Label14()->text(), "1");
     EXPECT_EQ(panel->revealLabel->text(), "The word is:  " + missed);
     EXPECT_EQ(speaker.spoken.back(), QStringList{missed});
-    EXPECT_FALSE(f->designView().design.doingdesign);
+    EXPECT_FALSE(f->designView().doingdesign());
     EXPECT_FALSE(buttonNamed(f, "Command6")->isVisible()) << "still the quiz";
     panel->tryAnotherButton->click();
     QCoreApplication::processEvents();
@@ -132,11 +132,10 @@ TEST_F(WholeWordSessionTest, EachWordIsSaidWithItsSentenceAndRightAtOnceAtTheSec
     EXPECT_EQ(spelled.afterHint, 1);
     EXPECT_EQ(spelled.missed, 1);
     EXPECT_EQ(record.mistakes.at(QStringLiteral("+s")).count, 1);
-    QFile file(program->quiz().review.recordFile());
+    QFile file(program->quiz().review.journalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.contains("#+spelled\t" + missed.toUtf8() + "\t")) << text.toStdString();
-    EXPECT_TRUE(text.contains("#+spelledday\t")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\t" + missed.toUtf8() + "\tword\twhole\tmissed\t")) << text.toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 

@@ -1,8 +1,11 @@
 #include "app_fixture.h"
 
+#include "app/dialog_folder.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -217,5 +220,128 @@ TEST_F(WordListChoiceTest, AChosenListHasARecordOfAnswersOfItsOwn)
     const QString path = write("good.txt", kGoodList);
     choose(path);
     EXPECT_EQ(program->quiz().review.record().listPath, path);
-    EXPECT_TRUE(program->quiz().review.recordFile().startsWith(dir.filePath("records") + "/good-"));
+    EXPECT_TRUE(program->quiz().review.journalFile().startsWith(dir.filePath("children/1/journal-")));
+}
+
+TEST_F(WordListChoiceTest, TheSchoolYearListsAreOfferedByNameBeforeAnyOtherFileAndOneIsTakenAtOnce)
+{
+    program->ensureWordList();
+    dialogs.picks.push_back(-1); // the menu closed without a choice
+    program->showIntro()->Command3->click();
+    ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
+    const ChoiceRequest menu = dialogs.choiceRequests[0];
+    EXPECT_EQ(menu.choices, QStringList({"Klasse 1-2", "Klasse 3-4", "Year 1-2", "Year 3-4", "Year 5-6",
+                                          "Another list..."}));
+    EXPECT_EQ(menu.fallback, 5) << "a host that cannot ask goes on to the file dialog, as before";
+    EXPECT_EQ(menu.current, -1) << "the program's own list is none of them";
+    EXPECT_TRUE(dialogs.requests.empty()) << "closing the menu opens no dialog";
+    dialogs.picks.push_back(3);
+    intro()->Command3->click();
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 3-4.txt"));
+    const QStringList taken = wordsInMemory();
+    EXPECT_TRUE(taken.contains("February") && taken.contains("knowledge"));
+    EXPECT_TRUE(intro()->listLabel->text().contains("Year 3-4")) << intro()->listLabel->text().toStdString();
+    EXPECT_FALSE(program->quiz().sentences.sentenceFor("knowledge").isEmpty());
+    EXPECT_EQ(program->existingMainScreen(), nullptr);
+
+    // The menu marks the list in use.
+    dialogs.picks.push_back(-1);
+    intro()->Command3->click();
+    ASSERT_EQ(dialogs.choiceRequests.size(), 3u);
+    EXPECT_EQ(dialogs.choiceRequests[2].current, 3);
+}
+
+TEST_F(WordListChoiceTest, TheFileDialogOpensInTheFolderUsedLastEvenAfterARestart)
+{
+    // Before any choice: not the program's own folder.
+    choose(QString());
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_NE(dialogs.requests[0].initDir, QStringLiteral(QUILLMERE_DATA_DIR "/"));
+    EXPECT_TRUE(dialogs.requests[0].filter.contains("*.txt"));
+
+    choose(write("good.txt", kGoodList));
+    choose(QString());
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_EQ(dialogs.requests[2].initDir, dir.path() + '/');
+
+    // A refused file's folder is still the one the parent was working in.
+    QTemporaryDir other;
+    const QString refused = other.filePath("few.txt");
+    QFile f(refused);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cat\ndog\n");
+    f.close();
+    choose(refused);
+    reloadSettings();
+    program = std::make_unique<Program>(services, false);
+    choose(QString());
+    EXPECT_EQ(dialogs.requests.back().initDir, other.path() + '/');
+}
+
+TEST(DialogFolder, TheFolderUsedLastThenDocumentsThenTheHome)
+{
+    QTemporaryDir root;
+    const QString last = root.filePath("last"), documents = root.filePath("Dokumente"), home = root.path();
+    QDir().mkpath(last);
+    QDir().mkpath(documents);
+    QFile file(root.filePath("a file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct
+    {
+        QString lastUsed, documents, expected;
+    } cases[] = {
+        {last, documents, last},
+        {QString(), documents, documents},
+        {root.filePath("gone"), documents, documents},   // the folder used last was removed
+        {root.filePath("a file"), documents, documents}, // not a folder
+        {QString(), root.filePath("Documents"), home},   // no documents folder
+        {QString(), QString(), home},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.lastUsed + " | " + c.documents).toStdString());
+        EXPECT_EQ(dialogFolder(c.lastUsed, c.documents, home), c.expected);
+    }
+}
+
+TEST_F(WordListChoiceTest, InstalledTheSchoolYearListsComeFromTheSharedData)
+{
+    // A per-user program folder without lists, the shipped data apart.
+    QTemporaryDir userFolder;
+    QFile::copy(QStringLiteral(QUILLMERE_DATA_DIR "/wordlist.txt"), userFolder.filePath("wordlist.txt"));
+    services.programFolder = userFolder.path();
+    services.helpFolder = QStringLiteral(QUILLMERE_DATA_DIR);
+    program = std::make_unique<Program>(services, false);
+    dialogs.picks.push_back(4);
+    program->showIntro()->Command3->click();
+    ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
+    EXPECT_EQ(dialogs.choiceRequests[0].choices.size(), 6);
+    EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 5-6.txt"));
+    EXPECT_TRUE(wordsInMemory().contains("yacht"));
+}
+
+// KHangMan's and Parley's lists are chosen as any list is; one that cannot
+// be read as such is refused by name.
+TEST_F(WordListChoiceTest, AKvtmlListIsTakenWithItsSentencesAndAHostileOneRefusedByName)
+{
+    choose(write("animals.kvtml", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers><identifier id=\"0\">"
+                                  "<locale>en</locale></identifier></identifiers><entries>"
+                                  "<entry id=\"0\"><translation id=\"0\"><text>bear</text>"
+                                  "<comment>The bear sleeps all winter.</comment></translation></entry>"
+                                  "<entry id=\"1\"><translation id=\"0\"><text>hare</text></translation></entry>"
+                                  "<entry id=\"2\"><translation id=\"0\"><text>boar</text></translation></entry>"
+                                  "</entries></kvtml>\n"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(wordsInMemory(), QStringList({"bear", "hare", "boar"}));
+    EXPECT_EQ(program->quiz().sentences.sentenceFor("bear"), "The bear sleeps all winter.");
+    EXPECT_TRUE(dialogs.requests.back().filter.contains("*.kvtml"));
+
+    choose(write("good.txt", kGoodList));
+    ASSERT_NO_FATAL_FAILURE(expectRefused(
+        "bomb.kvtml", "<!DOCTYPE kvtml [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><kvtml><e><o>&b;</o></e></kvtml>",
+        "is not a KVTML word list"));
+    ASSERT_NO_FATAL_FAILURE(expectRefused("page.txt", "<?xml version=\"1.0\"?><html>cat cap can tan</html>",
+                                          "is not a KVTML word list"));
 }

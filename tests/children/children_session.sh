@@ -69,7 +69,7 @@ within 10 ended || fail "Quit did not end the program"
 # Whose answers went where: each child's folder names their own list, and
 # never the other's.
 data="$scratch/home/.local/share/quillmere"
-anna_folder="$data/records"
+anna_folder="$data/children/1"
 ben_folder="$data/children/2"
 holds() { grep -rqs -- "$2" "$1"; }
 holds "$anna_folder" "anna.txt" || fail "Anna's answers are not in $anna_folder"

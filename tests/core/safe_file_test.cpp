@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -345,4 +346,25 @@ TEST_F(SafeFile, OnARealFullDiscTheOldFileStaysWholeAndWritingResumesWithRoom)
         return wrong;
     });
     expectRanWell(run);
+}
+
+TEST_F(SafeFile, InAFolderAlreadyOpenOnlyAPlainNameIsWritten)
+{
+    fs::create_directory(path("inner"));
+    const int dir = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    const struct
+    {
+        const char *name;
+        bool written;
+    } cases[] = {{"record", true}, {"inner/record", false}, {"..", false}, {".", false}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replaceFileIn(dir, c.name, "r").ok(), c.written);
+        EXPECT_EQ(createFileIn(dir, std::string(c.name) + (c.written ? "2" : ""), "c").ok(), c.written);
+    }
+    ::close(dir);
+    EXPECT_EQ(readRaw(path("record")), "r");
+    EXPECT_EQ(readRaw(path("record2")), "c");
+    EXPECT_TRUE(fs::is_empty(path("inner")));
 }

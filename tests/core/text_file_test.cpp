@@ -104,18 +104,3 @@ TEST_F(TempDir, ReadsAFileLargerThanItsBuffer)
     EXPECT_EQ(values.back(), "word49999");
 }
 
-TEST_F(TempDir, WritesOneValuePerLineWithCrLfAndLeavesNoTemporaryFile)
-{
-    const fs::path path = m_dir / "design.fgr";
-    ASSERT_EQ(writeLines(path.string(), {" 1.5 ", "True", ""}), FileStatus::Ok);
-    std::ifstream in(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, " 1.5 \r\nTrue\r\n\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
-}
-
-TEST_F(TempDir, AFailedWriteLeavesNothingBehind)
-{
-    EXPECT_EQ(writeLines((m_dir / "no-such-folder" / "x.fgr").string(), {"1"}), FileStatus::Missing);
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 0);
-}

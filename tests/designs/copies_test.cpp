@@ -32,7 +32,7 @@ struct PassRig : DesignRig
 {
     PassRig(double xc, double yc)
     {
-        state.doingdesign = true;
+        ctx().doingdesign = true;
         state.xcenter = Variant::dbl(xc);
         state.ycenter = Variant::dbl(yc);
         state.radius = Variant::dbl(80);
@@ -52,7 +52,9 @@ struct PassRig : DesignRig
         in.pass = passNumber;
         in.ox = ox;
         in.oy = oy;
-        return drawCopies(ctx(), in); // all amplitudes 0: strokes are dots on the copies
+        bool drawn = false;
+        runOnFiber([&] { drawn = drawCopies(ctx(), in); }); // all amplitudes 0: strokes are dots on the copies
+        return drawn;
     }
 };
 
@@ -146,7 +148,7 @@ TEST(Copies, MirrorImagesByMirrorAndLines)
                 EXPECT_EQ(got[k].x2, 80); // the stamp radius
             }
         }
-        EXPECT_EQ(rig.yields, c.yields);
+        EXPECT_EQ(rig.yields(), c.yields);
     }
 }
 
@@ -165,7 +167,7 @@ TEST(Copies, FourTurnedCopiesJoinedByLinesFormASquareOnItsCorner)
         EXPECT_NEAR(lines[k].x2, expected[to[k]].x, 0.1) << k;
         EXPECT_NEAR(lines[k].y2, expected[to[k]].y, 0.1) << k;
     }
-    EXPECT_EQ(rig.yields, 4 * 11); // 10 before placing each copy, 1 after
+    EXPECT_EQ(rig.yields(), 4 * 11); // 10 before placing each copy, 1 after
 }
 
 TEST(Copies, FiveCopiesTwoTurnsApartFormAFivePointedStar)
@@ -204,7 +206,7 @@ TEST(Copies, JoinKindsAndFarCopies)
         EXPECT_TRUE(rig.pass(4, c.usinglines, 1000, 0));
         EXPECT_EQ(rig.surface.only(c.kind).size(), c.joins) << c.usinglines;
         EXPECT_EQ(rig.surface.drawn.size(), c.joins) << c.usinglines;
-        EXPECT_EQ(rig.yields, c.yields) << c.usinglines;
+        EXPECT_EQ(rig.yields(), c.yields) << c.usinglines;
     }
 
     // A copy past 40000 twips is kept but not joined to its predecessor; the
@@ -302,16 +304,16 @@ TEST(Copies, StopDuringThePlacingYieldsDrawsNothingMore)
 {
     PassRig rig(5000, 4000);
     rig.onYield = [&] {
-        if (rig.yields == 15) // inside the ten yields of copy 1
-            rig.state.doingdesign = false;
+        if (rig.yields() == 21) // at the ten placing yields of copy 1: one check
+            rig.ctx().doingdesign = false;
     };
     EXPECT_FALSE(rig.pass(4, 0, 1000, 0, 1, 6));
     EXPECT_EQ(rig.surface.drawn.size(), 1u);
-    EXPECT_EQ(rig.yields, 21);
+    EXPECT_EQ(rig.yields(), 21);
 
     // Copy 0 is the first check of every pass.
     PassRig stopped(5000, 4000);
-    stopped.state.doingdesign = false;
+    stopped.ctx().doingdesign = false;
     EXPECT_FALSE(stopped.pass(3, 0, 100, 50));
     EXPECT_TRUE(stopped.surface.drawn.empty());
     EXPECT_EQ(stopped.state.xpoints[0], 5100);
@@ -329,8 +331,8 @@ TEST(Copies, ADesignStoppedInAnyYieldOfAPassDrawsNothingAfterIt)
         PassRig rig(5000, 4000);
         std::size_t drawnAtStop = 0;
         rig.onYield = [&] {
-            if (rig.state.doingdesign && rig.yields == (c.mirror == 3 ? 1 : 40)) {
-                rig.state.doingdesign = false;
+            if (rig.ctx().doingdesign && rig.yields() >= (c.mirror == 3 ? 1 : 40)) {
+                rig.ctx().doingdesign = false;
                 drawnAtStop = rig.surface.drawn.size();
             }
         };

@@ -125,21 +125,21 @@ TEST(CurveDesigns, StopDuringPacingOfThirdCentreDrawsNothingMoreOfTheStep)
     s.numofcenters = Variant::single(5);
     for (int k = 0; k < 5; ++k)
         s.xcenters[k] = 1000.0 * (k + 1), s.ycenters[k] = 500;
-    rig.ctx().pacer.setDelaytime(Variant::dbl(2)); // three yields per pass
-    s.doingdesign = true;
+    rig.ctx().pacer.setDelaytime(Variant::dbl(2)); // two yields per pass: the delay's first, the pass's
+    rig.ctx().doingdesign = true;
     rig.ctx().locals.numofpasses = 1;
     rig.ctx().locals.curvevalue = 100;
     rig.ctx().locals.drawthisstep = true;
     s.i = 0; // the point sits at (+100, 0) from each centre
     rig.onYield = [&] {
-        if (rig.yields == 7) // the first pacing yield of the third centre
-            s.doingdesign = false;
+        if (rig.yields() == 5) // the first pacing yield of the third centre
+            rig.ctx().doingdesign = false;
     };
-    drawCurveDesign(rig.ctx());
+    rig.runOnFiber([&] { drawCurveDesign(rig.ctx()); });
     const auto circles = rig.surface.only(RecordingSurface::Kind::Ellipse);
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_EQ(circles[1].x1, 2100);
     EXPECT_EQ(s.xcenter.toDouble(), 3000); // the third centre was taken
     EXPECT_EQ(s.xpoints[0], 3100);         // and its copy 0 computed
-    EXPECT_EQ(rig.yields, 8);              // the count stops early, the last yield stays
+    EXPECT_EQ(rig.yields(), 6);            // the delay's sleep is left, the pass's yield stays
 }

@@ -84,10 +84,10 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
 
         DesignState read = clearedState();
         ASSERT_TRUE(loadDesign(read, path("d.fgr")).ok());
-        EXPECT_TRUE(read.fileloaded);
+        const ParameterVector writtenP = written.AssignPArray(), readP = read.AssignPArray();
         for (std::size_t k = 0; k < kDesignFileValues; ++k) {
-            const Variant &w = written.P[k];
-            const Variant &r = read.P[k];
+            const Variant &w = writtenP[k];
+            const Variant &r = readP[k];
             SCOPED_TRACE("P(" + std::to_string(k) + ") written as '" + w.toText() + "'");
             // The text keeps Booleans, unset values and whole numbers
             // exactly; other numbers to the digits of their precision.
@@ -101,12 +101,6 @@ TEST_F(DesignFileTest, SavedFileHas54CrLfLinesAndReadsBackToTheSameValues)
             EXPECT_EQ(r.toText(), w.toText());
         }
         EXPECT_DOUBLE_EQ(read.radius.toDouble(), 1234.5678 + design);
-        for (std::size_t k = 0; k < DesignState::kNamedCount; ++k) {
-            if (DesignState::kFirstNamed + k == 38)
-                continue; // shiftingcolor: a stored 0 becomes False
-            EXPECT_TRUE(read.named(k).identical(read.P[DesignState::kFirstNamed + k]))
-                << DesignState::namedParameterName(k);
-        }
 
         // Saving what was loaded gives the same file again.
         ASSERT_TRUE(saveNewDesign(read, path("again.fgr")).ok());
@@ -138,7 +132,7 @@ TEST_F(DesignFileTest, NeverSetValuesWriteEmptyLinesAndReadBackUnset)
 
     DesignState read = clearedState();
     ASSERT_TRUE(loadDesign(read, path("sparse.fgr")).ok());
-    EXPECT_TRUE(read.P[34].isEmpty());
+    EXPECT_TRUE(read.AssignPArray()[34].isEmpty());
     EXPECT_TRUE(read.doreflection.isEmpty());
     EXPECT_TRUE(read.AngleConstant.isEmpty());
     EXPECT_TRUE(read.aspectconstant.identical(Variant::boolean(true)));
@@ -181,17 +175,12 @@ TEST_F(DesignFileTest, ShortFilesGetTheDefaultColourSchemeAndLineWidth)
         EXPECT_EQ(s.colorstyle.toDouble(), c.expectStyle);
         EXPECT_EQ(s.redoffset.toDouble(), c.expectOffset);
         EXPECT_EQ(s.linewidth.toDouble(), c.expectWidth);
-        EXPECT_EQ(s.P[52].toDouble(), c.expectWidth);
         if (c.expectOffset == 128) {
             for (const Variant *v : {&s.redoffset, &s.greenoffset, &s.blueoffset})
                 EXPECT_TRUE(v->identical(Variant::integer(128)));
             for (const Variant *v : {&s.redampl, &s.greenampl, &s.blueampl})
                 EXPECT_TRUE(v->identical(Variant::integer(126)));
-            // The slots keep what was read; only the named copies change.
-            for (std::size_t k = 42; k <= 47; ++k)
-                EXPECT_EQ(s.P[k].toDouble(), c.values > k ? 7.0 : 0.0) << k;
         }
-        EXPECT_TRUE(s.fileloaded);
     }
 }
 
@@ -259,14 +248,14 @@ TEST_F(DesignFileTest, FileNamesFollowTheSaveAndLoadRules)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("'") + c.name + (c.fromBrowse ? "' browsed" : "' typed"));
         EXPECT_EQ(SaveName(dir, c.name, c.fromBrowse), c.save);
-        EXPECT_EQ(LoadName(s, dir, c.name, c.fromBrowse), c.load);
+        EXPECT_EQ(LoadName(dir, c.name, c.fromBrowse), c.load);
     }
     // A folder given with its slash gets no second one.
     EXPECT_EQ(SaveName("/opt/q/", "sky", false), "/opt/q/sky.fgr");
 
     // The speed test always loads its own design from the program folder.
-    s.testingMachineSpeed = true;
-    EXPECT_EQ(LoadName(s, dir, "anything", false), "/opt/quillmere/wind mill.fgr");
+    EXPECT_EQ(speedTestDesignName(dir), "/opt/quillmere/wind mill.fgr");
+    EXPECT_EQ(speedTestDesignName(dir, true), "wind mill.fgr");
 
     const char *const secondTries[][2] = {
         {"sky.FGR", "sky"}, {"sky.fgr", "sky"}, {"sky.Fgr", "sky"}, {"sky", "sky.fgr"},
@@ -297,10 +286,9 @@ TEST_F(DesignFileTest, SecondTryFindsTheOtherNameAndMissingNeedsBothAbsent)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         DesignState s = clearedState();
-        const DesignFileResult r = loadDesignWithSecondTry(s, LoadName(s, folder(), c.typed, false));
+        const DesignFileResult r = loadDesignWithSecondTry(s, LoadName(folder(), c.typed, false));
         EXPECT_EQ(r.status, c.expect);
         EXPECT_EQ(r.path, path(c.opened));
-        EXPECT_EQ(s.fileloaded, c.expect == DesignFileStatus::Ok);
         EXPECT_EQ(s.P[0].toDouble(), c.expect == DesignFileStatus::Ok ? 42.5 : 0.0);
     }
 }
@@ -326,7 +314,6 @@ TEST_F(DesignFileTest, MissingAndUnreadableFilesLeaveTheDesignUnloaded)
         s.xcenters[0] = 5000;
         s.colorstyle = Variant::integer(4);
         EXPECT_EQ(loadDesign(s, path(c.name)).status, c.expect);
-        EXPECT_FALSE(s.fileloaded);
         // The first centre is cleared before the file is opened.
         EXPECT_EQ(s.xcenter.toDouble(), 0.0);
         EXPECT_EQ(s.xcenters[0], 0.0);
@@ -367,6 +354,7 @@ TEST(ShippedDesigns, WindMillIsAFullDesignFileThatDrawsFromItsFirstSteps)
     EXPECT_GE(rig.state.numofimages.toDouble(), 4.0);
     EXPECT_LE(rig.state.numofimages.toDouble(), 6.0);
     EXPECT_GT(rig.state.usinglines.toDouble(), 0.0);
+    rig.ctx().request = DesignRequest::loaded();
     rig.drawSteps(50);
     const auto drawnLines = rig.surface.only(RecordingSurface::Kind::Line);
     ASSERT_GE(drawnLines.size(), 50u);

@@ -25,12 +25,12 @@ struct SleepingRig
 {
     explicit SleepingRig(std::uint64_t seed = 1) : rig(seed)
     {
-        rig.renderer.host().waitAtMost = [this](double seconds) {
+        rig.onWait = [this](double seconds) {
             waits.push_back(seconds);
             rig.clock.advance(seconds);
         };
         rig.onYield = [this] { rig.clock.advance(yieldSeconds); };
-        rig.state.doingdesign = true;
+        rig.ctx().doingdesign = true;
     }
     DesignRig rig;
     std::vector<double> waits;
@@ -100,14 +100,16 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
         const double start = rig.clock.now();
         std::vector<double> changes;
         Rgb shown = c.a;
-        for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
-            rig.surface.foreColor = pass % 2 ? c.a : c.b;
-            rig.surface.box(1000, 1000, 1000 + c.side * 15000, 1000 + c.side * 11000, true);
-            if (rig.surface.foreColor != shown)
-                changes.push_back(rig.clock.now());
-            shown = rig.surface.foreColor;
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
+                rig.surface.foreColor = pass % 2 ? c.a : c.b;
+                rig.surface.box(1000, 1000, 1000 + c.side * 15000, 1000 + c.side * 11000, true);
+                if (rig.surface.foreColor != shown)
+                    changes.push_back(rig.clock.now());
+                shown = rig.surface.foreColor;
+                rig.ctx().pacer.pace();
+            }
+        });
         if (c.held) {
             // Under three flashes: the guard keeps a margin below the limit.
             EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
@@ -120,6 +122,60 @@ TEST(FlashGuard, HoldsAShapeThatFlashesFiveTimesASecondToFewerThanThreeFlashesOv
         } else {
             EXPECT_EQ(mostWithinASecond(changes), 10) << c.what;
             EXPECT_EQ(rig.ctx().pacer.frameSeconds(), Pacer::kFrameSeconds) << c.what;
+        }
+    }
+}
+
+// Near the limit: a shape that flashes about three and a half times a second
+// is held under three flashes in every second, and one that flashes twice a
+// second, under the limit, is drawn as it comes. A guard that counts one
+// transition too many, or watches less than a whole second, lets the first
+// through; one that holds too soon slows the second.
+TEST(FlashGuard, HoldsAShapeJustOverTheLimitAndLeavesOneJustUnderIt)
+{
+    struct Case
+    {
+        const char *what;
+        double flashesASecond; // of the shape as drawn, unheld
+        bool held;
+    };
+    const Case cases[] = {
+        {"three and a half flashes a second", 3.5, true},
+        {"two flashes a second", 2.0, false},
+        {"one and a half flashes a second", 1.5, false},
+    };
+    // The times at which the shape changed colour over ten seconds.
+    const auto changesOf = [](double flashesASecond, bool guard) {
+        SleepingRig sr;
+        DesignRig &rig = sr.rig;
+        rig.renderer.options().flashGuard = guard;
+        rig.ctx().pacer.setYieldSeconds(0.001);
+        // A colour change a pass: two passes a flash.
+        const double passSeconds = 1 / (2 * flashesASecond);
+        rig.ctx().pacer.setDelaytime(Variant::dbl(std::floor(passSeconds * 1000) + 1));
+        rig.surface.backColor = kBlack;
+        rig.surface.cls();
+        const double start = rig.clock.now();
+        std::vector<double> changes;
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 10; ++pass) {
+                rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                changes.push_back(rig.clock.now());
+                rig.ctx().pacer.pace();
+            }
+        });
+        return changes;
+    };
+    for (const Case &c : cases) {
+        const std::vector<double> guarded = changesOf(c.flashesASecond, true);
+        const std::vector<double> unguarded = changesOf(c.flashesASecond, false);
+        ASSERT_GE(mostWithinASecond(unguarded), int(2 * c.flashesASecond)) << c.what << ": the shape as drawn";
+        if (c.held) {
+            EXPECT_LT(mostWithinASecond(guarded), kMostChangesASecond) << c.what;
+            EXPECT_GE(guarded.size(), 40u) << c.what << ": held back, never stopped";
+        } else {
+            EXPECT_EQ(guarded, unguarded) << c.what << ": drawn as it comes";
         }
     }
 }
@@ -169,38 +225,40 @@ TEST(FlashGuard, HoldsSmallShapesAndThinStrokesThatFlashTogetherToFewerThanThree
         };
         const double start = rig.clock.now();
         std::vector<double> changes;
-        for (int pass = 0; rig.clock.now() - start < 3; ++pass) {
-            const Rgb colour = pass % 2 ? c.a : c.b;
-            rig.surface.foreColor = colour;
-            rig.surface.fillColor = colour;
-            changes.push_back(rig.clock.now());
-            if (c.pattern == Pattern::ThinCurve) {
-                // Rows 13 pixels apart, each a wavy run of strokes of 7
-                // pixels, two pixels wide.
-                rig.surface.drawWidth = 2;
-                for (double y = top; y < top + height; y += 200) {
-                    rig.surface.currentX = left;
-                    rig.surface.currentY = y;
-                    for (double x = left + 100; x <= left + width; x += 100)
-                        rig.surface.lineTo(x, y + 40 * std::sin(x / 300));
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 3; ++pass) {
+                const Rgb colour = pass % 2 ? c.a : c.b;
+                rig.surface.foreColor = colour;
+                rig.surface.fillColor = colour;
+                changes.push_back(rig.clock.now());
+                if (c.pattern == Pattern::ThinCurve) {
+                    // Rows 13 pixels apart, each a wavy run of strokes of 7
+                    // pixels, two pixels wide.
+                    rig.surface.drawWidth = 2;
+                    for (double y = top; y < top + height; y += 200) {
+                        rig.surface.currentX = left;
+                        rig.surface.currentY = y;
+                        for (double x = left + 100; x <= left + width; x += 100)
+                            rig.surface.lineTo(x, y + 40 * std::sin(x / 300));
+                    }
                 }
-            }
-            rig.surface.drawWidth = c.pen;
-            for (int k = 0; k < c.shapes; ++k) {
-                const double x = along(left, width), y = along(top, height);
-                if (c.pattern == Pattern::Dots) {
-                    rig.surface.circle(x, y, 30);
-                } else if (c.pattern == Pattern::Triangles) {
-                    // Sides of 10 pixels or less.
-                    rig.surface.line(x, y, x + 150, y + 40);
-                    rig.surface.lineTo(x + 60, y + 150);
-                    rig.surface.lineTo(x, y);
-                } else {
-                    rig.surface.box(x, y, x + 30, y + 30, true);
+                rig.surface.drawWidth = c.pen;
+                for (int k = 0; k < c.shapes; ++k) {
+                    const double x = along(left, width), y = along(top, height);
+                    if (c.pattern == Pattern::Dots) {
+                        rig.surface.circle(x, y, 30);
+                    } else if (c.pattern == Pattern::Triangles) {
+                        // Sides of 10 pixels or less.
+                        rig.surface.line(x, y, x + 150, y + 40);
+                        rig.surface.lineTo(x + 60, y + 150);
+                        rig.surface.lineTo(x, y);
+                    } else {
+                        rig.surface.box(x, y, x + 30, y + 30, true);
+                    }
                 }
+                rig.ctx().pacer.pace();
             }
-            rig.ctx().pacer.pace();
-        }
+        });
         if (c.held) {
             EXPECT_LT(mostWithinASecond(changes), kMostChangesASecond) << c.what;
             EXPECT_GE(changes.size(), 9u) << c.what << ": held back, never stopped";
@@ -223,13 +281,15 @@ TEST(FlashGuard, ColoursCoveredAgainWithinOnePassAreNotCounted)
         rig.surface.backColor = kWhite;
         rig.surface.cls();
         const double start = rig.clock.now();
-        for (int pass = 0; pass < 40; ++pass) {
-            rig.surface.foreColor = kBlack;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.surface.foreColor = kWhite;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; pass < 40; ++pass) {
+                rig.surface.foreColor = kBlack;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                rig.surface.foreColor = kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                rig.ctx().pacer.pace();
+            }
+        });
         return std::make_pair(rig.clock.now() - start, rig.renderer.flashGuard().luminanceTransitions());
     };
     const auto [seconds, transitions] = run(true);
@@ -249,7 +309,7 @@ TEST(FlashGuard, ADesignThatDoesNotFlashIsDrawnAtExactlyItsOldPace)
             std::vector<double> waits;
             double seconds;
             std::size_t primitives;
-            int yields;
+            double yields;
             long transitions;
         };
         auto run = [seed](bool guard) {
@@ -263,8 +323,8 @@ TEST(FlashGuard, ADesignThatDoesNotFlashIsDrawnAtExactlyItsOldPace)
             rig.renderer.options().flashGuard = guard;
             rig.renderer.options().maxSteps = 1000;
             const double start = rig.clock.now();
-            rig.renderer.dographics();
-            return Run{sr.waits, rig.clock.now() - start, rig.surface.total, rig.yields,
+            rig.draw();
+            return Run{sr.waits, rig.clock.now() - start, rig.surface.total, rig.yields(),
                        rig.renderer.flashGuard().luminanceTransitions()};
         };
         const Run with = run(true);
@@ -315,7 +375,7 @@ TEST(FlashGuard, TwoQuickDesignChangesDoNotMakeAFlash)
             rig.state.backred = Variant::dbl(c.backgrounds[k].r);
             rig.state.backgreen = Variant::dbl(c.backgrounds[k].g);
             rig.state.backblue = Variant::dbl(c.backgrounds[k].b);
-            rig.renderer.dographics();
+            rig.draw();
         }
         ASSERT_EQ(clears.size(), c.clearedAt.size()) << c.what;
         for (std::size_t k = 0; k < clears.size(); ++k)
@@ -342,7 +402,7 @@ TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
         DesignRig &rig = sr.rig;
         sr.yieldSeconds = 0.000002;
         // A wait is the clock on the wall only: the processor rests.
-        rig.renderer.host().waitAtMost = [&rig](double seconds) {
+        rig.onWait = [&rig](double seconds) {
             rig.clock.setWorkShare(0);
             rig.clock.advance(seconds);
             rig.clock.setWorkShare(1);
@@ -351,8 +411,8 @@ TEST(FlashGuard, TheSpeedTestIsHeldBackOnlyWhenItsDrawingIsShown)
         rig.renderer.options().flashGuard = guard;
         clearForLoad(rig.state);
         EXPECT_TRUE(loadDesign(rig.state, std::string(QUILLMERE_DATA_DIR) + "/wind mill.fgr").ok());
-        rig.state.testingMachineSpeed = true;
-        rig.renderer.dographics();
+        rig.ctx().request = DesignRequest::speedTest();
+        rig.draw();
         return Run{rig.state.IterationCounter, rig.ctx().pacer.secondsHeldBack(),
                    rig.renderer.flashGuard().luminanceTransitions()};
     };
@@ -391,11 +451,13 @@ TEST(FlashGuard, ADrawingClearedUnseenHoldsNothingBackOfWhatWasDrawnBefore)
         rig.surface.cls();
         // Black and white over a quarter of the window, five times a second.
         const double start = rig.clock.now();
-        for (int pass = 0; rig.clock.now() - start < 2; ++pass) {
-            rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
-            rig.surface.box(1000, 1000, 8500, 6500, true);
-            rig.ctx().pacer.pace();
-        }
+        rig.runOnFiber([&] {
+            for (int pass = 0; rig.clock.now() - start < 2; ++pass) {
+                rig.surface.foreColor = pass % 2 ? kBlack : kWhite;
+                rig.surface.box(1000, 1000, 8500, 6500, true);
+                rig.ctx().pacer.pace();
+            }
+        });
         ASSERT_GT(rig.ctx().pacer.secondsHeldBack(), 0) << c.what << ": the guard held the flashing square";
         rig.surface.foreColor = kWhite;
         rig.surface.box(1000, 1000, 8500, 6500, true);

@@ -22,7 +22,6 @@ protected:
     void recordDesign(double mark)
     {
         s.P[0] = Variant::dbl(mark);
-        s.AssignPArray();
         h.record(s);
     }
     // Steps back; the P(0) of the design restored, or 0 on the fallback path.
@@ -56,8 +55,6 @@ TEST_F(DesignHistoryTest, StepBackWithOneRecordFindsSlotZeroEmptyAndStaysOnTheNe
     recordDesign(2);
     EXPECT_EQ(stepBack(), 0);
     EXPECT_EQ(h.designNumber.toDouble(), 1);
-    EXPECT_FALSE(s.fileloaded);
-    EXPECT_FALSE(s.BackingUp);
 }
 
 TEST_F(DesignHistoryTest, StepBackBeforeAnyRecordVisitsTheLastSlotAndEndsOnSlotZero)
@@ -72,12 +69,8 @@ TEST_F(DesignHistoryTest, SevenStepsBackAfterSevenDesignsShowTheSixOlderOnesThen
     for (int k = 1; k <= 9; ++k)
         recordDesign(k);
     std::vector<double> seen;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < 7; ++k)
         seen.push_back(stepBack());
-        EXPECT_TRUE(s.fileloaded);
-        EXPECT_TRUE(s.BackingUp);
-        s.BackingUp = false; // what the recalled design's preparation does
-    }
     EXPECT_EQ(seen, (std::vector<double>{8, 7, 6, 5, 4, 3, 9}));
     // A recall records nothing: the newest record stays where it was.
     EXPECT_EQ(h.CurrentNumber.toDouble(), 2);
@@ -104,7 +97,6 @@ TEST_F(DesignHistoryTest, ARecalledRowRestoresEveryIndexUpTo69WithItsSubtype)
     s.steps = Variant::dbl(0.05);
     s.mirror = Variant::integer(4);
     s.shiftingcolor = Variant::integer(0);
-    s.AssignPArray();
     const DesignState before = s;
     h.record(s);
     recordDesign(6);
@@ -113,8 +105,12 @@ TEST_F(DesignHistoryTest, ARecalledRowRestoresEveryIndexUpTo69WithItsSubtype)
     s = later; // every parameter and slot back to Empty
     h.designNumber = Variant::integer(2);
     ASSERT_TRUE(h.recallPrevious(s, false));
-    for (std::size_t k = 0; k < 70; ++k)
-        EXPECT_TRUE(s.P[k].identical(before.P[k])) << "P(" << k << ")";
+    const ParameterVector now = s.AssignPArray(), then = before.AssignPArray();
+    for (std::size_t k = 0; k < 70; ++k) {
+        if (k != 38) { // shiftingcolor: below
+            EXPECT_TRUE(now[k].identical(then[k])) << "P(" << k << ")";
+        }
+    }
     EXPECT_TRUE(s.P[70].isEmpty()) << "index 70 is never copied";
     EXPECT_TRUE(s.mirror.identical(Variant::integer(4)));
     EXPECT_TRUE(s.steps.identical(Variant::dbl(0.05)));
@@ -132,14 +128,15 @@ TEST(DesignHistoryInRenderer, ANewOrRepeatedDesignIsRecordedButARecalledOneIsNot
     rig.renderer.host().onRecord = [&] { h.record(rig.state); };
 
     rig.drawSteps(5); // a new random design
-    rig.state.fileloaded = true;
+    rig.ctx().request.fileloaded = true;
     rig.drawSteps(5); // the same design repeated
     EXPECT_EQ(h.CurrentNumber.toDouble(), 2);
     EXPECT_TRUE(h.PHistory[1][0].identical(h.PHistory[2][0]));
 
     ASSERT_TRUE(h.recallPrevious(rig.state, false));
+    rig.ctx().request = DesignRequest::recalled();
     rig.drawSteps(5);
     EXPECT_EQ(h.CurrentNumber.toDouble(), 2);
     EXPECT_EQ(h.designNumber.toDouble(), 1);
-    EXPECT_FALSE(rig.state.BackingUp) << "cleared once the recalled design is prepared";
+    EXPECT_FALSE(rig.ctx().request.BackingUp) << "cleared once the recalled design is prepared";
 }

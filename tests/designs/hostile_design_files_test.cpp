@@ -239,7 +239,6 @@ TEST_F(HostileDesignFiles, AreRefusedWithTheirReasonOrDrawnWithoutFault)
         ASSERT_EQ(r.status, row.status) << r.message();
         EXPECT_EQ(r.problem, row.problem) << r.message();
         EXPECT_EQ(r.path, file);
-        EXPECT_EQ(s.fileloaded, r.ok());
         // Refused by what it is, not by reading it: a folder, a pipe, a
         // device or a file longer than a design file may be is never read,
         // and no file is read past that length.
@@ -303,7 +302,7 @@ TEST_F(HostileDesignFiles, AFileThatMayNotBeReadIsRefusedAsNotAllowed)
         DesignState s;
         clearForLoad(s);
         const DesignFileResult r = loadDesign(s, file);
-        return r.status == DesignFileStatus::Failed && !s.fileloaded ? int(r.problem) : 100;
+        return r.status == DesignFileStatus::Failed ? int(r.problem) : 100;
     });
     if (problem == kCouldNotDropRoot)
         GTEST_SKIP() << "this system does not let the tests give up root";

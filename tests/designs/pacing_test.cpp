@@ -17,8 +17,8 @@ constexpr double kPaceFrame = 1.0 / 30;
 constexpr double kFlatOutShare = 0.03;
 constexpr double kPacedShare = 0.08;
 
-// A host that can sleep: each wait moves the manual clock by what it was
-// asked (or by `eventAfter`, when an event comes first) and is recorded.
+// The host's loop: each wait moves the manual clock by what it was asked (or
+// by `eventAfter`, when an event comes first) and is recorded.
 struct SleepingHost : ::testing::Test
 {
     DesignRig rig;
@@ -28,18 +28,26 @@ struct SleepingHost : ::testing::Test
 
     void SetUp() override
     {
-        rig.renderer.host().waitAtMost = [this](double seconds) {
-            waits.push_back(seconds);
-            const double slept = eventAfter > 0 && eventAfter < seconds ? eventAfter : seconds;
-            rig.clock.advance(slept);
-            if (onEvent)
-                onEvent();
-        };
+        rig.onWait = [this](double seconds) { sleep(seconds); };
         rig.ctx().pacer.setYieldSeconds(0.0005);
-        rig.state.doingdesign = true;
+        rig.ctx().doingdesign = true;
+    }
+    void sleep(double seconds)
+    {
+        waits.push_back(seconds);
+        const double slept = eventAfter > 0 && eventAfter < seconds ? eventAfter : seconds;
+        rig.clock.advance(slept);
+        if (onEvent)
+            onEvent();
     }
     double worked = 0; // the drawing's processor seconds, for a host that tells them
+    // One pass's pace, on the drawing's own stack.
     void pace(double delay)
+    {
+        rig.runOnFiber([&] { paceHere(delay); });
+    }
+    // The same, called from a drawing already on its stack.
+    void paceHere(double delay)
     {
         if (!std::isnan(delay))
             rig.ctx().pacer.setDelaytime(Variant::dbl(delay));
@@ -53,7 +61,7 @@ TEST_F(SleepingHost, ADelayOfKYieldsIsOneYieldAndASleepAsLongAsTheRestThenOneMor
 {
     const double start = rig.clock.now();
     pace(101);
-    EXPECT_EQ(rig.yields, 2);
+    EXPECT_EQ(rig.yields(), 2);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_DOUBLE_EQ(waits[0], 100 * 0.0005);
     EXPECT_NEAR(rig.clock.now() - start, 0.05, 1e-9);
@@ -83,26 +91,27 @@ TEST_F(SleepingHost, ShortSleepsAreSavedUpSoThePaceHolds)
 
 TEST_F(SleepingHost, TheSleepEndsAtOnceWhenTheDesignStopsOrPauses)
 {
-    for (auto stop : {+[](DesignState &s) { s.doingdesign = false; }, +[](DesignState &s) { s.paused = true; }}) {
+    for (auto stop : {+[](DesignContext &c) { c.doingdesign = false; }, +[](DesignContext &c) { c.paused = true; }}) {
         waits.clear();
-        rig.state.doingdesign = true;
-        rig.state.paused = false;
+        rig.ctx().doingdesign = true;
+        rig.ctx().paused = false;
         eventAfter = 0.01;
-        onEvent = [&] { stop(rig.state); };
+        onEvent = [&] { stop(rig.ctx()); };
         pace(1e9); // a delay of days
         EXPECT_EQ(waits.size(), 1u);
         EXPECT_EQ(rig.ctx().pacer.paceDebt(), 0) << "nothing is owed to a stopped design";
     }
 }
 
-TEST_F(SleepingHost, NoDelayNoSleepAndAHeadlessHostStillCountsYields)
+TEST_F(SleepingHost, NoDelayNoSleepAndWithoutThePaceOneYieldAPass)
 {
     pace(0);
     EXPECT_TRUE(waits.empty());
-    EXPECT_EQ(rig.yields, 1);
-    rig.renderer.host().waitAtMost = nullptr;
-    pace(5);
-    EXPECT_EQ(rig.yields, 1 + 6);
+    EXPECT_EQ(rig.yields(), 1);
+    rig.renderer.options().skipPacing = true; // headless drawing: no delay at all
+    pace(5000);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(rig.yields(), 2);
 }
 
 namespace {
@@ -121,13 +130,15 @@ PacedRun drawFor(SleepingHost &h, double seconds, double drawSeconds, double del
     rig.ctx().pacer.startDesign();
     const double start = rig.clock.now();
     double drawing = 0;
-    while (rig.clock.now() - start < seconds) {
-        rig.clock.advance(drawSeconds);
-        drawing += drawSeconds;
-        h.worked += drawSeconds;
-        h.pace(delay);
-        ++run.passes;
-    }
+    rig.runOnFiber([&] {
+        while (rig.clock.now() - start < seconds) {
+            rig.clock.advance(drawSeconds);
+            drawing += drawSeconds;
+            h.worked += drawSeconds;
+            h.paceHere(delay);
+            ++run.passes;
+        }
+    });
     for (double w : h.waits)
         run.longestWait = std::max(run.longestWait, w);
     run.drawingShare = drawing / (rig.clock.now() - start);
@@ -157,7 +168,6 @@ TEST_F(SleepingHost, TheWindowsRepaintsCountAgainstTheBudgetWhetherBeforeOrDurin
     // sleep (the host's present), in the same wake-up, or while it sleeps.
     // The thread's processor time is the drawing (the clock's work, which
     // stands still while asleep) and the repaints.
-    const auto plainWait = rig.renderer.host().waitAtMost;
     for (const bool beforeTheSleep : {true, false}) {
         double work = 0;
         int presents = 0;
@@ -169,9 +179,9 @@ TEST_F(SleepingHost, TheWindowsRepaintsCountAgainstTheBudgetWhetherBeforeOrDurin
                 work += 0.0004;
             }
         };
-        rig.renderer.host().waitAtMost = [&](double seconds) {
+        rig.onWait = [&](double seconds) {
             rig.clock.setWorkShare(0);
-            plainWait(seconds);
+            sleep(seconds);
             rig.clock.setWorkShare(1);
             if (!beforeTheSleep)
                 work += 0.0004;
@@ -195,11 +205,13 @@ TEST_F(SleepingHost, OnABusyComputerTheBudgetCountsTheProcessorTimeTheDesignGot)
     rig.renderer.host().workSeconds = [&work] { return work; };
     rig.ctx().pacer.startDesign();
     const double start = rig.clock.now();
-    while (rig.clock.now() - start < 1.0) {
-        rig.clock.advance(0.0001);
-        work += 0.00005;
-        pace(0);
-    }
+    rig.runOnFiber([&] {
+        while (rig.clock.now() - start < 1.0) {
+            rig.clock.advance(0.0001);
+            work += 0.00005;
+            paceHere(0);
+        }
+    });
     const double elapsed = rig.clock.now() - start;
     EXPECT_NEAR(work / elapsed, kFlatOutShare, kFlatOutShare / 5);
 }
@@ -235,7 +247,7 @@ TEST_F(SleepingHost, ADesignWithADelayKeepsItsPaceUpToALargerShareAndPlusNeverSl
 
 TEST_F(SleepingHost, TheSpeedTestDrawsFlatOut)
 {
-    rig.state.testingMachineSpeed = true;
+    rig.ctx().request.testingMachineSpeed = true;
     const PacedRun run = drawFor(*this, 0.1, 0.0001, 0);
     EXPECT_TRUE(waits.empty());
     EXPECT_NEAR(run.drawingShare, 1.0, 1e-6);
@@ -248,13 +260,15 @@ TEST_F(SleepingHost, AKeyDuringTheBudgetsSleepIsAnsweredWithinAFrameAndSpaceStop
     int events = 0;
     onEvent = [&] {
         if (++events == 3)
-            rig.state.doingdesign = false;
+            rig.ctx().doingdesign = false;
     };
     rig.ctx().pacer.startDesign();
-    while (rig.state.doingdesign) {
-        rig.clock.advance(0.0001);
-        pace(0);
-    }
+    rig.runOnFiber([&] {
+        while (rig.ctx().doingdesign) {
+            rig.clock.advance(0.0001);
+            paceHere(0);
+        }
+    });
     // The last pass of a frame may end past the budget; the frame is then
     // longer by that pass's share of the time.
     const double overshoot = 0.0001 / kFlatOutShare;
@@ -302,23 +316,26 @@ TEST_F(SleepingHost, EachMinusMakesAPassAQuarterLongerAndEachPlusAQuarterShorter
     }
 }
 
-TEST_F(SleepingHost, TheSleepEndsAtOnceWhenANewDesignIsAskedForOrAnAutoCycledDesignRunsOutOfTime)
+TEST_F(SleepingHost, TheSleepEndsAtOnceWhenAnAutoCycledDesignRunsOutOfTime)
 {
     struct Case
     {
         const char *what;
         std::function<void()> happen;
     } cases[] = {
-        {"a design started from a handler", [this] { rig.ctx().restartRequested = true; }},
         {"the auto-cycled design's time is up", [this] {
-             rig.state.autocycle = true;
-             rig.state.starttime = rig.clock.now() - rig.state.timeperdesign - 1;
+             rig.ctx().request.autocycle = true;
+             rig.state.starttime = rig.clock.now() - rig.ctx().request.timeperdesign - 1;
+         }},
+        {"the time per design shortened", [this] {
+             rig.ctx().request.autocycle = true;
+             rig.renderer.setTimePerDesign(0.005);
          }},
     };
     for (const Case &c : cases) {
         waits.clear();
-        rig.ctx().restartRequested = false;
-        rig.state.autocycle = false;
+        rig.ctx().request.autocycle = false;
+        rig.ctx().request.timeperdesign = 180;
         rig.state.starttime = rig.clock.now();
         eventAfter = 0.01;
         onEvent = c.happen;

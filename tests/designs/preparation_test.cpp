@@ -9,8 +9,9 @@
 namespace {
 
 // A plain untiled curve design, as a loaded file would leave it.
-void plainDesign(DesignState &s)
+void plainDesign(DesignRig &rig)
 {
+    DesignState &s = rig.state;
     s.P[0] = Variant::dbl(5.2);
     s.P[1] = Variant::dbl(40);
     s.P[2] = Variant::dbl(40);
@@ -31,7 +32,7 @@ void plainDesign(DesignState &s)
     s.backred = Variant::single(10);
     s.backgreen = Variant::single(20);
     s.backblue = Variant::single(30);
-    s.fileloaded = true;
+    rig.ctx().request = DesignRequest::loaded();
 }
 
 } // namespace
@@ -49,9 +50,9 @@ TEST(Preparation, SecondColourIsScaledOffsetForOddPeriodAndBackgroundForEven)
     };
     for (const auto &c : cases) {
         DesignRig rig;
-        plainDesign(rig.state);
+        plainDesign(rig);
         rig.state.P[0] = Variant::dbl(c.p0);
-        ASSERT_TRUE(prepareDesign(rig.ctx()));
+        prepareDesign(rig.ctx());
         EXPECT_EQ(rig.state.red2, c.red2) << c.p0;
         EXPECT_EQ(rig.state.green2, c.green2) << c.p0;
         EXPECT_EQ(rig.state.blue2, c.blue2) << c.p0;
@@ -66,11 +67,11 @@ TEST(Preparation, TileStylesFillTheirCentreLists)
 
     // Style 2 with the smallest periods: a 4 by 4 grid a whole window apart,
     // one centre inside the window.
-    plainDesign(s);
+    plainDesign(rig);
     s.tilestyle = Variant::single(2);
     s.P[1] = Variant::dbl(0.1);
     s.P[2] = Variant::dbl(0.1);
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_EQ(s.numofcenters.toDouble(), 16);
     int inside = 0;
     for (int k = 0; k < 16; ++k)
@@ -81,12 +82,12 @@ TEST(Preparation, TileStylesFillTheirCentreLists)
     EXPECT_DOUBLE_EQ(s.xcenters[15], 2.5 * w);
 
     // Style 3 with 5 centres: entries 0 to 5, the sixth next to the first.
-    plainDesign(s);
+    plainDesign(rig);
     s.tilestyle = Variant::single(3);
     s.numofcenters = Variant::single(5);
     s.startx = Variant::single(5000);
     s.xcenters[6] = -1;
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_EQ(s.numofcenters.toDouble(), 5);
     EXPECT_DOUBLE_EQ(s.xcenters[0], 2000 + w / 2);
     EXPECT_NEAR(s.xcenters[5], s.xcenters[0], 1e-3);
@@ -95,9 +96,9 @@ TEST(Preparation, TileStylesFillTheirCentreLists)
 
     // Style 4: always 56 centres, the first column half a column left of the
     // window, even columns lowered by a tenth of the height.
-    plainDesign(s);
+    plainDesign(rig);
     s.tilestyle = Variant::single(4);
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_TRUE(s.numofcenters.identical(Variant::integer(56)));
     EXPECT_DOUBLE_EQ(s.xcenters[0], -w / 12);
     EXPECT_DOUBLE_EQ(s.ycenters[0], -h / 10 + h / 10);
@@ -105,11 +106,11 @@ TEST(Preparation, TileStylesFillTheirCentreLists)
     EXPECT_DOUBLE_EQ(s.xcenters[55], w * 6.5 / 6);
 
     // Style 1: a line from startx above the window towards endx below it.
-    plainDesign(s);
+    plainDesign(rig);
     s.tilestyle = Variant::single(1);
     s.numofcenters = Variant::single(4);
     s.startx = Variant::single(3000);
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_EQ(s.endx, w - 3000); // derived for a loaded design
     EXPECT_DOUBLE_EQ(s.xcenters[0], 3000);
     EXPECT_DOUBLE_EQ(s.ycenters[0], -0.1 * h);
@@ -117,12 +118,12 @@ TEST(Preparation, TileStylesFillTheirCentreLists)
     EXPECT_DOUBLE_EQ(s.ycenters[3], -0.1 * h + 1.2 * h * 0.75);
 
     // Style 5: a wave of amplitude Int(startx * P(9) * 0.2).
-    plainDesign(s);
+    plainDesign(rig);
     s.tilestyle = Variant::single(5);
     s.numofcenters = Variant::single(8);
     s.sineperiod = Variant::single(4);
     s.startx = Variant::single(5000);
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_DOUBLE_EQ(s.xcenters[0], -0.15 * w);
     EXPECT_DOUBLE_EQ(s.ycenters[0], h / 2);
     EXPECT_NEAR(s.ycenters[1], h / 2 - 1000, 0.01); // a quarter period: the full amplitude
@@ -145,14 +146,14 @@ TEST(Preparation, DelayReflectionAndPassesFollowTheTiling)
     for (const auto &c : cases) {
         DesignRig rig;
         DesignState &s = rig.state;
-        plainDesign(s);
+        plainDesign(rig);
         s.tilestyle = Variant::single(float(c.tilestyle));
         s.numofcenters = Variant::single(3);
         s.mirror = Variant::single(float(c.mirror));
         s.steps = Variant::dbl(c.steps);
         s.doreflection = Variant::boolean(c.reflection);
         rig.ctx().pacer.setDelaytime(Variant::dbl(10));
-        ASSERT_TRUE(prepareDesign(rig.ctx()));
+        prepareDesign(rig.ctx());
         EXPECT_EQ(rig.ctx().pacer.delaytime().toDouble(), c.delaytime) << c.tilestyle << " " << c.mirror;
         EXPECT_EQ(rig.ctx().pacer.delaytimeadjusted().toDouble(), c.delaytimeadjusted) << c.tilestyle << " " << c.mirror;
         EXPECT_EQ(rig.ctx().locals.numofpasses, c.passes) << c.tilestyle << " " << c.mirror;
@@ -162,17 +163,17 @@ TEST(Preparation, DelayReflectionAndPassesFollowTheTiling)
 TEST(Preparation, BackgroundIsRoundedHalfToEvenClearedAndYieldedOnce)
 {
     DesignRig rig;
-    plainDesign(rig.state);
+    plainDesign(rig);
     rig.state.backred = Variant::single(254.5f);
     rig.state.backgreen = Variant::single(253.5f);
     rig.state.backblue = Variant::single(300);
     rig.surface.fillStyle = 0;
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     ASSERT_EQ(rig.surface.drawn.size(), 1u);
     EXPECT_EQ(rig.surface.drawn[0].kind, RecordingSurface::Kind::Clear);
     EXPECT_EQ(rig.surface.drawn[0].back, (Rgb{254, 254, 255}));
     EXPECT_EQ(rig.surface.fillStyle, 1);
-    EXPECT_EQ(rig.yields, 1);
+    EXPECT_EQ(rig.yields(), 1);
 }
 
 TEST(Preparation, LoadedAndRecalledDesignsGetTheirCentres)
@@ -180,19 +181,19 @@ TEST(Preparation, LoadedAndRecalledDesignsGetTheirCentres)
     // A loaded untiled design starts at its own centre.
     DesignRig rig;
     DesignState &s = rig.state;
-    plainDesign(s);
+    plainDesign(rig);
     s.xcenters[0] = 123;
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_EQ(s.xcenters[0], 7000);
     EXPECT_EQ(s.ycenters[0], 5000);
-    EXPECT_FALSE(s.fileloaded);
+    EXPECT_FALSE(rig.ctx().request.fileloaded);
 
     // A loaded file without a centre gets a random one near the middle, and
     // an empty centre count becomes 1.
-    plainDesign(s);
+    plainDesign(rig);
     s.xcenter = Variant::single(0);
     s.numofcenters = Variant::integer(0);
-    ASSERT_TRUE(prepareDesign(rig.ctx()));
+    prepareDesign(rig.ctx());
     EXPECT_NEAR(s.xcenters[0], 7500, 1000);
     EXPECT_NEAR(s.ycenters[0], 5500, 1000);
     EXPECT_TRUE(s.numofcenters.identical(Variant::integer(1)));
@@ -200,9 +201,9 @@ TEST(Preparation, LoadedAndRecalledDesignsGetTheirCentres)
     // A centre at the very edge is drawn once more, even in a tiny window
     // where the new one is again too close.
     DesignRig tiny(4, 1500, 1500);
-    plainDesign(tiny.state);
+    plainDesign(tiny);
     tiny.state.xcenter = Variant::single(50);
-    ASSERT_TRUE(prepareDesign(tiny.ctx()));
+    prepareDesign(tiny.ctx());
     EXPECT_NE(tiny.state.xcenters[0], 50);
     EXPECT_NEAR(tiny.state.xcenters[0], 750, 1000);
 }
@@ -222,17 +223,14 @@ TEST(Preparation, RecordsNewDesignsOnlyOutsideTheTestAndTheHistory)
     };
     for (const auto &c : cases) {
         DesignRig rig;
-        plainDesign(rig.state);
-        rig.state.testingMachineSpeed = c.testing;
-        rig.state.BackingUp = c.backingUp;
-        rig.state.P[16] = Variant();
+        plainDesign(rig);
+        rig.ctx().request.testingMachineSpeed = c.testing;
+        rig.ctx().request.BackingUp = c.backingUp;
         rig.clock.set(77);
-        ASSERT_TRUE(prepareDesign(rig.ctx()));
+        prepareDesign(rig.ctx());
         EXPECT_EQ(rig.records, c.records);
-        EXPECT_EQ(rig.state.BackingUp, c.backingUpAfter);
+        EXPECT_EQ(rig.ctx().request.BackingUp, c.backingUpAfter);
         EXPECT_EQ(rig.ctx().locals.teststarttime, c.testStart ? 77 : 0);
-        // Recording refreshes P(16)..P(53) from the named parameters first.
-        EXPECT_EQ(rig.state.P[17].identical(rig.state.steps), c.records == 1);
     }
 }
 
@@ -240,11 +238,11 @@ TEST(Preparation, RandomFamiliesReseedFromSpiralAmplitudeAndSpiralsGetFiveCopies
 {
     auto firstDrawAfter = [](double spirfunchoice, double designtype, double &numofimages) {
         DesignRig rig(static_cast<std::uint64_t>(spirfunchoice * 10 + designtype + 1));
-        plainDesign(rig.state);
+        plainDesign(rig);
         rig.state.spirfunchoice = Variant::single(float(spirfunchoice));
         rig.state.designtype = Variant::dbl(designtype);
         rig.state.numofimages = Variant::dbl(2);
-        EXPECT_TRUE(prepareDesign(rig.ctx()));
+        prepareDesign(rig.ctx());
         numofimages = rig.state.numofimages.toDouble();
         return rig.random.next();
     };

@@ -20,7 +20,7 @@ TEST(Renderer, DrawsExactlyTheRequestedStepsAndRepeatsThemForOneSeed)
         rig.drawSteps(steps);
         EXPECT_EQ(rig.state.IterationCounter, steps);
         EXPECT_NEAR(rig.state.i, 0.2 * steps, 1e-9);
-        EXPECT_TRUE(rig.state.doingdesign); // ran to its end, still on screen
+        EXPECT_TRUE(rig.ctx().doingdesign); // ran to its end, still on screen
         EXPECT_EQ(rig.entries, 1);
         EXPECT_EQ(rig.records, 1);
         return rig.surface.drawn;
@@ -49,14 +49,14 @@ TEST(Renderer, MachineSpeedClassFollowsStepsInHalfASecond)
     for (const auto &c : cases) {
         DesignRig rig;
         rig.loadScatterDesign();
-        rig.state.testingMachineSpeed = true;
-        rig.state.BackingUp = true;
+        rig.ctx().request.testingMachineSpeed = true;
+        rig.ctx().request.BackingUp = true;
         // Half a second has passed once the (steps - 1)-th step has yielded.
         rig.onYield = [&] {
             if (rig.state.IterationCounter == c.steps - 1)
                 rig.clock.set(rig.ctx().locals.teststarttime + 0.51);
         };
-        rig.renderer.dographics();
+        rig.draw();
         EXPECT_EQ(rig.state.IterationCounter, c.steps);
         EXPECT_TRUE(rig.state.machinespeed.identical(Variant::integer(std::int16_t(c.machinespeed)))) << c.steps;
         if (c.machinedelay > 0) {
@@ -69,7 +69,7 @@ TEST(Renderer, MachineSpeedClassFollowsStepsInHalfASecond)
         EXPECT_DOUBLE_EQ(rig.ctx().pacer.yieldSeconds() * 2 * c.steps, Pacer::kDefaultDelaySeconds) << c.steps;
         EXPECT_EQ(rig.testsFinished, 1);
         EXPECT_EQ(rig.records, 0);
-        EXPECT_TRUE(rig.state.BackingUp); // the test leaves it alone
+        EXPECT_TRUE(rig.ctx().request.BackingUp); // the test leaves it alone
     }
 }
 
@@ -88,13 +88,13 @@ TEST(Renderer, SpeedTestCountsHalfASecondOfTheProcessorsTimeHoweverBusyTheComput
     for (const auto &c : cases) {
         DesignRig rig;
         rig.loadScatterDesign();
-        rig.state.testingMachineSpeed = true;
+        rig.ctx().request.testingMachineSpeed = true;
         rig.clock.setWorkShare(c.share);
         rig.onYield = [&] {
             const RendererLocals &L = rig.ctx().locals;
             rig.clock.set(L.teststarttime + rig.state.IterationCounter * 0.002 / c.share);
         };
-        rig.renderer.dographics();
+        rig.draw();
         EXPECT_TRUE(rig.state.machinespeed.identical(Variant::integer(3))) << c.share;
         EXPECT_NEAR(rig.state.machinedelay.toDouble(), c.machinedelay, 4) << c.share;
     }
@@ -108,31 +108,32 @@ TEST(Renderer, TimeLimitEndsDesignsOnlyWhileAutoCycling)
     still.onYield = [&] { still.clock.advance(1); };
     still.drawSteps(500);
     EXPECT_EQ(still.state.IterationCounter, 500);
-    EXPECT_TRUE(still.state.doingdesign);
+    EXPECT_TRUE(still.ctx().doingdesign);
 
     // Cycling: each design ends after 180 s, and a new random one follows
     // at once; the second one is stopped from a handler (a mouse move).
     DesignRig cycling;
     cycling.loadScatterDesign();
-    cycling.state.autocycle = true;
+    cycling.ctx().request.autocycle = true;
+    cycling.renderer.options().skipPacing = true; // the clock moves by the handler's seconds alone
     double firstDesignSteps = 0;
     cycling.onYield = [&] {
         cycling.clock.advance(1);
         if (cycling.records == 2) {
-            cycling.state.doingdesign = false;
-            cycling.state.autocycle = false;
+            cycling.ctx().doingdesign = false;
+            cycling.ctx().request.autocycle = false;
         }
     };
     cycling.renderer.host().onRecord = [&] {
         if (++cycling.records == 2)
             firstDesignSteps = cycling.state.IterationCounter;
     };
-    cycling.renderer.dographics();
+    cycling.draw();
     EXPECT_EQ(cycling.records, 2);
     // Yields of a second each: the one after clearing, one per step and the
     // extra one at step 100; step 179 finds 181 s gone.
     EXPECT_EQ(firstDesignSteps, 179);
-    EXPECT_FALSE(cycling.state.doingdesign);
+    EXPECT_FALSE(cycling.ctx().doingdesign);
     EXPECT_EQ(cycling.entries, 1);
 }
 
@@ -140,34 +141,34 @@ TEST(Renderer, PauseWaitsAtTheHeadOfAStepAndTheTimeLimitKeepsCounting)
 {
     DesignRig rig;
     rig.loadScatterDesign();
-    rig.state.autocycle = true;
+    rig.ctx().request.autocycle = true;
     int pausedYields = 0;
     std::size_t shapesAtPause = 0;
     const auto shapes = [&rig] {
         return rig.surface.count(Kind::Ellipse) + rig.surface.count(Kind::FilledBox) + rig.surface.count(Kind::Line);
     };
     rig.onYield = [&] {
-        if (rig.state.IterationCounter == 5 && !rig.state.paused && pausedYields == 0) {
-            rig.state.paused = true;
+        if (rig.state.IterationCounter == 5 && !rig.ctx().paused && pausedYields == 0) {
+            rig.ctx().paused = true;
             shapesAtPause = shapes();
         }
-        else if (rig.state.paused) {
+        else if (rig.ctx().paused) {
             ++pausedYields;
             rig.clock.advance(100); // the pause outlasts the design's time
             if (pausedYields == 3)
-                rig.state.paused = false;
+                rig.ctx().paused = false;
         }
     };
     rig.renderer.options().maxSteps = 50;
-    rig.renderer.dographics();
+    rig.draw();
     // Step 6 waited, then drew its shape, and its tail found the time over.
     EXPECT_EQ(pausedYields, 3);
     EXPECT_EQ(rig.state.IterationCounter, 6);
     EXPECT_GT(shapes(), shapesAtPause);
-    EXPECT_FALSE(rig.state.doingdesign);
+    EXPECT_FALSE(rig.ctx().doingdesign);
 }
 
-TEST(Renderer, NestedStartRestartsTheRunningCallWithoutDeepeningTheStack)
+TEST(Renderer, AStartBetweenTwoResumptionsDropsTheDrawingAndBeginsAnew)
 {
     DesignRig rig;
     rig.loadScatterDesign();
@@ -175,7 +176,6 @@ TEST(Renderer, NestedStartRestartsTheRunningCallWithoutDeepeningTheStack)
         DesignRig other(77);
         other.loadScatterDesign();
         other.state.backred = Variant::single(200);
-        other.state.AssignPArray();
         return other.state;
     }();
 
@@ -190,42 +190,39 @@ TEST(Renderer, NestedStartRestartsTheRunningCallWithoutDeepeningTheStack)
             && rig.state.IterationCounter != lastLoadAt) {
             lastLoadAt = rig.state.IterationCounter;
             ++nestedCalls;
-            rig.state.P = loaded.P;
-            rig.state.ReassignVariables();
-            rig.state.fileloaded = true;
-            rig.renderer.dographics();
-            EXPECT_FALSE(rig.state.doingdesign); // returns at once, the design stopped
+            rig.state.ReassignVariables(loaded.AssignPArray());
+            rig.renderer.start(DesignRequest::loaded()); // drops the design under way
+            EXPECT_TRUE(rig.renderer.isStarted());
         }
         if (rig.state.IterationCounter >= 60)
-            rig.state.doingdesign = false; // a mouse move ends the last design
+            rig.ctx().doingdesign = false; // a mouse move ends the last design
         --depth;
     };
-    rig.renderer.dographics();
+    rig.draw();
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(nestedCalls, 20);
     EXPECT_EQ(rig.entries, 1 + nestedCalls); // a fresh entry for every restart
     EXPECT_EQ(rig.records, 1 + nestedCalls); // every load is recorded
-    EXPECT_FALSE(rig.renderer.isRunning());
+    EXPECT_FALSE(rig.renderer.isStarted());
     // The last design drawn is the loaded one, on its own background.
     const auto clears = rig.surface.only(Kind::Clear);
     EXPECT_EQ(clears.back().back, (Rgb{200, rig.surface.backColor.g, rig.surface.backColor.b}));
     EXPECT_GE(rig.state.IterationCounter, 60);
 }
 
-TEST(Renderer, NestedStartDuringPreparationAbandonsTheDesignBeforeRecording)
+TEST(Renderer, AStartDuringPreparationAbandonsTheDesignBeforeRecording)
 {
     DesignRig rig;
     rig.loadScatterDesign();
     rig.onYield = [&] {
-        if (rig.yields == 1) { // the yield after clearing for the first design
+        if (rig.yields() == 1) { // the yield after clearing for the first design
             rig.state.backred = Variant::single(99);
-            rig.state.fileloaded = true;
-            rig.renderer.dographics();
+            rig.renderer.start(DesignRequest::loaded());
         } else {
-            rig.state.doingdesign = false;
+            rig.ctx().doingdesign = false;
         }
     };
-    rig.renderer.dographics();
+    rig.draw();
     EXPECT_EQ(rig.records, 1);
     EXPECT_EQ(rig.entries, 2);
     ASSERT_EQ(rig.surface.count(Kind::Clear), 2u);
@@ -233,24 +230,23 @@ TEST(Renderer, NestedStartDuringPreparationAbandonsTheDesignBeforeRecording)
     EXPECT_EQ(rig.state.IterationCounter, 1);
 }
 
-TEST(Renderer, NestedStartWhilePausedPreparesTheNewDesign)
+TEST(Renderer, AStartWhilePausedPreparesTheNewDesign)
 {
     DesignRig rig;
     rig.loadScatterDesign();
     bool loaded = false;
     rig.onYield = [&] {
         if (rig.state.IterationCounter == 3 && !loaded) {
-            rig.state.paused = true; // the load panel pauses the design
+            rig.ctx().paused = true; // the load panel pauses the design
             loaded = true;
             rig.state.backred = Variant::single(99);
-            rig.state.fileloaded = true;
-            rig.renderer.dographics();
-        } else if (rig.state.paused && rig.surface.only(Kind::Clear).size() == 2) {
-            rig.state.paused = false; // the new design waited at its first step
-            rig.state.doingdesign = false;
+            rig.renderer.start(DesignRequest::loaded());
+        } else if (rig.ctx().paused && rig.surface.only(Kind::Clear).size() == 2) {
+            rig.ctx().paused = false; // the new design waited at its first step
+            rig.ctx().doingdesign = false;
         }
     };
-    rig.renderer.dographics();
+    rig.draw();
     EXPECT_EQ(rig.surface.only(Kind::Clear).back().back.r, 99);
     EXPECT_EQ(rig.state.IterationCounter, 4);
 }
@@ -261,9 +257,9 @@ TEST(Renderer, DesignWithoutAPositiveStepDrawsNoStepAndReturns)
         DesignRig rig;
         rig.loadScatterDesign();
         rig.state.steps = Variant::dbl(steps);
-        rig.renderer.dographics(); // no step limit: it must return by itself
+        rig.draw(); // no step limit: it must end by itself
         EXPECT_EQ(rig.state.IterationCounter, 0) << steps;
-        EXPECT_TRUE(rig.state.doingdesign) << steps; // as a design run to its end
+        EXPECT_TRUE(rig.ctx().doingdesign) << steps; // as a design run to its end
         EXPECT_EQ(rig.surface.count(Kind::Clear), 1u) << steps;
     }
 }
@@ -295,22 +291,26 @@ TEST(Renderer, HostileValuesDrawOrStopWithoutFault)
         {"scattered zero periods", [](DesignState &s) { for (int k = 0; k < 16; ++k) s.P[k] = Variant::dbl(0); s.designtype = Variant::dbl(1); }},
         {"scattered infinities", [](DesignState &s) { for (int k = 0; k < 16; ++k) s.P[k] = Variant::dbl(inf); s.designtype = Variant::dbl(1); }},
         {"NaN everywhere", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::dbl(nan);
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::dbl(nan));
+             s.ReassignVariables(P);
              s.steps = Variant::dbl(0.5);
          }},
         {"NaN everywhere, steps too", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::dbl(nan);
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::dbl(nan));
+             s.ReassignVariables(P);
          }},
         {"infinity everywhere", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::dbl(inf);
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::dbl(inf));
+             s.ReassignVariables(P);
              s.steps = Variant::dbl(0.5);
          }},
         {"text everywhere", [](DesignState &s) {
-             for (auto &v : s.P) v = Variant::string("windmill");
-             s.ReassignVariables();
+             ParameterVector P;
+             P.fill(Variant::string("windmill"));
+             s.ReassignVariables(P);
              s.steps = Variant::dbl(0.5);
          }},
     };
@@ -320,11 +320,10 @@ TEST(Renderer, HostileValuesDrawOrStopWithoutFault)
             rig.loadRandomDesign();
             rig.ctx().pacer.setDelaytime(Variant::dbl(3));
             c.spoil(rig.state);
-            rig.state.AssignPArray();
             rig.renderer.options().maxSteps = 4;
-            rig.renderer.dographics(); // with pacing: a bounded number of yields
+            rig.draw(); // with pacing: a bounded number of yields
             EXPECT_LE(rig.state.IterationCounter, 4) << c.what;
-            EXPECT_FALSE(rig.renderer.isRunning());
+            EXPECT_FALSE(rig.renderer.isStarted());
         }
     }
 }

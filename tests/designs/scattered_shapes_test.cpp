@@ -26,7 +26,7 @@ struct ScatterRig : DesignRig
         P[13] = Variant::dbl(700);
         P[14] = Variant::dbl(3000);
         state.designtype = Variant::dbl(1);
-        state.doingdesign = true;
+        ctx().doingdesign = true;
     }
     void shapes(int n)
     {
@@ -56,7 +56,7 @@ TEST(ScatteredShapes, KindIsRandomOrFixedByRadiusPeriod)
         EXPECT_EQ(rig.surface.count(Kind::Ellipse), c.discs) << c.p3;
         EXPECT_EQ(rig.surface.count(Kind::FilledBox), c.boxes) << c.p3;
         EXPECT_EQ(rig.surface.count(Kind::Line), c.lines) << c.p3;
-        EXPECT_EQ(rig.yields, 60); // one pacing yield per shape without a delay
+        EXPECT_EQ(rig.yields(), 60); // one pacing yield per shape without a delay
     }
     ScatterRig rig; // P(10) = 2.5: the kind varies
     rig.shapes(60);

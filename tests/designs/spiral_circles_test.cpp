@@ -31,7 +31,7 @@ struct SpiralRig : DesignRig
         state.ycenters[0] = 5000;
         state.xcenter = Variant::dbl(7000);
         state.ycenter = Variant::dbl(5000);
-        state.doingdesign = true;
+        ctx().doingdesign = true;
         ctx().locals.numofpasses = 1;
         ctx().locals.curvescale = 0.3;
     }

@@ -401,6 +401,70 @@ TEST(RtfFile, ALongFileIsShownUpToWhereItWasCutWithANote)
     }
 }
 
+namespace {
+// What the process has read from files so far (/proc/self/io), in bytes.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    return -1;
+}
+} // namespace
+
+// A help file is read up to 16 MiB and no further: one that size is shown
+// whole; one byte more, or many megabytes more, is shown up to the limit
+// with a note, and what lies beyond is never read. The text before the limit
+// is hidden in an ignored group, so that only the file's size cuts it.
+TEST(RtfFile, IsReadUpToItsSizeLimitAndNoFurtherAndACutFileSaysSo)
+{
+    constexpr qint64 kLimit = qint64(16) << 20;
+    const struct
+    {
+        const char *what;
+        qint64 beyond; // bytes after the limit
+        bool cut;
+    } cases[] = {
+        {"exactly the limit", 0, false},
+        {"one byte more", 1, true},
+        {"48 MiB more", qint64(48) << 20, true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string head = "{\\rtf1 start{\\*\\ignored ";
+        const std::string tail = "} end}"; // the last bytes within the limit
+        QFile file(dir.filePath("help.rtf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(head.data(), qint64(head.size()));
+        file.write(QByteArray(kLimit - qint64(head.size() + tail.size()), 'x'));
+        file.write(tail.data(), qint64(tail.size()));
+        const QByteArray after = " after";
+        for (qint64 n = 0; n < c.beyond; n += after.size())
+            file.write(after.left(int(std::min<qint64>(after.size(), c.beyond - n))));
+        file.close();
+        ASSERT_EQ(file.size(), kLimit + c.beyond);
+
+        QTextDocument doc;
+        const qint64 before = bytesReadSoFar();
+        loadRtfFile(file.fileName(), &doc);
+        const qint64 read = bytesReadSoFar() - before;
+        const QString text = doc.toPlainText();
+        EXPECT_TRUE(text.startsWith("start end")) << text.left(80).toStdString();
+        EXPECT_FALSE(text.contains("after")) << "read beyond the limit";
+        if (c.cut)
+            EXPECT_EQ(doc.lastBlock().text(), "The help file help.rtf is too long to show all of it.");
+        else
+            EXPECT_EQ(doc.blockCount(), 1) << text.toStdString();
+        ASSERT_GE(before, 0) << "no /proc/self/io";
+        EXPECT_LE(read, kLimit + (qint64(1) << 20)) << "bytes read";
+    }
+}
+
 TEST(RtfFile, ReadsAFile)
 {
     QTemporaryDir dir;

@@ -221,13 +221,19 @@ class Session:
     def end_design(self):
         """Space ends a reward's design once it has drawn a moment (about
         half a second); one pressed sooner is not meant for it and does
-        nothing, so it is pressed again until the next question shows."""
+        nothing. So once the design has the window (none of the main
+        screen's controls shows), Space is pressed and the next question
+        waited for, and pressed again while none comes."""
         asked = self.shows("Type the missing letter.")
-        for _ in range(20):
-            time.sleep(1)
-            if asked(self.lines()):
-                return
+        drawing = lambda lines: not any(w == "Form1" and c != "title" for w, c, t in lines)
+        self.wait("the design", drawing, 10)
+        for _ in range(15):
             self.key("space")
+            end = time.monotonic() + 2
+            while time.monotonic() < end:
+                if asked(self.lines()):
+                    return
+                time.sleep(0.1)
         self.wait("the next question after the design", asked, 10)
 
     def check(self, screen, lines):

@@ -68,19 +68,25 @@ struct LongRun
     long long mostBytes = 0, mostBlocks = 0;
     std::set<int> families, tileStyles, designTypes;
 
+    Renderer *renderer = nullptr;
+
     void run()
     {
         RendererHost host;
+        host.onRecord = [this] { newDesign(); };
+        Renderer r(state, surface, random, clock, host);
+        renderer = &r;
+        r.options().randomizeFromClock = false;
+        r.options().skipPacing = true;
         // A machine on which a design's time is up after about 200 steps:
         // the clock follows the step count, read at every yield.
+        constexpr double kSecondsPerDesign = 180;
+        r.setTurnSeconds(0);
         const double start = clock.now();
-        host.doEvents = [this, start] { clock.set(start + state.IterationCounter * state.timeperdesign / 200); };
-        host.onRecord = [this] { newDesign(); };
-        Renderer renderer(state, surface, random, clock, host);
-        renderer.options().randomizeFromClock = false;
-        renderer.options().skipPacing = true;
-        state.autocycle = true;
-        renderer.dographics();
+        r.start(DesignRequest::random().cycling(kSecondsPerDesign));
+        while (r.resume() >= 0)
+            clock.set(start + state.IterationCounter * kSecondsPerDesign / 200);
+        renderer = nullptr;
     }
 
     void newDesign()
@@ -96,8 +102,8 @@ struct LongRun
             mostBlocks = std::max(mostBlocks, g_liveBlocks.load());
         }
         if (designs == kDesigns) {
-            state.autocycle = false;
-            state.doingdesign = false;
+            renderer->setAutocycle(false);
+            renderer->endDesign();
         }
     }
 };

@@ -65,6 +65,24 @@ TEST_F(IniText, ReadsBackWhatItWritesAndWhatQSettingsWrites)
     EXPECT_EQ(shown(read), shown(kAwkward));
 }
 
+// Whatever a file holds, what is read of it is written so that it reads back
+// the same (inputs the fuzzing of the settings found).
+TEST(IniTextReading, WhatIsReadOfAnyFileIsWrittenSoThatItReadsBackTheSame)
+{
+    const QByteArray cases[] = {
+        QByteArray("[e/anna\n[rev[spa\\\\lis/words.txt\n\n[rev[spa\\\\list.iew]\nbringBackMissed=t\x8a"
+                   "ue\n\n[s\xff\xff\xffpeech]\nreadAloud=true\nvoiceLanguage=de\n[Gen"),
+        QByteArray("[%General]\nkey=1\n[General]\ntop=2\n[a%2Fb]\nc=3\n[x]\n\\\\y=4\n"),
+        QByteArray("[a]\nb=0\\xDDDDDDDDDD5f\nc=\\xd800\n"),
+        QByteArray("[General]\nw/\xef\xbb\xbf[rdList=0\\x5f0\\0\t\t\t\t\t\t\tsp%Ueec(]\nre\t\t\t\t\t[speech]\t0\\x3a@Sd(-4r\ninge"),
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        const Values read = readIniText(bytes);
+        EXPECT_EQ(shown(readIniText(iniText(read))), shown(read));
+    }
+}
+
 TEST(IniTextReading, TakesWhatCanBeReadOfAHandEditedOrDamagedFile)
 {
     static const char kJunk[] = "\x00\xff\xfe\x01[speech\x00]\nreadAloud\x00=\xff\n[review]\nbringBackMissed=true\n";
@@ -85,6 +103,8 @@ TEST(IniTextReading, TakesWhatCanBeReadOfAHandEditedOrDamagedFile)
          QByteArray(kJunk, sizeof kJunk - 1),
          {{"review/bringBackMissed", "true"}}},
         {"not UTF-8", "[a]\nb=\xe4\xf6\n[c]\nd=ok\n", {{"c/d", "ok"}}},
+        {"a group that is not UTF-8 keeps its keys from the group before",
+         "[a]\nb=1\n[\xe4]\nc=2\n", {{"a/b", "1"}}},
         {"a list or a typed value is no text", "[a]\nb=1, 2\nc=@Variant(\\0\\0)\nd=\"1, 2\"\n", {{"a/d", "1, 2"}}},
         {"cut off in a key", "[speech]\nreadAloud=true\n[rev", {{"speech/readAloud", "true"}}},
         {"empty", "", {}},

@@ -1,4 +1,5 @@
 #include "quiz_test_support.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +120,53 @@ TEST(Go, ClearsTheInstructionFromTheThirdRightAnswerWithoutTheSecondHint)
             const GoResult r = quiz.go(QStringLiteral("a"), c.answers[i] == Hinted);
             EXPECT_EQ(r.clearInstruction, c.clears[i]) << "answer " << i + 1;
         }
+    }
+}
+
+// Another letter is right when it makes every word shown an entry of the
+// list, wherever the entry stands, the list's last included. Questions about
+// "a" in cat, hat, mat (the only entries that hold it): "o" makes cot, hot and
+// mot, the last entry of the list; without mot it is right only while m_t is
+// not shown.
+TEST(Go, AnotherLetterIsRightWhenTheWordsItMakesAreEntriesUpToTheListsLast)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::u32string> list;
+        bool lastIsNeeded; // mot, the last entry, is one of the words "o" makes
+    } cases[] = {
+        {"mot is the last entry", {U"cat", U"hat", U"mat", U"cot", U"hot", U"mot"}, true},
+        {"no mot", {U"cat", U"hat", U"mat", U"cot", U"hot", U"dog"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        for (int seed = 1; seed <= 300 && asked < 20; ++seed) {
+            Quiz quiz = quizWith(c.list);
+            Random random(seed);
+            const SteppingClock clock(1e-4);
+            const QuestionResult r = quiz.findQuestion(random, clock);
+            if (r.outcome != QuestionOutcome::Question || quiz.missingletter != U"a")
+                continue;
+            ++asked;
+            const auto showsMat = [&](int hints) {
+                for (int k = 1; k <= 1 + hints; ++k)
+                    if (quiz.words[size_t(r.wordindex[size_t(k)])] == U"mat")
+                        return true;
+                return false;
+            };
+            // The first try: the question and the first hint are shown.
+            quiz.awaitinganswer = true;
+            Quiz second = quiz;
+            EXPECT_EQ(quiz.go(QStringLiteral("o"), false).answer == Answer::Right, c.lastIsNeeded || !showsMat(1))
+                << "seed " << seed;
+            // After a wrong try the second hint shows too: all three words.
+            EXPECT_EQ(second.go(QStringLiteral("x"), false).answer, Answer::FirstWrong);
+            EXPECT_EQ(second.go(QStringLiteral("o"), true).answer,
+                      c.lastIsNeeded ? Answer::Right : Answer::SecondWrong)
+                << "seed " << seed;
+        }
+        EXPECT_EQ(asked, 20) << "questions about a";
     }
 }

@@ -1,5 +1,4 @@
 #include "quiz/progress.h"
-#include "quiz/record_file.h"
 #include "quiz_test_support.h"
 #include "support/temp_dir.h"
 
@@ -9,11 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 // 120 words, each holding all five letters, so any letter drawn makes a
@@ -69,11 +64,6 @@ void readList(Quiz &quiz, const QString &path, const std::vector<std::u32string>
     ASSERT_EQ(quiz.readWordList(path).status, FileStatus::Ok);
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 TEST(AnswerRecord, ReadsBackWhatItWritesWordsWithTabsAndBackslashesIncluded)
@@ -119,23 +109,46 @@ TEST(AnswerRecord, ARecordEditedByHandIsWrittenBackAsItWasRead)
     }
 }
 
-TEST(AnswerRecord, MovesAWordUpOneBoxForARightFirstAnswerAndBackToOneForAnyOther)
+// Boxes move by days: up one box on a day the word is due, at most one box
+// a day; any answer not right the first time sends it back to box 1.
+TEST(AnswerRecord, MovesAWordUpAtMostOneBoxADayWhenDueAndCountsItLearnedOnItsThirdDay)
 {
     AnswerRecord record;
     const QString w = QStringLiteral("cat");
-    const QDate d(2026, 12, 1);
+    const QDate d0(2026, 12, 1);
     const struct
     {
+        int day;
         AnswerKind kind;
         int box;
-    } steps[] = {{AnswerKind::RightFirst, 2}, {AnswerKind::RightFirst, 3}, {AnswerKind::RightFirst, 4},
-                 {AnswerKind::RightFirst, 5}, {AnswerKind::RightFirst, 5}, {AnswerKind::RightAfterHint, 1},
-                 {AnswerKind::RightFirst, 2}, {AnswerKind::Missed, 1}};
+        int dueIn; // days from `day`
+        int learnedOn; // day, -1: not yet
+    } steps[] = {
+        {0, AnswerKind::RightFirst, 2, 1, -1},
+        {0, AnswerKind::RightFirst, 2, 1, -1},    // once a day
+        {1, AnswerKind::RightFirst, 3, 3, -1},
+        {2, AnswerKind::RightFirst, 3, 2, 2},     // not due: the box stays; the third day: learned
+        {4, AnswerKind::RightFirst, 4, 7, 2},
+        {11, AnswerKind::RightFirst, 5, 14, 2},
+        {11, AnswerKind::Missed, 1, 0, 2},
+        {11, AnswerKind::RightFirst, 1, 0, 2},    // it rose today already
+        {12, AnswerKind::RightAfterHint, 1, 0, 2},
+        {12, AnswerKind::RightFirst, 2, 1, 2},
+        {26, AnswerKind::RightFirst, 3, 3, 2},
+    };
     for (const auto &s : steps) {
-        record.add(w, s.kind, d);
-        EXPECT_EQ(record.words.at(w).box, s.box);
+        SCOPED_TRACE(s.day);
+        const QDate day = d0.addDays(s.day);
+        record.add(w, s.kind, day);
+        const WordRecord &r = record.words.at(w);
+        EXPECT_EQ(r.box, s.box);
+        EXPECT_EQ(r.due, day.addDays(s.dueIn));
+        EXPECT_EQ(r.learnedOn, s.learnedOn < 0 ? QDate() : d0.addDays(s.learnedOn));
     }
-    EXPECT_EQ(record.words.at(w).answers(), 8);
+    EXPECT_EQ(record.words.at(w).answers(), 11);
+    EXPECT_EQ(record.learnedBetween(d0, d0.addDays(1)), 0);
+    EXPECT_EQ(record.learnedBetween(d0.addDays(2), d0.addDays(2)), 1);
+    EXPECT_EQ(record.learnedBetween(d0, d0.addDays(30)), 1);
 }
 
 TEST(AnswerRecord, RefusesWhatIsNotAWholeRecord)
@@ -174,7 +187,7 @@ protected:
     QString records() const { return QString::fromStdString(folder()) + QStringLiteral("/records"); }
     QString listPath() const { return QString::fromStdString(path("week 1.txt")); }
 
-    // A quiz whose list and record are in the test's folder.
+    // A quiz whose list and journal are in the test's folder.
     Quiz quizWithRecord(int dayOfMonth)
     {
         Quiz quiz;
@@ -184,131 +197,6 @@ protected:
         return quiz;
     }
 };
-
-TEST_F(RecordFileTest, IsWrittenAfterEveryAnswerAndFoundAgainForTheSameList)
-{
-    Random random(3);
-    Quiz quiz = quizWithRecord(1);
-    const std::u32string missed = askAndAnswer(quiz, random, AnswerKind::Missed);
-    const QString file = quiz.review.recordFile();
-    ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(fileBytes(file).contains("word\t" + q(missed).toUtf8() + "\t1\t0\t0\t1\t2026-12-01"));
-
-    Quiz again = quizWithRecord(2);
-    EXPECT_EQ(again.review.recordFile(), file);
-    EXPECT_EQ(again.review.record().session, 2);
-    EXPECT_EQ(again.review.record().words.at(q(missed)).missed, 1);
-
-    // The record follows the file: the same path with other words (the
-    // list edited) keeps it; another file has a record of its own.
-    Quiz edited;
-    edited.review.folder = records();
-    readList(edited, listPath(), {U"dog", U"dig", U"dug"});
-    EXPECT_EQ(edited.review.recordFile(), file);
-    EXPECT_EQ(edited.review.record().words.at(q(missed)).missed, 1);
-    Quiz other;
-    other.review.folder = records();
-    readList(other, listPath() + QStringLiteral(".copy"), fiveLetterWords());
-    EXPECT_NE(other.review.recordFile(), file);
-    EXPECT_TRUE(other.review.record().words.empty());
-}
-
-TEST_F(RecordFileTest, ADamagedRecordIsSetAsideWithOneMessageAndANewOneBegins)
-{
-    Random random(5);
-    Quiz first = quizWithRecord(1);
-    askAndAnswer(first, random, AnswerKind::RightFirst);
-    const QString file = first.review.recordFile();
-    const QByteArray damaged("Quillmere answer record 1\nword\tcat\t7\n");
-    writeBytes(file, damaged.toStdString());
-
-    Quiz second = quizWithRecord(2);
-    const QStringList messages = second.review.takeMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(file));
-    EXPECT_TRUE(second.review.record().words.empty());
-    const QStringList aside = QDir(records()).entryList({QFileInfo(file).fileName() + QStringLiteral(".damaged-*")});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(fileBytes(records() + u'/' + aside[0]), damaged);
-
-    askAndAnswer(second, random, AnswerKind::RightFirst);
-    Quiz third = quizWithRecord(3);
-    EXPECT_TRUE(third.review.takeMessages().isEmpty());
-    EXPECT_EQ(third.review.record().words.size(), 1u);
-}
-
-TEST_F(RecordFileTest, AFolderInPlaceOfTheRecordIsSetAsideToo)
-{
-    Quiz first = quizWithRecord(1);
-    ASSERT_TRUE(QDir().mkpath(first.review.recordFile()));
-    Quiz second = quizWithRecord(2);
-    EXPECT_EQ(second.review.takeMessages().size(), 1);
-    Random random(1);
-    askAndAnswer(second, random, AnswerKind::Missed);
-    EXPECT_TRUE(QFileInfo(second.review.recordFile()).isFile());
-}
-
-// Writes bigger and bigger records in a child process that is killed at
-// once; whenever it dies, the file holds a whole record, old or new.
-TEST_F(RecordFileTest, SurvivesACrashAtAnyMomentOfAWrite)
-{
-    const QString file = records() + QStringLiteral("/crash.txt");
-    AnswerRecord record;
-    record.listPath = QStringLiteral("/l.txt");
-    record.listHash = "00";
-    for (int w = 0; w < 3000; ++w)
-        record.add(QStringLiteral("word%1").arg(w), AnswerKind::Missed, QDate(2026, 12, 1));
-    ASSERT_TRUE(saveRecord(file, record));
-
-    for (int round = 0; round < 40; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            AnswerRecord bigger = record;
-            for (int n = 0;; ++n) {
-                bigger.session = n;
-                saveRecord(file, bigger);
-            }
-        }
-        ::usleep(useconds_t(200 + 700 * round));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        SCOPED_TRACE(round);
-        const auto back = AnswerRecord::fromText(fileBytes(file));
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->words.size(), 3000u);
-    }
-}
-
-// A file-size limit makes every write past it fail as a full disc does.
-TEST_F(RecordFileTest, AFullDiscLeavesTheOldRecordAsItWas)
-{
-    const QString file = records() + QStringLiteral("/full.txt");
-    AnswerRecord record;
-    record.listPath = QStringLiteral("/l.txt");
-    record.listHash = "00";
-    record.add(QStringLiteral("cat"), AnswerKind::Missed, QDate(2026, 12, 1));
-    ASSERT_TRUE(saveRecord(file, record));
-    const QByteArray before = fileBytes(file);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        AnswerRecord bigger = record;
-        for (int w = 0; w < 2000; ++w)
-            bigger.add(QStringLiteral("word%1").arg(w), AnswerKind::RightFirst, QDate(2026, 12, 2));
-        _exit(saveRecord(file, bigger) ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write past the limit was reported as done";
-    EXPECT_EQ(fileBytes(file), before);
-    EXPECT_EQ(QDir(records()).entryList(QDir::Files).size(), 1) << "a temporary file was left behind";
-}
 
 TEST(Review, BringsAMissedWordBackAfterTwoToFourOtherQuestionsUntilItIsRightFirstTime)
 {
@@ -336,7 +224,7 @@ TEST(Review, BringsAMissedWordBackAfterTwoToFourOtherQuestionsUntilItIsRightFirs
     }
 }
 
-TEST_F(RecordFileTest, BoxesMoveAcrossSessionsAndBoxOneComesFirst)
+TEST_F(RecordFileTest, BoxesMoveByDaysAndBoxOneComesFirst)
 {
     Random random(8);
     std::u32string known, missed;
@@ -349,7 +237,7 @@ TEST_F(RecordFileTest, BoxesMoveAcrossSessionsAndBoxOneComesFirst)
         while (missed == known);
     }
     {
-        // Next session: the missed word (box 1) first, then the known one (box 2, due every session).
+        // The next day: the missed word (box 1) first, then the known one (box 2, due after a day).
         Quiz tuesday = quizWithRecord(8);
         tuesday.review.enabled = true;
         EXPECT_EQ(askAndAnswer(tuesday, random, AnswerKind::RightFirst), missed);
@@ -358,8 +246,8 @@ TEST_F(RecordFileTest, BoxesMoveAcrossSessionsAndBoxOneComesFirst)
         EXPECT_EQ(tuesday.review.record().words.at(q(known)).box, 3);
     }
     {
-        // Box 3 rests two sessions, box 2 one: only the word of box 2 is due,
-        // and box-2 words come on every second question.
+        // Box 3 rests three days, box 2 one: only the word of box 2 is due,
+        // and the due words come on every second question.
         Quiz wednesday = quizWithRecord(9);
         wednesday.review.enabled = true;
         EXPECT_NE(askAndAnswer(wednesday, random, AnswerKind::RightFirst), missed);

@@ -1,4 +1,4 @@
-#include "quiz/record_file.h"
+#include "quiz/journal_file.h"
 #include "quiz_test_support.h"
 #include "support/temp_dir.h"
 
@@ -8,7 +8,6 @@
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,47 +176,15 @@ namespace {
 // Counts the whole writes of one file: each puts a new file under its name
 // (renamed over the old one, or linked where there was none), which the
 // kernel reports the moment it happens.
-class FileWrites
-{
-public:
-    FileWrites(const QString &folder, const QString &name)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(name.toStdString())
-    {
-        EXPECT_GE(inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE), 0);
-    }
-    ~FileWrites() { ::close(m_fd); }
-    FileWrites(const FileWrites &) = delete;
-    FileWrites &operator=(const FileWrites &) = delete;
-
-    // The writes since the last call.
-    int take()
-    {
-        int writes = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
-            for (const char *at = buffer; at < buffer + n;) {
-                const auto *e = reinterpret_cast<const inotify_event *>(at);
-                if (e->len > 0 && m_name == e->name)
-                    ++writes;
-                at += sizeof(inotify_event) + e->len;
-            }
-        return writes;
-    }
-
-private:
-    int m_fd;
-    std::string m_name;
-};
-
 class WholeWordRecord : public TempDirTest
 {
 };
 } // namespace
 
-// The record is written to a new file renamed over the old one: a second
-// write of the same answer would cost a write and leave a moment between
-// two whole records for nothing.
-TEST_F(WholeWordRecord, IsWrittenOnceForEachTryAndHoldsTheAnswerAndTheLettersGotWrong)
+// A whole word's answer is one line of the journal, written when the
+// question ends, with every try typed; the letters got wrong are worked out
+// from the tries, the same in memory as read back from the disc.
+TEST_F(WholeWordRecord, IsOneJournalLineWithEveryTryAndTheLettersGotWrong)
 {
     const struct
     {
@@ -225,39 +192,52 @@ TEST_F(WholeWordRecord, IsWrittenOnceForEachTryAndHoldsTheAnswerAndTheLettersGot
         std::vector<bool> tries; // right or not, in order
         AnswerCounts counted;
         int mistakes;
+        const char *line; // the end of the journal's line
     } cases[] = {
-        {"right at once", {true}, {1, 0, 0}, 0},
-        {"right at the second try", {false, true}, {0, 1, 0}, 1},
-        {"missed", {false, false}, {0, 0, 1}, 2},
+        {"right at once", {true}, {1, 0, 0}, 0, "\tword\twhole\tright\t0.0\towl\n"},
+        {"right at the second try", {false, true}, {0, 1, 0}, 1, "\tword\twhole\thint\t0.0\towel\towl\n"},
+        {"missed", {false, false}, {0, 0, 1}, 2, "\tword\twhole\tmissed\t0.0\towel\towel\n"},
     };
     int k = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString records = QString::fromStdString(path("records " + std::to_string(++k)));
-        ASSERT_TRUE(QDir().mkpath(records));
+        const QString data = QString::fromStdString(path("data " + std::to_string(++k)));
         const QString list = QString::fromStdString(path("animals.txt"));
         writeBytes(list, "owl\n");
         Quiz quiz;
-        quiz.review.folder = records;
+        quiz.review.folder = data + QStringLiteral("/records");
         quiz.review.now = [] { return QDateTime(QDate(2026, 12, 19), QTime(9, 0)); };
         ASSERT_EQ(quiz.readWordList(list).status, FileStatus::Ok);
         Random random(1);
         ASSERT_TRUE(quiz.findWholeWord(random).found);
-        const QString file = quiz.review.recordFile();
-        FileWrites writes(records, QFileInfo(file).fileName());
+        const QString file = quiz.review.journalFile();
+        const auto answerLines = [&file] {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                return QList<QByteArray>();
+            QList<QByteArray> lines = f.readAll().split('\n');
+            lines.removeIf([](const QByteArray &l) { return !l.startsWith("answer\t"); });
+            return lines;
+        };
         for (std::size_t t = 0; t < c.tries.size(); ++t) {
+            EXPECT_EQ(answerLines().size(), 0) << "before the question ended, try " << t + 1;
             quiz.spell(c.tries[t] ? QStringLiteral("owl") : QStringLiteral("owel"), t > 0);
-            EXPECT_EQ(writes.take(), 1) << "try " << t + 1;
         }
-        const RecordLoad onDisc = loadRecord(file, quiz.review.now());
-        ASSERT_TRUE(onDisc.found);
-        EXPECT_EQ(onDisc.record.toText(), quiz.review.record().toText());
-        const WordRecord &owl = onDisc.record.words.at(QStringLiteral("owl"));
-        EXPECT_EQ(owl.spelled.rightFirst, c.counted.rightFirst);
-        EXPECT_EQ(owl.spelled.afterHint, c.counted.afterHint);
-        EXPECT_EQ(owl.spelled.missed, c.counted.missed);
-        const auto letter = onDisc.record.mistakes.find(QStringLiteral("+e"));
-        EXPECT_EQ(letter == onDisc.record.mistakes.end() ? 0 : letter->second.count, c.mistakes);
+        const QList<QByteArray> lines = answerLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE((lines[0] + '\n').endsWith(c.line)) << lines[0].toStdString();
+
+        Quiz again;
+        again.review.folder = quiz.review.folder;
+        ASSERT_EQ(again.readWordList(list).status, FileStatus::Ok);
+        for (const AnswerRecord *record : {&quiz.review.record(), &again.review.record()}) {
+            const WordRecord &owl = record->words.at(QStringLiteral("owl"));
+            EXPECT_EQ(owl.spelled.rightFirst, c.counted.rightFirst);
+            EXPECT_EQ(owl.spelled.afterHint, c.counted.afterHint);
+            EXPECT_EQ(owl.spelled.missed, c.counted.missed);
+            const auto letter = record->mistakes.find(QStringLiteral("+e"));
+            EXPECT_EQ(letter == record->mistakes.end() ? 0 : letter->second.count, c.mistakes);
+        }
     }
 }
 

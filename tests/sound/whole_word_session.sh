@@ -133,29 +133,25 @@ print(f"{len(pieces)} pieces heard, {len(want)} asked for" + ("" if ok else ": n
 sys.exit(0 if ok else 1)
 CHECK
 
-record="$(ls "$scratch"/home/.local/share/quillmere/records/*.txt)"
-cat "$record"
-python3 - "$record" "${expected[@]}" <<'CHECK' || fail "the record does not hold the answers given"
-import collections, sys
-spelled = [0, 0, 0]
-mistakes = {}
-for line in open(sys.argv[1]):
+journal="$(ls "$scratch"/home/.local/share/quillmere/children/1/journal-*.tsv)"
+cat "$journal"
+python3 - "$journal" <<'CHECK' || fail "the journal does not hold the answers given, as typed"
+import sys
+spelled = {"right": 0, "hint": 0, "missed": 0}
+ok = True
+for line in open(sys.argv[1], encoding="utf-8"):
     f = line.rstrip("\n").split("\t")
-    if f[0] == "#+spelled":
-        spelled = [a + int(b) for a, b in zip(spelled, f[2:5])]
-    if f[0] == "#+mistake":
-        mistakes[f[1]] = int(f[2])
+    if f[0] != "answer" or f[6] != "word":
+        continue
+    w, result, tries = f[5], f[8], f[10:]
+    spelled[result] += 1
+    # What the session typed for each kind of answer.
+    want = {"right": [w], "hint": [w + "s", w], "missed": [w[:2] + w[3:], w + w[-1]]}[result]
+    if tries != want:
+        print(f"{w} ({result}): typed {tries}, the journal should say {want}")
+        ok = False
 print("whole words: right the first time, at the second try, missed:", spelled)
-print("letters got wrong:", mistakes)
-want = collections.Counter({"+s": 3})
-for e in sys.argv[2:]:
-    w, how = e.split(":")
-    if how == "alone":
-        want[w[2]] += 1
-        want["+" + w[-1]] += 1
-print("letters that should have been got wrong:", dict(want))
-ok = spelled == [4, 3, 3] and mistakes == dict(want)
-sys.exit(0 if ok else 1)
+sys.exit(0 if ok and list(spelled.values()) == [4, 3, 3] else 1)
 CHECK
 
 # The Progress window, as a parent opens it: "Show Introduction screen",

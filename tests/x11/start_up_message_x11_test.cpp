@@ -73,13 +73,6 @@ uint32_t mostShown(const std::map<uint32_t, int> &colours)
         ->first;
 }
 
-xcb_window_t inputFocus(Connection &x)
-{
-    xcb_get_input_focus_reply_t *f = xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr);
-    const xcb_window_t w = f ? f->focus : 0;
-    std::free(f);
-    return w;
-}
 } // namespace
 
 // What the program cannot use or keep is told in a message box as it starts:
@@ -159,10 +152,10 @@ TEST(StartUpMessageOnX, WhatCannotBeUsedOrKeptIsToldInADrawnBoxThatReturnCloses)
             const std::map<uint32_t, int> beneath = coloursOnScreen(x, *around, *where);
             return inBox.size() >= 16 && !beneath.empty() && mostShown(inBox) != mostShown(beneath);
         };
-        while (!(drawn() && inputFocus(x) == box) && msLeft(deadline) > 0)
+        while (!(drawn() && x.inputFocus() == box) && msLeft(deadline) > 0)
             Event(x.nextEvent(std::min(50, msLeft(deadline))), &std::free);
         EXPECT_TRUE(drawn()) << "the box is not drawn on the screen";
-        ASSERT_EQ(inputFocus(x), box) << "the box does not have the keyboard";
+        ASSERT_EQ(x.inputFocus(), box) << "the box does not have the keyboard";
 
         // Return closes it: its window goes.
         ASSERT_EQ(std::system(("DISPLAY=" + server.display + " xdotool key Return >/dev/null 2>&1").c_str()), 0);

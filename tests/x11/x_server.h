@@ -220,6 +220,28 @@ public:
         return r;
     }
 
+    // The window that has the keyboard.
+    xcb_window_t inputFocus()
+    {
+        xcb_get_input_focus_reply_t *f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const xcb_window_t w = f ? f->focus : 0;
+        std::free(f);
+        return w;
+    }
+
+    // The root's children from the bottom of the stack to its top.
+    std::vector<xcb_window_t> stackingOrder()
+    {
+        std::vector<xcb_window_t> order;
+        xcb_query_tree_reply_t *t = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
+        if (!t)
+            return order;
+        const xcb_window_t *children = xcb_query_tree_children(t);
+        order.assign(children, children + xcb_query_tree_children_length(t));
+        std::free(t);
+        return order;
+    }
+
     xcb_connection_t *c = nullptr;
     xcb_screen_t *screen = nullptr;
 };

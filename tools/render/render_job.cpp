@@ -48,11 +48,15 @@ long long drawLoadedDesign(DesignState &state, Surface &surface, long long steps
     renderer.options().randomizeFromClock = false;
     const double countBefore = state.IterationCounter;
     if (steps <= 0) {
+        renderer.context().request = DesignRequest::loaded();
         prepareDesign(renderer.context());
         return 0;
     }
     renderer.options().maxSteps = double(steps);
-    renderer.dographics();
+    renderer.start(DesignRequest::loaded());
+    // Without a delay the drawing never waits: one resumption draws it all.
+    for (double wait; (wait = renderer.resume()) >= 0;)
+        clock.advance(wait);
     return (long long)(state.IterationCounter - countBefore);
 }
 
