@@ -45,7 +45,7 @@ Form1::Form1(Services &services, Quiz &quiz, StartUpFacts facts)
     m_view = std::make_unique<DesignView>(*this, services.random, services.clock, services.wakeUps,
                                           services.workSeconds);
     createControls();
-    m_panel = std::make_unique<SaveLoadPanel>(*this, *m_view, m_modes, services.dialogs, services.clock,
+    m_panel = std::make_unique<SaveLoadPanel>(*this, *m_view, m_state, services.dialogs, services.clock,
                                               services.programFolder, navigation);
     m_view->createMarks();
     m_question->createWholeWordPanel();
@@ -86,7 +86,9 @@ void Form1::connectParts()
     connect(question, &QuestionPanel::answeredRight, this, [this] { drawReward(); });
     connect(question, &QuestionPanel::layoutChanged, this, [this] { applyLayoutRule(); });
     connect(question, &QuestionPanel::nextQuestionWanted, this, [this] { setup(); });
-    connect(question, &QuestionPanel::wordListError, this, [this] { ShowWordListError(); });
+    connect(question, &QuestionPanel::wordListError, this, [this] { enterScreen(Screen::WordListError); });
+    connect(question, &QuestionPanel::answerShown, this, [this] { enterScreen(Screen::AnswerShown); });
+    connect(m_panel.get(), &SaveLoadPanel::designsOnlyWanted, this, [this] { enterScreen(Screen::DesignOnly); });
     connect(question, &QuestionPanel::endWanted, this, [this] { end(); });
 
     DesignView *view = m_view.get();
@@ -114,13 +116,10 @@ void Form1::startUp()
     setWordFontSize(quiz.fontSize());
     DesignState &design = m_view->design;
     design.MinimumDesignTime = 2.75;
-    m_panel->processingkey = false;
+    m_state.setPanelOpen(false);
     m_view->setAutocycle(false);
     m_view->setTimePerDesign(180);
-    // The speed test draws its design on the main screen, which shows none
-    // of it: drawn flat out, the design would flash, and held back it would
-    // not be counted.
-    setDrawingShown(false);
+    enterScreen(Screen::SpeedTest);
     showScreen();
     // Without its design (a message said why) there is no test to wait for.
     if (!m_panel->loadSpeedTest())
@@ -129,13 +128,13 @@ void Form1::startUp()
 
 void Form1::afterSpeedTest()
 {
-    setDrawingShown(true);
     if (m_services.ender.ended())
         return;
     m_view->history.designNumber = Variant::integer(-1);
     m_view->history.MaxDesignsSaved = Variant::integer(7);
+    // A screen saver asks no questions: its rest is the design-only screen.
     if (m_facts.startsAsScreenSaver)
-        m_modes.bypassSpelling = true;
+        enterScreen(Screen::DesignOnly);
     setup();
     m_startedUp = true;
     emit startedUp();
@@ -150,11 +149,10 @@ void Form1::drawingEnded()
 
 void Form1::runScreenSaver()
 {
-    // What C, then Q, do on a design-only screen.
+    // What C, Q, and then the design-only button do.
     m_view->setAutocycle(true);
-    m_modes.screensavermode = true;
-    m_view->setTimePerDesign(90);
-    Command6_Click();
+    enterScreen(Screen::ScreenSaver);
+    drawDesignOnly();
 }
 
 void Form1::showScreen()
@@ -186,18 +184,52 @@ void Form1::setup()
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
     m_view->endDesign();
-    updateWatching(false);
-    m_question->Label8()->hide();
-    Command2->show();
-    Command8->show();
-    if (!m_modes.bypassSpelling) {
-        // The rest comes with Timer1's tick, once the window is clear.
-        m_question->ask();
+    // Screen-saver mode draws designs until a key or the mouse ends the program.
+    if (m_state.screensavermode()) {
+        m_view->drawNewDesign();
         return;
     }
-    Command6->show();
-    Command6->setFocus();
-    showAtRest();
+    enterScreen(m_state.bypassSpelling() ? Screen::DesignOnly : Screen::Question);
+}
+
+void Form1::enterScreen(Screen screen)
+{
+    m_state.m_screen = screen;
+    // The speed test draws on the window, which shows none of it: drawn flat
+    // out, its design would flash, and held back it would not be counted.
+    setDrawingShown(screen != Screen::SpeedTest);
+    const bool atRest = !m_view->doingdesign() && !m_state.panelOpen();
+    switch (screen) {
+    case Screen::SpeedTest:
+    case Screen::AnswerShown: // the question panel shows the answer
+    case Screen::Design:      // the design hides every control as it begins
+        break;
+    case Screen::Question:
+        m_question->Label8()->hide();
+        showControls(navigation);
+        // The rest comes with Timer1's tick, once the window is clear.
+        m_question->ask();
+        break;
+    case Screen::DesignOnly:
+        m_question->quiz().awaitinganswer = false;
+        hideControls(m_question->questionControls());
+        hideControls(m_question->counters());
+        hideControls({m_question->Label8(), m_question->Text1(), m_question->Command1()});
+        if (atRest) {
+            showControls(navigation);
+            Command6->show();
+            Command6->setFocus();
+            showAtRest();
+        }
+        break;
+    case Screen::ScreenSaver:
+        m_view->setTimePerDesign(90);
+        break;
+    case Screen::WordListError:
+        ShowWordListError();
+        break;
+    }
+    updateWatching(m_view->doingdesign());
 }
 
 void Form1::showAtRest()
@@ -206,7 +238,7 @@ void Form1::showAtRest()
     applyLayoutRule();
     if (m_view->autocycle())
         m_view->setPaused(true);
-    if (!m_modes.bypassSpelling)
+    if (!m_state.bypassSpelling())
         m_question->atRest();
 }
 
@@ -269,14 +301,15 @@ void Form1::resizeEvent(QResizeEvent *event)
 
 void Form1::Command2_Click() { end(); }
 
-void Form1::Command6_Click()
+void Form1::Command6_Click() { drawDesignOnly(); }
+
+void Form1::drawDesignOnly()
 {
+    m_state.setPanelOpen(false);
+    // Designs only from now on (in screen-saver mode they are already).
+    if (!m_state.bypassSpelling())
+        enterScreen(Screen::DesignOnly);
     m_view->setPaused(false);
-    hideControls(m_question->questionControls());
-    hideControls(m_question->counters());
-    m_question->Command1()->hide();
-    m_modes.bypassSpelling = true;
-    m_panel->processingkey = false;
     m_view->drawNewDesign();
 }
 
@@ -284,6 +317,7 @@ void Form1::Command8_Click() { emit introRequested(int(m_view->design.machinespe
 
 void Form1::drawReward()
 {
+    enterScreen(Screen::Design);
     // A design made for this answer, not one loaded before.
     m_view->drawNewDesign();
 }
@@ -299,8 +333,9 @@ void Form1::updateWatching(bool drawing)
     ScreenAwake *awake = m_services.screenAwake;
     if (!awake)
         return;
-    if (drawing && (m_modes.bypassSpelling || m_view->autocycle()) && !m_modes.screensavermode &&
-        !m_view->testingMachineSpeed())
+    const Screen screen = m_state.screen();
+    if (drawing && (screen == Screen::DesignOnly || m_view->autocycle()) && screen != Screen::ScreenSaver &&
+        screen != Screen::SpeedTest)
         awake->watchingStarted();
     else
         awake->watchingStopped();

@@ -2,7 +2,7 @@
 #include <functional>
 #include "app/controls.h"
 #include "app/design_view.h"
-#include "app/main_screen_modes.h"
+#include "app/main_screen_state.h"
 #include "app/question_panel.h"
 #include "app/save_load_panel.h"
 #include "app/start_up_facts.h"
@@ -50,7 +50,8 @@ public:
     void setHomeScreen(QScreen *screen) { m_homeScreen = screen; }
 
     // Turns the window into its next resting state: a question, or in
-    // design-only mode the "Just do the next design!" button.
+    // design-only mode the "Just do the next design!" button (in screen-saver
+    // mode, the next design).
     void setup();
 
     // Font size of the three word labels (the question and both hints).
@@ -69,8 +70,8 @@ public:
     DesignView &designView() { return *m_view; }
     // The save and load panel: Label5, Text2, Command4, 5, 7 and 9.
     SaveLoadPanel &savePanel() { return *m_panel; }
-    // Design-only mode and screen-saver mode.
-    MainScreenModes &modes() { return m_modes; }
+    // What the window shows, and whether the save and load panel is open.
+    const MainScreenState &state() const { return m_state; }
 
     // The program ends: nothing more is drawn and no question comes.
     void stopDrawing();
@@ -93,6 +94,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The one way into a screen: shows its controls (those of its rest when
+    // no design is drawn and the panel is closed) and tells the desktop
+    // whether designs are watched now.
+    void enterScreen(Screen screen);
     void createControls();
     void connectParts();
     // The speed test is over: the rest of the start-up sequence.
@@ -129,6 +134,9 @@ private:
     // The full-window message shown when the list gives no hint word; X and
     // Esc end the program from there.
     void ShowWordListError();
+    // "Just do the next design!" and the screen-saver start: a new design
+    // with the question's controls out of the way.
+    void drawDesignOnly();
     void end();
     // Tells the desktop whether designs are being watched now: a design is
     // drawn (`drawing`) in design-only mode or auto-cycle, not in
@@ -148,7 +156,7 @@ private:
     // move it (the window appearing under it) is not a movement of the mouse.
     std::optional<QPointF> m_lastPointer;
     bool m_startedUp = false;
-    MainScreenModes m_modes;
+    MainScreenState m_state;
     std::unique_ptr<QuestionPanel> m_question;
     std::unique_ptr<DesignView> m_view;
     std::unique_ptr<SaveLoadPanel> m_panel;

@@ -31,14 +31,17 @@ bool isKey(int code, char letter) { return code == letter || code == letter - 'A
 void Form1::Form1_KeyPress(int KeyAscii)
 {
     DesignView &design = *m_view;
-    const auto inDesign = [this, &design] { return design.doingdesign() || m_modes.bypassSpelling; };
-    const auto noPanel = [this] { return !m_panel->processingkey; };
+    const auto inDesign = [this, &design] { return design.doingdesign() || m_state.bypassSpelling(); };
+    const auto noPanel = [this] { return !m_state.processingkey(); };
 
     // 1. Esc ends the program in every mode.
     if (KeyAscii == kEsc) {
         end();
         return;
     }
+    // The speed test is nobody's design: no key steers it.
+    if (m_state.screen() == Screen::SpeedTest)
+        return;
     // 2. Back to the previous design.
     if ((isKey(KeyAscii, 'B') || KeyAscii == kBackspace) && inDesign() && noPanel())
         GoBackOneDesign();
@@ -58,7 +61,7 @@ void Form1::Form1_KeyPress(int KeyAscii)
         m_panel->openLoadPanel();
     // 5. Screen-saver mode: any key ends the program, unless a design is paused
     //    (which S and L above have just done).
-    if (!design.paused() && m_modes.screensavermode) {
+    if (!design.paused() && m_state.screensavermode()) {
         end();
         return;
     }
@@ -68,8 +71,9 @@ void Form1::Form1_KeyPress(int KeyAscii)
         m_view->showNotice(tr("Designs follow one another"));
     }
     // 8. The current design again from its start (only once there is one, and
-    //    not while a question waits).
-    if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !m_question->quiz().awaitinganswer)
+    //    not while a question or the word-list error screen shows).
+    if (isKey(KeyAscii, 'R') && noPanel() && m_view->canRepeat() && !m_state.awaitinganswer() &&
+        !m_state.wordlisterror())
         m_view->repeatDesign();
     // 9. While a design is drawn.
     if (design.doingdesign()) {
@@ -97,14 +101,13 @@ void Form1::Form1_KeyPress(int KeyAscii)
     //     then ends the program: the parent agrees first).
     if (isKey(KeyAscii, 'Q') && design.autocycle() && noPanel())
         parentFirst([this] {
-            if (!m_view->autocycle() || m_panel->processingkey)
+            if (!m_view->autocycle() || m_state.processingkey())
                 return;
-            m_modes.screensavermode = true;
-            m_view->setTimePerDesign(90);
+            enterScreen(Screen::ScreenSaver);
             m_view->showNotice(tr("Screen saver"));
         });
     // 12. The word-list error screen's way out.
-    if (isKey(KeyAscii, 'X') && m_question->quiz().wordlisterror)
+    if (isKey(KeyAscii, 'X') && m_state.wordlisterror())
         end();
 }
 
@@ -140,14 +143,17 @@ void Form1::spaceOrEnterInDesign()
 
 void Form1::Form1_KeyDown(int KeyCode)
 {
-    if (KeyCode == kLeftArrow && (m_view->doingdesign() || m_modes.bypassSpelling) && !m_panel->processingkey)
+    if (KeyCode == kLeftArrow && m_state.screen() != Screen::SpeedTest &&
+        (m_view->doingdesign() || m_state.bypassSpelling()) && !m_state.processingkey())
         GoBackOneDesign();
 }
 
 void Form1::Form1_MouseMove()
 {
+    if (m_state.screen() == Screen::SpeedTest)
+        return;
     DesignState &design = m_view->design;
-    if (m_modes.screensavermode) {
+    if (m_state.screensavermode()) {
         end();
         return;
     }
@@ -164,18 +170,7 @@ void Form1::Form1_MouseMove()
 
 void Form1::GoBackOneDesign() { m_view->GoBackOneDesign(Command6->isVisible()); }
 
-void Form1::switchToDesignOnly()
-{
-    Command6->show();
-    m_question->Text1()->hide();
-    m_question->Command1()->hide();
-    Command6->setFocus();
-    m_question->quiz().awaitinganswer = false;
-    m_modes.bypassSpelling = true;
-    hideControls(m_question->questionControls());
-    m_question->Label8()->hide();
-    hideControls(m_question->counters());
-}
+void Form1::switchToDesignOnly() { enterScreen(Screen::DesignOnly); }
 
 bool Form1::keyPreview(QKeyEvent *event)
 {
@@ -186,7 +181,7 @@ bool Form1::keyPreview(QKeyEvent *event)
     const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     const bool onButton = qobject_cast<QAbstractButton *>(focusWidget()) != nullptr;
-    const bool spaceOrEnterDuringDesign = m_view->doingdesign() && !m_panel->processingkey &&
+    const bool spaceOrEnterDuringDesign = m_view->doingdesign() && !m_state.processingkey() &&
                                       (event->key() == Qt::Key_Space || characterCode(event) == kEnter);
     if (event->key() == Qt::Key_Left)
         Form1_KeyDown(kLeftArrow);

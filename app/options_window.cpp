@@ -83,6 +83,10 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     auto *questionGroup = new QWidget(this);
     questionGroup->setObjectName(QStringLiteral("questionGroup"));
     questionGroup->setAccessibleName(questionLabel->text());
+    // A screen reader names a radio button's group only from a label of its
+    // own or a group box's title: each choice says its question itself.
+    for (QRadioButton *choice : {missingLetterButton, wholeWordButton})
+        choice->setAccessibleName(questionLabel->text() + u' ' + choice->text());
     auto *question = new QHBoxLayout(questionGroup);
     question->setContentsMargins(0, 0, 0, 0);
     question->addWidget(questionLabel);

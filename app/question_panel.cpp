@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -110,6 +111,7 @@ void QuestionPanel::createWholeWordPanel()
         tellRecordMessages();
         m_label14->setText(QString::number(m_quiz.nummissed));
         nameCounters();
+        emit answerShown();
     });
     connect(m_wholeWordPanel, &WholeWordPanel::tryAnother, this, [this] { Command3_Click(); });
     // After the whole-word panel's own, as they always have been.
@@ -172,6 +174,7 @@ void QuestionPanel::designBegins()
     // The reward has begun: the word has done its work.
     speaker().stop();
     m_label8->setText(QString());
+    clearAnswerBoxes();
 }
 
 void QuestionPanel::askQuestion()
@@ -302,6 +305,7 @@ void QuestionPanel::Command1_Click()
         m_command3->setFocus();
         m_command1->hide();
         m_text1->setEnabled(false);
+        emit answerShown();
         break;
     }
     case Answer::FirstWrong:
@@ -310,8 +314,10 @@ void QuestionPanel::Command1_Click()
         m_label8->show();
         m_text1->setText(QString());
         m_text1->setFocus();
-        // The news first, then the question again with both hints: a
-        // screen reader says each as it changes in the focused box.
+        // Told as a notice: a screen reader does not say what changes in
+        // the focused box's name or description. Those keep the question
+        // and the news for the screen reader's "where am I".
+        m_notice->announce(SpokenQuestion::secondHint(hintwords[3]));
         m_text1->setAccessibleDescription(SpokenQuestion::secondHint(hintwords[3]) + u' ' +
                                           SpokenQuestion::letterInstructions(speaker().available()));
         describeQuestion();
@@ -321,6 +327,7 @@ void QuestionPanel::Command1_Click()
 
 void QuestionPanel::Command3_Click()
 {
+    clearAnswerBoxes();
     emit nextQuestionWanted();
     m_command3->hide();
     m_label9->hide();
@@ -424,4 +431,15 @@ bool QuestionPanel::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void QuestionPanel::clearAnswerBoxes()
+{
+    // Emptied as the question ends, not as the next one comes: a screen
+    // reader that hears the box change as it takes the focus takes the
+    // focus as come already and does not read the new question.
+    m_text1->setText(QString());
+    // The whole word's marked boxes stay as they are until the next word.
+    const QSignalBlocker keepMarks(m_wholeWordPanel->answerBox);
+    m_wholeWordPanel->answerBox->clear();
 }

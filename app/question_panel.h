@@ -107,6 +107,8 @@ signals:
     void questionShown();
     // The answer was right: the design follows.
     void answeredRight();
+    // A second wrong answer: the answer shows, with "Try another".
+    void answerShown();
     // A control changed its size: the window lays the question out again.
     void layoutChanged();
     // "Try another": the next question is wanted.
@@ -174,6 +176,7 @@ private:
     void describeQuestion();
     void nameCounters();
     void announceRight(bool afterHint);
+    void clearAnswerBoxes();
     AccessibleNotice *m_notice = nullptr;
     std::function<bool()> m_screenReader = screenReaderListening;
     // Counts the questions asked, so that a question's word read aloud

@@ -1,7 +1,7 @@
 #include "app/save_load_panel.h"
 
 #include "app/design_view.h"
-#include "app/main_screen_modes.h"
+#include "app/main_screen_state.h"
 #include "app/main_screen_text.h"
 #include "app/translated_text.h"
 
@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-SaveLoadPanel::SaveLoadPanel(FormWindow &window, DesignView &view, MainScreenModes &modes, Dialogs &dialogs,
+SaveLoadPanel::SaveLoadPanel(FormWindow &window, DesignView &view, MainScreenState &state, Dialogs &dialogs,
                              const Clock &clock, QString programFolder, ControlGroup navigation)
-    : m_window(window), m_view(view), m_modes(modes), m_dialogs(dialogs), m_clock(clock),
+    : m_window(window), m_view(view), m_state(state), m_dialogs(dialogs), m_clock(clock),
       m_programFolder(std::move(programFolder)), m_navigation(std::move(navigation))
 {
     using P = SaveLoadPanel;
@@ -85,7 +85,7 @@ bool SaveLoadPanel::load(bool speedTest)
     // A design loaded (or a new one asked for) from the panel: designs only
     // from now on. A panel cancelled leaves the spelling as it was.
     if (!speedTest)
-        m_modes.bypassSpelling = true;
+        emit designsOnlyWanted();
     bool fileloaded = false;
     if (speedTest || !m_text2->text().isEmpty()) {
         const std::string folder = m_programFolder.toStdString();
@@ -107,7 +107,7 @@ bool SaveLoadPanel::load(bool speedTest)
     // With no name a new generated design starts: the renderer hides the panel.
     design.starttime = m_clock.now();
     m_view.setPaused(false);
-    processingkey = false;
+    m_state.setPanelOpen(false);
     if (speedTest)
         m_view.draw(DesignRequest::speedTest());
     else if (fileloaded)
@@ -176,7 +176,7 @@ void SaveLoadPanel::openPanel()
     m_focusBeforePanel = m_window.focusWidget();
     m_pausedBeforePanel = m_view.paused();
     m_view.setMousePointer(0);
-    processingkey = true;
+    m_state.setPanelOpen(true);
     m_view.setPaused(true);
     m_text2->setText(QString());
     m_text2->show();
@@ -207,7 +207,7 @@ void SaveLoadPanel::closePanel()
     hideControls(m_navigation);
     for (QWidget *w : m_beforePanel)
         w->show();
-    processingkey = false;
+    m_state.setPanelOpen(false);
     m_view.setPaused(m_pausedBeforePanel);
     if (m_view.doingdesign()) {
         m_view.setMousePointer(99);

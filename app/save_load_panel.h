@@ -9,7 +9,7 @@ class Clock;
 class DesignView;
 class Dialogs;
 class FormWindow;
-struct MainScreenModes;
+class MainScreenState;
 
 // The save and load panel: a small group of controls at the top left of the
 // main screen, opened by the S and L keys over a paused design. Saving writes
@@ -22,7 +22,8 @@ class SaveLoadPanel : public QObject
 public:
     // navigation: the window's "Quit" and "Show Introduction screen", which
     // the panel shows beside it. programFolder: where a name without a folder is saved.
-    SaveLoadPanel(FormWindow &window, DesignView &view, MainScreenModes &modes, Dialogs &dialogs,
+    // state: the main screen's, whose panel it is (open or not).
+    SaveLoadPanel(FormWindow &window, DesignView &view, MainScreenState &state, Dialogs &dialogs,
                   const Clock &clock, QString programFolder, ControlGroup navigation);
 
     // The controls, by the names they have always had.
@@ -35,7 +36,6 @@ public:
     // All of them; Text2 last: while it has the focus, the others go first.
     const ControlGroup &controls() const { return m_controls; }
 
-    bool processingkey = false;   // the panel is open
     bool browsed = false;         // the design file dialog has been shown in this run
     bool filebrowsed = false;     // the panel's name came from the file dialog
     QString lastpath;             // the path the file dialog returned last
@@ -50,6 +50,11 @@ public:
     // as the test. False when the file could not be loaded (a message said
     // why): there is no test.
     bool loadSpeedTest();
+
+signals:
+    // A design is loaded (or a new one asked for) from the panel: designs
+    // only from now on.
+    void designsOnlyWanted();
 
 private:
     // Command5_Click and loadSpeedTest; whether a drawing began.
@@ -67,7 +72,7 @@ private:
 
     FormWindow &m_window;
     DesignView &m_view;
-    MainScreenModes &m_modes;
+    MainScreenState &m_state;
     Dialogs &m_dialogs;
     const Clock &m_clock;
     const QString m_programFolder;

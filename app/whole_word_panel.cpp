@@ -75,6 +75,7 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     goButton->setFocusPolicy(Qt::TabFocus);
     goButton->setAutoDefault(true);
     revealLabel = label(this, "wholeWordReveal", 20.25);
+    m_notice = new AccessibleNotice(this);
     tryAnotherButton = new CommandButton(QCoreApplication::translate("Form1", "Try another"), this);
     tryAnotherButton->setObjectName(QStringLiteral("wholeWordTryAnother"));
     tryAnotherButton->setFont(controlFont(kTnr, 14.25));
@@ -178,8 +179,10 @@ void WholeWordPanel::go()
         tryAgain->show();
         answerBox->clear();
         answerBox->setFocus();
-        // Read as it changes in the focused box.
+        // Told as a notice (a screen reader does not say what changes in the
+        // focused box's description, which keeps it for "where am I").
         answerBox->setAccessibleDescription(SpokenQuestion::wholeWordWrong(firstTry->describe(), m_speaker.available()));
+        m_notice->announce(answerBox->accessibleDescription());
         sayUnlessReaderReads(m_spoken);
         emit wrong();
         break;
@@ -206,6 +209,8 @@ void WholeWordPanel::say(const QStringList &words)
     if (!words.isEmpty())
         m_speaker.speak(words);
 }
+
+QString WholeWordPanel::lastNotice() const { return m_notice->text(); }
 
 void WholeWordPanel::sayUnlessReaderReads(const QStringList &words)
 {

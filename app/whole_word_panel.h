@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class AccessibleNotice;
 class LetterBoxes;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ public:
     // What the question says, in order: the word, its sentence and the word
     // again, or the word alone.
     QStringList spokenWords() const { return m_spoken; }
+    // What was last announced without a move of the focus (a wrong spelling).
+    QString lastNotice() const;
     // Whether a screen reader listens: then the words are said when asked
     // for (the hear key), not over the screen reader's reading.
     void setScreenReaderCheck(std::function<bool()> listening) { m_screenReader = std::move(listening); }
@@ -75,4 +78,5 @@ private:
     bool m_secondTry = false;
     int m_asked = 0;
     std::function<bool()> m_screenReader;
+    AccessibleNotice *m_notice = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "platform/core/program_folder.h"
 
+#include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -29,21 +32,40 @@ std::string clean(const fs::path &p)
     return s;
 }
 
-// Copies from to to unless something of that name is already there. The copy
-// is made under a temporary name and linked into place, so that a copy cut
-// short (a full disk) is never taken for the user's own file, and a file
-// that appears meanwhile is not replaced.
+// The bytes of a shipped file, if it is a regular file of a sensible size.
+bool readShipped(const std::string &path, std::string &bytes)
+{
+    constexpr std::size_t kMostBytes = 16 << 20; // far more than any shipped list
+    const RegularFile file = openRegularFile(path);
+    if (file.fd < 0)
+        return false;
+    bool ok = file.kind.st_size >= 0 && std::size_t(file.kind.st_size) <= kMostBytes;
+    bytes.resize(ok ? kMostBytes + 1 : 0);
+    std::size_t got = 0;
+    while (ok && got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n >= 0;
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    ::close(file.fd);
+    bytes.resize(got);
+    return ok && got <= kMostBytes;
+}
+
+// Copies from to to unless something of that name is already there, through
+// the one safe write: a copy cut short (a full disk) is never taken for the
+// user's own file, and a file that appears meanwhile is not replaced.
 void copyUnlessPresent(const std::string &from, const std::string &to)
 {
     struct stat st;
-    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT || !isRegularFile(from))
+    std::string bytes;
+    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT || !readShipped(from, bytes))
         return;
-    const std::string part = to + ".part";
-    std::error_code ec;
-    fs::remove(part, ec);
-    if (fs::copy_file(from, part, ec) && !ec)
-        ::link(part.c_str(), to.c_str());
-    fs::remove(part, ec);
+    createFile(to, bytes, kSharedFile, FolderLinks::Refuse);
 }
 } // namespace
 

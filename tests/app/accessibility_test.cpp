@@ -156,7 +156,8 @@ TEST_F(AccessibilityTest, AMissingLetterQuestionIsSpelledOutAndEachStepIsTold)
     q.Text1()->setText(wrongLetter());
     q.Command1()->click();
     EXPECT_EQ(q.Text1(), f->focusWidget());
-    EXPECT_TRUE(description(q.Text1()).startsWith("Not this one. Here is one more hint: " + spelled(q.hintwords[3]) + "."));
+    EXPECT_EQ(q.lastNotice(), "Not this one. Here is one more hint: " + spelled(q.hintwords[3]) + ".");
+    EXPECT_TRUE(description(q.Text1()).startsWith(q.lastNotice()));
     EXPECT_EQ(name(q.Text1()), "Missing letter: " + spelled(q.Label2()->text()) + ". Hints: " +
                                    spelled(q.Label6()->text()) + "; and " + spelled(q.hintwords[3]) + ".");
     expectNothingGives(everythingSaid(f), answer, "after the second hint");
@@ -254,7 +255,8 @@ TEST_F(AccessibilityTest, AWholeWordQuestionTellsItsLettersTheMarksAndTheWordMis
     panel->answerBox->setText(wrong);
     typeKey(f, Qt::Key_Return, "\r");
     EXPECT_EQ(f->focusWidget(), panel->answerBox);
-    EXPECT_TRUE(description(panel->answerBox).startsWith("Not quite: " + panel->firstTry->describe() + "."));
+    EXPECT_TRUE(panel->lastNotice().startsWith("Not quite: " + panel->firstTry->describe() + "."));
+    EXPECT_EQ(description(panel->answerBox), panel->lastNotice());
     EXPECT_TRUE(panel->firstTry->describe().contains("(wrong: q)"));
     expectNothingGives(everythingSaid(f), word, "after the first try");
 
@@ -271,8 +273,10 @@ TEST_F(AccessibilityTest, OptionsAndProgressAreReadAsGroupsAndTablesAndEnterPres
     Form2 *intro = program->showIntro();
     OptionsWindow *options = program->showOptions(intro);
     // The two kinds of question in a group named by their caption.
-    for (QRadioButton *b : {options->missingLetterButton, options->wholeWordButton})
+    for (QRadioButton *b : {options->missingLetterButton, options->wholeWordButton}) {
         EXPECT_EQ(name(b->parentWidget()), "The question:");
+        EXPECT_EQ(name(b), "The question: " + b->text());
+    }
     int progressAsked = 0;
     QObject::connect(options, &OptionsWindow::progressRequested, [&] { ++progressAsked; });
     options->progressButton->setFocus();

@@ -364,7 +364,7 @@ TEST_F(ChildrenTest, TheLockAsksItsNumberBeforeEachThingItGuards)
              intro()->Command1->click();
              typeKey(program->existingMainScreen(), Qt::Key_Asterisk, QStringLiteral("*"));
          },
-         [this] { return program->existingMainScreen()->modes().bypassSpelling; }},
+         [this] { return program->existingMainScreen()->state().bypassSpelling(); }},
     };
     const struct
     {

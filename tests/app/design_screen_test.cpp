@@ -120,7 +120,7 @@ TEST_F(DesignScreenTest, JustDoTheNextDesignComesBackToItsButtonNotToAQuestion)
             moveMouse(f);
     };
     buttonNamed(f, "Command6")->click();
-    EXPECT_TRUE(f->modes().bypassSpelling);
+    EXPECT_TRUE(f->state().bypassSpelling());
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
     EXPECT_TRUE(buttonNamed(f, "Command2")->isVisible());
     EXPECT_FALSE(f->questionPanel().Text1()->isVisible());

@@ -89,7 +89,7 @@ TEST_F(KeyCommandsTest, EscEndsTheProgramOnAQuestionInADesignWithThePanelOpenAnd
 
     at(0.3, [&] { key('s'); });
     at(0.4, [&] {
-        ASSERT_TRUE(f->savePanel().processingkey);
+        ASSERT_TRUE(f->state().processingkey());
         typeKey(f, Qt::Key_Escape, "\x1b");
         EXPECT_EQ(ender.count, 2);
         f->savePanel().Command9()->click();
@@ -220,13 +220,13 @@ TEST_F(KeyCommandsTest, QStartsScreenSaverModeOnlyWhileDesignsAutoCycleAndCAndQS
         EXPECT_FALSE(f->designView().noticeMark()->isVisible());
     });
     at(0.4, [&] {
-        EXPECT_FALSE(f->modes().screensavermode);
+        EXPECT_FALSE(f->state().screensavermode());
         key('c');
         EXPECT_TRUE(f->designView().noticeMark()->isVisible());
         EXPECT_EQ(f->designView().noticeMark()->text(), "Designs follow one another");
         key('q');
         EXPECT_EQ(f->designView().noticeMark()->text(), "Screen saver");
-        EXPECT_TRUE(f->modes().screensavermode);
+        EXPECT_TRUE(f->state().screensavermode());
         EXPECT_EQ(f->designView().timeperdesign(), 90);
         EXPECT_EQ(ender.count, 0);
         f->designView().setAutocycle(false);
@@ -251,7 +251,19 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
         {"S, which pauses first", [] {}, 's', false},
         {"L, which pauses first", [] {}, 'L', false},
     };
+    bool first = true;
     for (const Case &c : cases) {
+        // Screen-saver mode lasts until the program ends: each case runs a
+        // program of its own.
+        if (!first) {
+            program.reset();
+            ender.count = 0;
+            program = std::make_unique<Program>(services, false);
+            program->showIntro()->Command1->click();
+            f = program->existingMainScreen();
+            ASSERT_TRUE(f);
+        }
+        first = false;
         int endsBefore = 0;
         script.clear();
         at(0.3, [&] {
@@ -265,12 +277,11 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
             endsBefore = ender.count;
             mouse();
             EXPECT_GT(ender.count, endsBefore) << c.what;
-            if (f->savePanel().processingkey)
+            if (f->state().processingkey())
                 f->savePanel().Command9()->click();
             f->designView().renderer().setPaused(false);
             f->designView().setAutocycle(false);
             f->designView().endDesign();
-            f->modes().screensavermode = false;
             f->designView().setTimePerDesign(180);
         });
         justDoTheNextDesign();
@@ -382,13 +393,13 @@ TEST_F(KeyCommandsTest, StarSwitchesAQuestionToDesignOnlyModeButDoesNothingDurin
 {
     at(0.5, [&] { key('*'); });
     at(0.6, [&] {
-        EXPECT_FALSE(f->modes().bypassSpelling);
+        EXPECT_FALSE(f->state().bypassSpelling());
         endByMouse();
     });
     answerRight();
     ASSERT_TRUE(f->questionPanel().Text1()->isVisible());
     key('*');
-    EXPECT_TRUE(f->modes().bypassSpelling);
+    EXPECT_TRUE(f->state().bypassSpelling());
     EXPECT_FALSE(program->quiz().awaitinganswer);
     EXPECT_TRUE(buttonNamed(f, "Command6")->isVisible());
     EXPECT_TRUE(buttonNamed(f, "Command6")->hasFocus() || f->focusWidget() == buttonNamed(f, "Command6"));
@@ -405,7 +416,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
     yieldAdvance = 0.0005; // short passes, so that "-" has a step to make
     at(0.5, [&] {
         key('s');
-        EXPECT_TRUE(f->savePanel().processingkey);
+        EXPECT_TRUE(f->state().processingkey());
         EXPECT_TRUE(f->designView().paused());
         EXPECT_EQ(f->savePanel().Label5()->text(), "Save as:");
         for (QWidget *w : std::initializer_list<QWidget *>{
@@ -438,7 +449,7 @@ TEST_F(KeyCommandsTest, SAndLOpenThePanelOverThePausedDesignAndCancelGivesItBack
         EXPECT_TRUE(f->savePanel().Command5()->isVisible());
         EXPECT_FALSE(f->savePanel().Command4()->isVisible());
         f->savePanel().Command9()->click();
-        EXPECT_FALSE(f->modes().bypassSpelling) << "a cancelled load leaves the spelling on";
+        EXPECT_FALSE(f->state().bypassSpelling()) << "a cancelled load leaves the spelling on";
     });
     at(0.7, [&] { endByMouse(); });
     answerRight();
@@ -639,7 +650,7 @@ TEST_F(KeyCommandsTest, ThousandsOfRandomKeysAndMouseMovesNeverDeepenTheStack)
         if (++done >= 6000) {
             // Calm down: close the panel, resume, stop cycling and end the design.
             storm = false;
-            if (f->savePanel().processingkey)
+            if (f->state().processingkey())
                 f->savePanel().Command9()->click();
             f->designView().renderer().setPaused(false);
             key('k');

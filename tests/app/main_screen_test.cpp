@@ -100,7 +100,7 @@ TEST_F(MainScreenTest, OpensWithEveryControlInItsStartUpState)
     EXPECT_EQ(f->designView().history.designNumber.toDouble(), -1);
     EXPECT_FALSE(f->designView().testingMachineSpeed());
     EXPECT_FALSE(f->designView().autocycle());
-    EXPECT_FALSE(f->savePanel().processingkey);
+    EXPECT_FALSE(f->state().processingkey());
     EXPECT_FALSE(f->savePanel().browsed);
 }
 
@@ -163,4 +163,94 @@ TEST_F(MainScreenTest, InvisiblePointerIsSelectedAndCleared)
     EXPECT_EQ(f->cursor().hotSpot(), QPoint(6, 7));
     f->designView().setMousePointer(0);
     EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The window's screen is one value, entered by what the user does, and the
+// rules read it: no more questions once designs alone are asked for, and in
+// screen-saver mode the end of a design brings the next design, never a
+// question whose first key would end the program.
+TEST_F(MainScreenTest, EachWayIntoAScreenLeavesItsOneValueAndWhatItShows)
+{
+    const auto answer = [this](Form1 *f, const QString &letter) {
+        f->questionPanel().Text1()->setText(letter);
+        f->questionPanel().Command1()->click();
+    };
+    const auto wrongLetter = [this] {
+        const QString right = program->quiz().missingLetterText();
+        return right == QStringLiteral("q") ? QStringLiteral("z") : QStringLiteral("q");
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(Form1 *)> steps;
+        Screen screen;
+        QWidget *(*focus)(Form1 *); // where the focus is then
+    };
+    const Case cases[] = {
+        {"the start", [](Form1 *) {}, Screen::Question,
+         [](Form1 *f) -> QWidget * { return f->questionPanel().Text1(); }},
+        {"two wrong answers",
+         [&](Form1 *f) {
+             answer(f, wrongLetter());
+             answer(f, wrongLetter());
+         },
+         Screen::AnswerShown, [](Form1 *f) -> QWidget * { return f->questionPanel().Command3(); }},
+        {"\"*\" on a question", [](Form1 *f) { typeKey(f, Qt::Key_Asterisk, "*"); }, Screen::DesignOnly,
+         [](Form1 *f) -> QWidget * { return buttonNamed(f, "Command6"); }},
+        {"a right answer's design, ended by the mouse",
+         [&](Form1 *f) {
+             eachYield = [this, f] {
+                 if (f->designView().doingdesign()) {
+                     EXPECT_EQ(f->state().screen(), Screen::Design);
+                     clock.advance(3);
+                     moveMouse(f);
+                 }
+             };
+             answer(f, program->quiz().missingLetterText());
+         },
+         Screen::Question, [](Form1 *f) -> QWidget * { return f->questionPanel().Text1(); }},
+        {"C and Q in design-only mode, then Space while paused",
+         [&](Form1 *f) {
+             int turn = 0;
+             eachYield = [this, f, turn]() mutable {
+                 if (!f->designView().doingdesign() || ++turn > 4)
+                     return;
+                 if (turn == 1) {
+                     typeKey(f, Qt::Key_C, "c");
+                     typeKey(f, Qt::Key_P, "p");
+                     typeKey(f, Qt::Key_Q, "q");
+                     EXPECT_TRUE(f->state().screensavermode());
+                     typeKey(f, Qt::Key_K, "k"); // paused: no key ends it
+                     clock.advance(1);
+                 } else if (turn == 2) {
+                     typeKey(f, Qt::Key_Space, " ");
+                     EXPECT_TRUE(f->designView().doingdesign()) << "the next design, no question";
+                     f->designView().endDesign();
+                 }
+             };
+             buttonNamed(f, "Command6")->click();
+             EXPECT_EQ(ender.count, 0);
+         },
+         Screen::ScreenSaver, [](Form1 *f) -> QWidget * { return f; }},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            eachYield = nullptr;
+            program.reset();
+            program = std::make_unique<Program>(services, false);
+        }
+        first = false;
+        Form1 *f = start();
+        ASSERT_TRUE(f);
+        c.steps(f);
+        const MainScreenState &state = f->state();
+        EXPECT_EQ(state.screen(), c.screen);
+        EXPECT_EQ(state.awaitinganswer(), c.screen == Screen::Question || c.screen == Screen::AnswerShown);
+        EXPECT_EQ(state.bypassSpelling(), c.screen == Screen::DesignOnly || c.screen == Screen::ScreenSaver);
+        EXPECT_EQ(program->quiz().awaitinganswer, state.awaitinganswer());
+        EXPECT_EQ(f->focusWidget(), c.focus(f));
+        EXPECT_EQ(buttonNamed(f, "Command6")->isVisible(), c.screen == Screen::DesignOnly);
+    }
 }

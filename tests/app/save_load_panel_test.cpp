@@ -63,7 +63,7 @@ protected:
     }
     bool panelOpenIn(const char *mode) const
     {
-        return f->savePanel().processingkey && f->savePanel().Text2()->isVisible() &&
+        return f->state().processingkey() && f->savePanel().Text2()->isVisible() &&
                f->savePanel().Label5()->text() == mode;
     }
 };
@@ -76,7 +76,7 @@ TEST_F(SaveLoadPanelTest, SavingWritesTheDesignOnScreenClosesThePanelAndATakenNa
     duringADesign([&] {
         openToSave("sky");
         f->savePanel().Command4()->click();
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
         EXPECT_FALSE(f->savePanel().Text2()->isVisible());
         saved = contents("sky.fgr");
     });
@@ -100,7 +100,7 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesInSaveModeAndLoadsInLoadMode)
     duringADesign([&] {
         openToSave("flower");
         typeKey(f, Qt::Key_Return, "\r");
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
     });
     EXPECT_EQ(contents("flower.fgr").count("\r\n"), 54);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -110,7 +110,7 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesInSaveModeAndLoadsInLoadMode)
         openToLoad("flower");
         typeKey(f, Qt::Key_Return, "\r");
         loaded = f->savePanel().filename == file("flower") || f->savePanel().filename == file("flower.fgr");
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
     });
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -127,7 +127,7 @@ TEST_F(SaveLoadPanelTest, EnterInTheNameBoxSavesAndTheDesignGoesOnAsAfterTheSave
         started = f->designView().design.starttime;
         openToSave("kept by enter");
         typeKey(f, Qt::Key_Return, "\r");
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
         EXPECT_TRUE(f->designView().doingdesign()) << "the saved design goes on";
         EXPECT_EQ(f->designView().design.starttime, started) << "no new design began";
     });
@@ -170,7 +170,7 @@ TEST_F(SaveLoadPanelTest, BrowseSavesAtOnceToANewFileRefusesATakenOneAndACancelS
         openToSave(QString());
         dialogs.paths.push_back(chosen);
         f->savePanel().Command7()->click();
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
     });
     EXPECT_TRUE(QFile::exists(chosen));
     ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameK
             f->savePanel().Command5()->click();
             if (c.found) {
                 loadedPeriod = f->designView().design.P[3];
-                EXPECT_FALSE(f->savePanel().processingkey) << c.typed.toStdString();
+                EXPECT_FALSE(f->state().processingkey()) << c.typed.toStdString();
             } else {
                 EXPECT_EQ(dialogs.messages, QStringList{"That file could not be found."});
                 EXPECT_TRUE(panelOpenIn("Filename"));
@@ -241,7 +241,7 @@ TEST_F(SaveLoadPanelTest, LoadDrawsTheFileTryingTheOtherNameOnceAndAMissingNameK
                 << "the loaded design is recorded";
         }
     }
-    EXPECT_TRUE(f->modes().bypassSpelling);
+    EXPECT_TRUE(f->state().bypassSpelling());
 }
 
 TEST_F(SaveLoadPanelTest, LoadWithNoNameOrACancelledDialogStartsANewDesign)
@@ -261,7 +261,7 @@ TEST_F(SaveLoadPanelTest, LoadWithNoNameOrACancelledDialogStartsANewDesign)
         // The restarted design began after the load and was recorded.
         newDesign = f->designView().design.starttime > before;
         EXPECT_TRUE(newDesign) << "browse " << browse;
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
 }
@@ -397,7 +397,7 @@ TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGo
         openToSave("kept");
         f->savePanel().Command4()->click();
         EXPECT_TRUE(shownControls().isEmpty()) << shownControls().join(' ').toStdString();
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
         EXPECT_FALSE(f->designView().paused());
         EXPECT_TRUE(f->designView().doingdesign()) << "the saved design goes on";
     });
@@ -413,7 +413,7 @@ TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGo
         (save ? f->savePanel().Command4() : f->savePanel().Command9())->click();
         EXPECT_EQ(shownControls(), between) << "save " << save;
         EXPECT_EQ(f->focusWidget(), buttonNamed(f, "Command6")) << "save " << save;
-        EXPECT_FALSE(f->savePanel().processingkey);
+        EXPECT_FALSE(f->state().processingkey());
     }
     EXPECT_TRUE(QFile::exists(file("between.fgr")));
 }

@@ -68,5 +68,5 @@ TEST_F(WatchingTest, AutoCycleKeepsTheScreenAwakeButScreenSaverModeDoesNot)
     f->designView().drawNewDesign();
     eachYield = nullptr;
     EXPECT_EQ(seen, std::vector<bool>({false, true, false}));
-    EXPECT_TRUE(f->modes().screensavermode);
+    EXPECT_TRUE(f->state().screensavermode());
 }

@@ -4,6 +4,7 @@
 #include "platform/core/safe_file.h"
 
 #include "support/ordinary_user.h"
+#include "support/small_disc.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -319,4 +320,31 @@ TEST_F(DesignSave, AFolderThatMayNotBeWrittenToIsSaidToBeSo)
         GTEST_SKIP() << "this system does not let the tests give up root";
     EXPECT_EQ(problem, int(Problem::NoPermission));
     EXPECT_TRUE(names().empty());
+}
+
+TEST_F(DesignSave, OnARealFullDiscTheSaveSaysSoAndLeavesNothing)
+{
+    const std::string disc = path("disc");
+    fs::create_directory(disc);
+    const SmallDiscRun run = onSmallDisc(disc, 64 * 1024, [&disc]() -> std::string {
+        std::string wrong;
+        {
+            std::ofstream filler(disc + "/filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            for (int k = 0; k < 32 && filler; ++k)
+                filler.write(block.data(), std::streamsize(block.size())), filler.flush();
+        }
+        DesignState s = design(7);
+        const DesignFileResult full = saveNewDesign(s, disc + "/sky.fgr");
+        if (full.problem != Problem::DiscFull || full.message() != "Quillmere could not save \"" + disc +
+                                                                      "/sky.fgr\": the disc is full.")
+            wrong += "not told the disc is full: " + full.message() + "\n";
+        if (fs::exists(disc + "/sky.fgr") || std::distance(fs::directory_iterator(disc), {}) != 1)
+            wrong += "something was left on the full disc\n";
+        fs::remove(disc + "/filler");
+        if (!saveNewDesign(s, disc + "/sky.fgr").ok())
+            wrong += "with room again the design was not saved\n";
+        return wrong;
+    });
+    expectRanWell(run);
 }

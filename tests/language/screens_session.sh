@@ -46,7 +46,7 @@ chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/bin"
 chmod 700 "$scratch/runtime"
 cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
-carry_sanitizer_settings "$scratch/bin"
+carry_sanitizer_settings "$scratch/bin" "$display_server"
 run_as_session_user "$scratch/runtime" "$scratch/bin"
 session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "${sanitizer_env[@]}")
 

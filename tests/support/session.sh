@@ -32,7 +32,12 @@ run_as_session_user() {
 # program built with the sanitizers needs their settings, and the leak check
 # its suppressions in a folder the session's user can read: sets
 # `sanitizer_env` (to go after env -i) from this environment, copying the
-# suppressions into $1. Empty for an ordinary build's run.
+# suppressions into $1. Empty for an ordinary build's run. With $2 "wayland",
+# the leak check unwinds every allocation fully: Qt's Wayland client
+# allocates through libwayland-client, which has no frame pointers, and the
+# fast unwinder then loses the library's name, so that the suppression of its
+# allocations misses them (an ordinary run, or a full unwind, shows them as
+# libwayland-client's and libQt6WaylandClient's).
 carry_sanitizer_settings() {
   sanitizer_env=()
   local dir="$1" name value file
@@ -44,6 +49,7 @@ carry_sanitizer_settings() {
       cp "$file" "$dir/lsan-suppressions.txt"
       value="${value/suppressions=$file/suppressions=$dir/lsan-suppressions.txt}"
     fi
+    [ "$name" = LSAN_OPTIONS ] && [ "${2:-}" = wayland ] && value="$value:fast_unwind_on_malloc=0"
     sanitizer_env+=("$name=$value")
   done
 }

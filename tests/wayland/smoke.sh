@@ -38,7 +38,7 @@ chmod 755 "$scratch"
 mkdir -p "$scratch/runtime" "$scratch/home" "$scratch/bin"
 cp "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/wordlist.txt" "$bin/readme.rtf" "$bin/wind mill.fgr" "$scratch/bin/"
 chmod 700 "$scratch/runtime"
-carry_sanitizer_settings "$scratch/bin"
+carry_sanitizer_settings "$scratch/bin" wayland
 run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 
 cat > "$scratch/sway.config" <<'CONFIG'
