@@ -590,13 +590,6 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
 </context>
 <context>
-    <name>ParentLock</name>
-    <message>
-        <source>Forgot the number? Close Quillmere, open the file %1 in a text editor as the user who plays, delete the line that begins with &quot;%2=&quot; and save the file. At the next start the lock is off.</source>
-        <translation>Zahl vergessen? Schließen Sie Quillmere, öffnen Sie die Datei %1 als der Benutzer, der spielt, in einem Texteditor, löschen Sie die Zeile, die mit „%2=“ beginnt, und speichern Sie die Datei. Beim nächsten Start ist die Sperre aus.</translation>
-    </message>
-</context>
-<context>
     <name>OwnFiles</name>
     <message>
         <source>it is a link, and Quillmere does not follow links</source>
@@ -613,6 +606,13 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Quillmere may not write there</source>
         <translation>Quillmere darf dort nicht schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>ParentLock</name>
+    <message>
+        <source>Forgot the number? Close Quillmere, open the file %1 in a text editor as the user who plays, delete the line that begins with &quot;%2=&quot; and save the file. At the next start the lock is off.</source>
+        <translation>Zahl vergessen? Schließen Sie Quillmere, öffnen Sie die Datei %1 als der Benutzer, der spielt, in einem Texteditor, löschen Sie die Zeile, die mit „%2=“ beginnt, und speichern Sie die Datei. Beim nächsten Start ist die Sperre aus.</translation>
     </message>
 </context>
 <context>
