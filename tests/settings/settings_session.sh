@@ -22,22 +22,11 @@ test_name="settings session test"
 . "$here/../support/session.sh"
 need_tools Xvfb xdotool python3 unshare mount
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
-mkdir -p "$scratch/runtime" "$scratch/bin" "$scratch/home" "$scratch/full" "$scratch/data"
-chmod 700 "$scratch/runtime"
-cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
-carry_sanitizer_settings "$scratch/bin"
-run_as_session_user "$scratch/runtime" "$scratch/bin" "$scratch/home" "$scratch/data"
-session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" LANG=C.UTF-8
-         "${sanitizer_env[@]}")
+mapfile -t data < <(program_data "$bin")
+start_program_scratch "$bin" x11 "${program_files[@]}" "${data[@]}"
+mkdir -p "$scratch/home" "$scratch/full" "$scratch/data"
+[ ${#as_user[@]} -gt 0 ] && chown nobody:nogroup "$scratch/home" "$scratch/data"
+session+=(XDG_DATA_HOME="$scratch/data" LANG=C.UTF-8)
 
 # An X server of its own for each desktop session.
 displays=()
