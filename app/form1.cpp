@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -103,8 +104,11 @@ void Form1::connectParts()
 
 void Form1::end() { m_services.ender.end(); }
 
-void Form1::startUp()
+void Form1::startSpeedTest()
 {
+    if (m_speedTestStarted)
+        return;
+    m_speedTestStarted = true;
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
     m_panel->browsed = false;
@@ -120,16 +124,57 @@ void Form1::startUp()
     m_view->setAutocycle(false);
     m_view->setTimePerDesign(180);
     enterScreen(Screen::SpeedTest);
-    showScreen();
+    // The test draws on the window as the screen will show it: a window not
+    // shown yet takes the size it will have.
+    if (!isVisible())
+        takeShownSize();
     // Without its design (a message said why) there is no test to wait for.
     if (!m_panel->loadSpeedTest())
+        speedTestEnded();
+}
+
+void Form1::startUp()
+{
+    if (m_startUpAsked)
+        return;
+    m_startUpAsked = true;
+    showScreen();
+    startSpeedTest();
+    // Its result ready (run while the introduction screen showed), the rest
+    // follows at once; otherwise when the test ends.
+    if (m_speedTestDone)
         afterSpeedTest();
+}
+
+void Form1::speedTestEnded()
+{
+    m_speedTestDone = true;
+    if (m_startUpAsked)
+        afterSpeedTest();
+}
+
+void Form1::takeShownSize()
+{
+    QScreen *s = m_homeScreen ? m_homeScreen.data() : QGuiApplication::primaryScreen();
+    if (!m_facts.fullScreen || !s)
+        return;
+    // Its size alone: giving it its screen now would make its native window,
+    // whose events would leave the program a time from before another window
+    // took the keyboard; the X server refuses to give the introduction screen
+    // the keyboard back on a request stamped with such a time.
+    const QSize before = size();
+    setGeometry(s->geometry());
+    // A window not shown hears of its size when it is shown; the drawing
+    // needs it now.
+    QResizeEvent resized(size(), before);
+    QCoreApplication::sendEvent(this, &resized);
 }
 
 void Form1::afterSpeedTest()
 {
-    if (m_services.ender.ended())
+    if (m_restOfStartUp || m_services.ender.ended())
         return;
+    m_restOfStartUp = true;
     m_view->history.designNumber = Variant::integer(-1);
     m_view->history.MaxDesignsSaved = Variant::integer(7);
     // A screen saver asks no questions: its rest is the design-only screen.
@@ -144,7 +189,7 @@ void Form1::drawingEnded()
 {
     updateWatching(false);
     if (m_view->speedTestEnded())
-        afterSpeedTest();
+        speedTestEnded();
 }
 
 void Form1::runScreenSaver()
