@@ -388,15 +388,7 @@ TEST_F(SpeedTestAtStartUp, RunsWhileTheIntroductionShowsSoTheFirstQuestionComesA
         int clickAtStep; // of the test; 0: once it has ended
     };
     const Case cases[] = {{"a child who reads the introduction first", 0}, {"a child quicker than the test", 50}};
-    bool first = true;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        if (!first) {
-            eachYield = nullptr;
-            program.reset();
-            program = std::make_unique<Program>(services, false);
-        }
-        first = false;
+    eachInAProgramOfItsOwn(cases, [&](const Case &c) {
         yieldAdvance = 0;
         clock.perRead = 0.5 / 400;
         int testSteps = 0, clicks = 0, testTurnsAfterClick = 0;
@@ -440,7 +432,7 @@ TEST_F(SpeedTestAtStartUp, RunsWhileTheIntroductionShowsSoTheFirstQuestionComesA
         EXPECT_TRUE(program->quiz().awaitinganswer) << "the first question";
         EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
         EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
-    }
+    });
 }
 
 TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGoesOnWhereItWas)
