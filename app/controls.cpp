@@ -16,14 +16,8 @@ void CommandButton::paintEvent(QPaintEvent *)
     p.drawControl(QStyle::CE_PushButton, option);
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    // The focus mark is the program's style's, as on every control.
     p.drawText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
-    if (hasFocus()) {
-        // The style's own focus line is faint on these colours: a clear frame
-        // in a deep shade of the windows' blue, inside the button's edge.
-        p.setPen(QPen(kFocusMarkColour, 2, Qt::SolidLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
-    }
 }
 
 QFont defaultControlFont()

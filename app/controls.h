@@ -20,8 +20,8 @@ constexpr Rgb kWindowBackColour{128, 128, 255};
 // The text of the introduction screen's labels and of the windows opened from it.
 constexpr Rgb kIntroTextColour{192, 255, 255};
 inline QColor qColour(Rgb c) { return QColor(c.r, c.g, c.b); }
-// The frame round the button that has the focus: a deep shade of the
-// background blue, clear on grey buttons and on the green "Go".
+// The focus mark of the control that has the focus: a deep shade of the
+// background blue, clear on it, on grey buttons and on the green "Go".
 const QColor kFocusMarkColour(24, 24, 140);
 
 // A push button whose caption wraps onto more lines when it is too long for

@@ -299,7 +299,8 @@ void Form1::ShowWordListError()
     showScreen();
     setBackColor(kWindowBackColour);
     Surface &out = surface();
-    out.foreColor = Rgb{0, 0, 0};
+    // Black on the designed blue; white where high contrast made it black.
+    out.foreColor = qGray(palette().color(QPalette::Window).rgb()) < 64 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
     out.cls();
     out.currentY = 3000;
     out.setFont("Arial", 20);

@@ -103,6 +103,19 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     interface->addWidget(interfaceLabel);
     interface->addWidget(interfaceBox, 1);
     all->addLayout(interface);
+    // The colours: as the windows were designed, or white on black.
+    auto *coloursLabel = new QLabel(tr("Colours:"), this);
+    coloursBox = new QComboBox(this);
+    coloursBox->setObjectName(QStringLiteral("coloursBox"));
+    coloursBox->addItem(tr("as designed"));
+    coloursBox->addItem(tr("high contrast"));
+    coloursBox->setCurrentIndex(m_settings.highContrast() ? 1 : 0);
+    coloursLabel->setBuddy(coloursBox);
+    auto *colours = new QHBoxLayout;
+    colours->addWidget(coloursLabel);
+    colours->addWidget(coloursBox);
+    colours->addStretch(1);
+    all->addLayout(colours);
     all->addStretch(1);
     all->addLayout(footButtons);
 
@@ -117,6 +130,10 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     connect(interfaceBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_settings.setInterfaceLanguage(interfaceBox->itemData(index).toString()); });
     connect(progressButton, &QPushButton::clicked, this, &OptionsWindow::progressRequested);
+    connect(coloursBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        m_settings.setHighContrast(index == 1);
+        emit highContrastChanged(index == 1);
+    });
     connect(childrenButton, &QPushButton::clicked, this, &OptionsWindow::childrenRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_speaker, &Speaker::availabilityChanged, this, [this] { refresh(); });

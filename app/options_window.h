@@ -30,6 +30,7 @@ public:
     QComboBox *languageBox;  // first "The word list's language", then each installed voice
     QLabel *voiceInUseLabel; // the voice spoken now, whether chosen or the list's
     QComboBox *interfaceBox; // the language of the program's texts: the system's, English or a translation
+    QComboBox *coloursBox;   // "Colours:": as designed, or high contrast
     QPushButton *sampleButton;
     QCheckBox *bringBackBox; // "Bring back the words I miss"
     // The question: "A missing letter" (the classic) or the whole word,
@@ -46,6 +47,7 @@ public:
 signals:
     void bringBackChanged(bool on);
     void progressRequested();
+    void highContrastChanged(bool on);
     void childrenRequested();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/children.h"
 #include "app/children_window.h"
+#include "app/colour_scheme.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/options_window.h"
@@ -81,6 +82,7 @@ void Program::takeChildsChoices()
     m_quiz.review.folder = m_services.recordFolder;
     m_quiz.review.child = id;
     m_quiz.review.enabled = settings().bringBackMissed();
+    m_colours = std::make_unique<ColourScheme>(settings().highContrast());
 }
 
 QString Program::recordFolderOf(const QString &childId) const
@@ -149,15 +151,17 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         m_options->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(m_options, &OptionsWindow::bringBackChanged, [this](bool on) { m_quiz.review.enabled = on; });
         QObject::connect(m_options, &OptionsWindow::progressRequested, [this] { showProgress(m_options); });
+        QObject::connect(m_options, &OptionsWindow::highContrastChanged,
+                         [this](bool on) { m_colours->setHighContrast(on); });
         QObject::connect(m_options, &OptionsWindow::childrenRequested,
                          [this] { askParentThen(m_options, [this] { showChildren(m_options); }); });
         // Esc closes it, as it closes any dialog.
         m_options->installEventFilter(new EscapeCloses(m_options));
         // One size, whatever the voices found: buttons stay where a click expects them.
-        // Eighteen lines: room for each row at its own height, the reason
+        // Twenty lines: room for each row at its own height, the reason
         // nothing can be heard among them.
         const QFontMetrics metrics(m_options->font());
-        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 18);
+        m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 20);
     }
     placeBeside(m_options, parent);
     m_options->show();

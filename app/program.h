@@ -11,6 +11,7 @@
 
 class Children;
 class ChildrenWindow;
+class ColourScheme;
 class Form1;
 class Form2;
 class ParentLock;
@@ -41,6 +42,8 @@ public:
     // "Options...": the Options window (made on first use) in front.
     OptionsWindow *showOptions(QWidget *parent);
     OptionsWindow *options() const;
+    // The colours of every window, as chosen in Options.
+    ColourScheme &colours() { return *m_colours; }
     // "Progress..." in the Options window: how the list in use is going.
     ProgressWindow *showProgress(QWidget *parent);
     ProgressWindow *progress() const;
@@ -155,6 +158,7 @@ private:
     bool m_parentPassed = false;
     SilentSpeaker m_silent{QStringLiteral("Speech is not available in this program.")};
     Settings m_runSettings;
+    std::unique_ptr<ColourScheme> m_colours; // before the windows, which it colours
     std::unique_ptr<Form1> m_main;
     std::unique_ptr<ScreenSaverWindow> m_saver;
     StartUpFacts m_facts;

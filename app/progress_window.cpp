@@ -259,7 +259,10 @@ void ProgressWindow::writeCsv(const QString &path)
     if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
         m_dialogs.msgBox(this, tr("The progress could not be saved as \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(path), out.errorString()));
+        return;
     }
+    // Said, so that the file can be found again for the spreadsheet.
+    m_dialogs.msgBox(this, tr("The progress was saved in \"%1\".").arg(QDir::toNativeSeparators(path)));
 }
 
 void ProgressWindow::startAgain()

@@ -1,5 +1,6 @@
 #include "app/visible_texts.h"
 
+#include <QMenu>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -82,6 +83,11 @@ QString visibleTexts()
         const QString windowName = nameOf(window);
         if (!window->windowTitle().isEmpty())
             line(windowName, QStringLiteral("title"), window->windowTitle());
+        // A menu's choices are its actions, not controls.
+        if (auto *menu = qobject_cast<QMenu *>(window))
+            for (const QAction *action : menu->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    line(windowName, QStringLiteral("action"), withoutMnemonic(action->text()));
         for (QWidget *w : window->findChildren<QWidget *>()) {
             if (!w->isVisible() || w->window() != window)
                 continue;

@@ -87,6 +87,7 @@ void QtDialogs::chooseOne(QWidget *anchor, const ChoiceRequest &request, std::fu
     // triggered before that check runs, so only one answer is ever given.
     // The menu goes with that check.
     auto *menu = new QMenu(anchor);
+    menu->setObjectName(QStringLiteral("ChoiceMenu"));
     if (!request.heading.isEmpty())
         menu->addAction(request.heading)->setEnabled(false);
     auto answered = std::make_shared<bool>(false);

@@ -34,6 +34,8 @@ inline constexpr BoolSetting bringBackMissed{"review/bringBackMissed"};
 inline constexpr TextSetting question{"quiz/question"};
 // The word list chosen with "Change Word List"; "" for the default list.
 inline constexpr TextSetting wordList{"wordList"};
+// The colours: "highContrast", or "" for the colours as designed.
+inline constexpr TextSetting colours{"display/colours"};
 } // namespace SettingKeys
 
 // The choices the user makes that the program keeps from one run to the
@@ -88,6 +90,9 @@ public:
     // Ask the whole word, heard and spelled, instead of a missing letter.
     bool wholeWord() const { return value(SettingKeys::question) == kWholeWord; }
     void setWholeWord(bool on) { setValue(SettingKeys::question, on ? kWholeWord : QString()); }
+    // White on black instead of the windows' designed colours.
+    bool highContrast() const { return value(SettingKeys::colours) == kHighContrast; }
+    void setHighContrast(bool on) { setValue(SettingKeys::colours, on ? kHighContrast : QString()); }
     QString wordList() const { return value(SettingKeys::wordList); }
     void setWordList(const QString &path) { setValue(SettingKeys::wordList, path); }
 
@@ -105,6 +110,7 @@ public:
 
 private:
     static inline const QString kWholeWord = QStringLiteral("wholeWord");
+    static inline const QString kHighContrast = QStringLiteral("highContrast");
 
     // The file's values; nullopt when it may not be read (m_problem says why).
     std::optional<QMap<QString, QString>> readFile();

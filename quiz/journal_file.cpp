@@ -86,7 +86,7 @@ void readJournalText(QByteArrayView text, JournalRead &read)
     }
 }
 
-JournalRead readJournals(const QString &dataFolder, const QString &child)
+JournalRead readJournals(const QString &dataFolder, const QString &child, const QString &own)
 {
     JournalRead read;
     const OwnFolder folder = OwnFolder::open(dataFolder, childFolderParts(child), false);
@@ -103,6 +103,8 @@ JournalRead readJournals(const QString &dataFolder, const QString &child)
         bool cut = false;
         const int error = readOwnFile(folder, name, kMaxJournalBytes, text, &cut);
         if (error != 0) {
+            if (name == own)
+                continue;
             read.problems << QCoreApplication::translate("AnswerJournal", "The answers in \"%1\" could not be read: %2.")
                                  .arg(name, whyFileFailed(error));
             continue;

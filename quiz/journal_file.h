@@ -32,7 +32,9 @@ struct JournalRead
 };
 
 // Reads every journal in the child's folder (missing: nothing, no problem).
-JournalRead readJournals(const QString &dataFolder, const QString &child);
+// A problem with the file named `own` (this computer's journal) is not
+// listed: the writing of the next answer tells of it, once.
+JournalRead readJournals(const QString &dataFolder, const QString &child, const QString &own = {});
 // Reads the lines of one journal's text into `read`.
 void readJournalText(QByteArrayView text, JournalRead &read);
 
@@ -47,6 +49,7 @@ class JournalWriter
 public:
     void setFile(const QString &dataFolder, const QString &child, const QString &device);
     const QString &path() const { return m_path; }
+    const QString &fileName() const { return m_file; }
 
     void hold(QByteArray line) { m_held.push_back(std::move(line)); }
     size_t held() const { return m_held.size(); }

@@ -40,7 +40,7 @@ void Review::readRecord()
             tell(device.message);
             m_writer.setFile(data, child, device.id);
         }
-        JournalRead read = readJournals(data, child);
+        JournalRead read = readJournals(data, child, m_writer.fileName());
         if (!read.anyJournal && read.problems.isEmpty()) {
             // The first time: the records kept before the journal become the
             // child's history, in the journal made with them (at once, so that
@@ -49,7 +49,7 @@ void Review::readRecord()
                 child == QLatin1String(kFirstChild) ? carriedRecords(folder, now()) : CarriedRecords();
             const int made = m_writer.create(carried.lines);
             if (made == 0 || made == EEXIST)
-                read = readJournals(data, child);
+                read = readJournals(data, child, m_writer.fileName());
             else
                 readJournalText(journalHeading() + carried.lines, read); // the next start tries again
         }

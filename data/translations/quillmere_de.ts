@@ -521,6 +521,18 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
 <context>
     <name>OptionsWindow</name>
     <message>
+        <source>Colours:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>as designed</source>
+        <translation>wie entworfen</translation>
+    </message>
+    <message>
+        <source>high contrast</source>
+        <translation>hoher Kontrast</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Optionen</translation>
     </message>
@@ -798,6 +810,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>&quot;%1&quot; already exists. Replace it?</source>
         <translation>„%1“ gibt es schon. Willst du es ersetzen?</translation>
+    </message>
+    <message>
+        <source>The progress was saved in &quot;%1&quot;.</source>
+        <translation>Der Fortschritt wurde in „%1“ gespeichert.</translation>
     </message>
     <message>
         <source>The progress could not be saved as &quot;%1&quot;: %2</source>

@@ -39,6 +39,18 @@ printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nAudioOutputMethod 
 printf 'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n' \
   > "$scratch/home/orca/orca-customizations.py"
 begin_session
+# Orca starts only where its user runs no other Orca, which it asks pgrep
+# for; tests of other sessions run as the same user side by side. The
+# session's pgrep counts only the Orcas of this session (its runtime folder).
+mkdir -p "$scratch/tools"
+cat > "$scratch/tools/pgrep" <<'PGREP'
+#!/bin/sh
+for p in $(/usr/bin/pgrep "$@"); do
+  tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$p"
+done
+exit 0
+PGREP
+chmod 755 "$scratch/tools" "$scratch/tools/pgrep"
 start_server
 # The program's own voice, recorded from the sink.
 start_recording voice
@@ -60,7 +72,7 @@ session+=(DBUS_SESSION_BUS_ADDRESS="$bus")
     -L "$scratch/home" > "$scratch/speechd.log" 2>&1 ) &
 pids+=($!)
 within 20 test -S "$scratch/runtime/speech-dispatcher/speechd.sock" || fail "speech-dispatcher did not start"
-( exec "${as_user[@]}" "${session[@]}" DISPLAY="$display" orca --user-prefs "$scratch/home/orca" \
+( exec "${as_user[@]}" "${session[@]}" PATH="$scratch/tools:$PATH" DISPLAY="$display" orca --user-prefs "$scratch/home/orca" \
     --debug-file "$scratch/home/orca.log" > "$scratch/orca.out" 2>&1 ) &
 pids+=($!)
 # Orca is ready once it has said so.

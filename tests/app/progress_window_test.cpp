@@ -124,6 +124,8 @@ TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNu
                    "2026-12-09,0,0,0\r\n2026-12-10,1,0,0\r\n2026-12-11,0,0,0\r\n2026-12-12,0,0,0\r\n"
                    "2026-12-13,0,0,1\r\n2026-12-14,1,1,1\r\n");
     EXPECT_TRUE(dialogs.questions.isEmpty()) << "asked before writing a new file";
+    ASSERT_EQ(dialogs.messages.size(), 1) << "where it was written is said";
+    EXPECT_TRUE(dialogs.messages[0].contains(dialogs.savePath + QStringLiteral(".csv")));
 }
 
 TEST_F(ProgressWindowTest, ExportNeverReplacesAFileWithoutAskingFirst)
@@ -139,6 +141,7 @@ TEST_F(ProgressWindowTest, ExportNeverReplacesAFileWithoutAskingFirst)
     window.exportButton()->click();
     EXPECT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(bytesOf(dialogs.savePath), "the teacher's notes");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing was written, so nothing is said";
 
     dialogs.answers = {true};
     window.exportButton()->click();

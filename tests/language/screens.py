@@ -20,6 +20,7 @@ list, or a number, and none may be German.
 """
 import argparse
 import html
+import os
 import re
 import subprocess
 import sys
@@ -71,6 +72,12 @@ class Texts:
         if wordlist:
             for line in open(wordlist, encoding="utf-8", errors="replace"):
                 self.list_words |= words(line)
+            # The names of the lists for each school year ("Year 3-4") are
+            # the lists' own, in every language, like a word of the list.
+            folder = os.path.join(os.path.dirname(wordlist), "lists")
+            if os.path.isdir(folder):
+                for name in os.listdir(folder):
+                    self.list_words |= words(name)
         # Words only the English texts use: seen in German, they are English.
         english_words = set().union(*(words(s) for s in self.sources))
         german_words = set().union(*(words(t) for t in self.german))

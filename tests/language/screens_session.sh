@@ -34,29 +34,11 @@ if [ "$display_server" = wayland ]; then
   [ -e "$plugin_dir/libqwayland-generic.so" ] || skip "Qt's Wayland plugin is not installed (qt6-wayland)"
 fi
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
-mkdir -p "$scratch/runtime" "$scratch/bin"
-chmod 700 "$scratch/runtime"
-cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
-carry_sanitizer_settings "$scratch/bin" "$display_server"
-run_as_session_user "$scratch/runtime" "$scratch/bin"
-session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "${sanitizer_env[@]}")
+mapfile -t data < <(program_data "$bin")
+start_program_scratch "$bin" "$display_server" "${program_files[@]}" "${data[@]}"
 
 if [ "$display_server" = x11 ]; then
-  ( exec "${as_user[@]}" "${session[@]}" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
-      3> "$scratch/display" 2> "$scratch/xvfb.log" ) &
-  pids+=($!)
-  has_display() { [ -s "$scratch/display" ]; }
-  within 20 has_display || fail "Xvfb did not start"
-  desktop=(DISPLAY=":$(cat "$scratch/display")")
+  start_xvfb
 else
   printf 'output HEADLESS-1 resolution 1280x800 bg #000000 solid_color\nxwayland disable\n' > "$scratch/sway.config"
   ( exec "${as_user[@]}" "${session[@]}" HOME="$scratch/runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
@@ -82,19 +64,10 @@ for language in de en; do
     en) locale=en_GB.UTF-8 list=wordlist.txt ;;
   esac
   # A first run: a home of its own, nothing chosen.
-  home="$scratch/home-$language"
-  mkdir -p "$home"
-  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$home"
-  texts="$scratch/runtime/texts-$language.txt"
-  ( "${in_session[@]}" HOME="$home" LANG="$locale" QUILLMERE_VISIBLE_TEXTS="$texts" "$scratch/bin/quillmere" \
-      > "$scratch/program-$language.log" 2>&1
-    echo $? > "$scratch/status-$language" ) &
-  pids+=($!)
+  start_program_first_run "$language" "$locale"
   python3 "$here/screens.py" --texts "$texts" --ts "$here/../../data/translations/quillmere_de.ts" \
     --language "$language" --keys "$display_server" --list "$scratch/bin/$list" ${pictures:+--pictures "$pictures"} \
     -- "${in_session[@]}" || { cat "$scratch/program-$language.log" >&2; fail "the screens in $locale"; }
-  ended() { [ -s "$scratch/status-$language" ]; }
-  within 10 ended || fail "Esc did not end the program ($locale)"
-  [ "$(cat "$scratch/status-$language")" -eq 0 ] || fail "the program ended with status $(cat "$scratch/status-$language")"
+  expect_program_ended "$language" "$locale"
 done
 echo "$test_name passed"

@@ -224,6 +224,41 @@ TEST(Review, BringsAMissedWordBackAfterTwoToFourOtherQuestionsUntilItIsRightFirs
     }
 }
 
+// With the review on, the word just answered is never asked again at once
+// while the list holds another: not when it was missed or answered after
+// the hint (it comes back after two to four others), not when an earlier
+// day's box brings it, not when the random draw hits it.
+TEST_F(RecordFileTest, TheWordJustAnsweredIsNeverAskedAgainAtOnce)
+{
+    const std::vector<std::u32string> few{U"abc", U"bca", U"cab", U"acb"};
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Random random(seed);
+        // Yesterday: every word missed, so every one is in box 1 today.
+        {
+            Quiz yesterday;
+            yesterday.review.folder = records() + QString::number(seed);
+            yesterday.review.now = [] { return day(7); };
+            readList(yesterday, listPath(), few);
+            for (int k = 0; k < 8; ++k)
+                askAndAnswer(yesterday, random, AnswerKind::Missed);
+        }
+        Quiz quiz;
+        quiz.review.folder = records() + QString::number(seed);
+        quiz.review.now = [] { return day(8); };
+        readList(quiz, listPath(), few);
+        quiz.review.enabled = true;
+        std::u32string last;
+        for (int k = 0; k < 40; ++k) {
+            const AnswerKind how = k % 3 == 0 ? AnswerKind::RightAfterHint : k % 3 == 1 ? AnswerKind::Missed
+                                                                                      : AnswerKind::RightFirst;
+            const std::u32string word = askAndAnswer(quiz, random, how);
+            EXPECT_NE(word, last) << "question " << k;
+            last = word;
+        }
+    }
+}
+
 TEST_F(RecordFileTest, BoxesMoveByDaysAndBoxOneComesFirst)
 {
     Random random(8);

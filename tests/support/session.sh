@@ -63,3 +63,62 @@ within() {
     sleep 0.1
   done
 }
+
+# A scratch folder for a session of the program (`scratch`, with runtime/ and
+# bin/), removed at the end with every process put in `pids`; then the
+# program and the data named (the arguments after BIN_DIR and the display
+# server, x11 or wayland) copied from BIN_DIR into its bin/, given to the
+# session's user, and `session` the clean environment the session's
+# programs start with.
+start_program_scratch() {
+  local from="$1" server="$2"; shift 2
+  scratch="$(mktemp -d)"
+  pids=()
+  trap end_program_scratch EXIT
+  chmod 755 "$scratch"
+  mkdir -p "$scratch/runtime" "$scratch/bin"
+  chmod 700 "$scratch/runtime"
+  local name
+  for name in "$@"; do cp -r "$from/$name" "$scratch/bin/"; done
+  carry_sanitizer_settings "$scratch/bin" "$server"
+  run_as_session_user "$scratch/runtime" "$scratch/bin"
+  session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "${sanitizer_env[@]}")
+}
+end_program_scratch() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+# The program's files a session copies, with its data and translations.
+program_files=(quillmere quillmere-speech.so translations lists "wind mill.fgr")
+program_data() { (cd "$1" && ls -d wordlist*.txt readme*.rtf); }
+
+# An Xvfb of 1280 x 800 for the session, as its user: `desktop` names it.
+start_xvfb() {
+  ( exec "${as_user[@]}" "${session[@]}" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+      3> "$scratch/display" 2> "$scratch/xvfb.log" ) &
+  pids+=($!)
+  within 20 test -s "$scratch/display" || fail "Xvfb did not start"
+  desktop=(DISPLAY=":$(cat "$scratch/display")")
+}
+
+# The program started in the session (`in_session`) as on a first run: a
+# home of its own (`home`), LANG=$2, its visible texts listed in `texts`;
+# its exit status goes to $scratch/status-$1.
+start_program_first_run() {
+  local language="$1" locale="$2"
+  home="$scratch/home-$language"
+  mkdir -p "$home"
+  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$home"
+  texts="$scratch/runtime/texts-$language.txt"
+  ( "${in_session[@]}" HOME="$home" LANG="$locale" QUILLMERE_VISIBLE_TEXTS="$texts" "$scratch/bin/quillmere" \
+      > "$scratch/program-$language.log" 2>&1
+    echo $? > "$scratch/status-$language" ) &
+  pids+=($!)
+}
+# The program of start_program_first_run ended by itself, with status 0.
+expect_program_ended() {
+  local language="$1" locale="$2"
+  within 10 test -s "$scratch/status-$language" || fail "Esc did not end the program ($locale)"
+  [ "$(cat "$scratch/status-$language")" -eq 0 ] || fail "the program ended with status $(cat "$scratch/status-$language")"
+}
