@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 QList<SchoolYearList> schoolYearLists(const Services &services)
@@ -18,7 +19,11 @@ QList<SchoolYearList> schoolYearLists(const Services &services)
         for (const QFileInfo &file : files) {
             if (file.fileName().endsWith(QLatin1String(".sentences.txt")))
                 continue;
-            const QString name = file.completeBaseName();
+            // "Year 3-4.en.txt" is "Year 3-4": the language in the name is
+            // the voice's (as in wordlist.de.txt), not the parent's to read.
+            QString name = file.completeBaseName();
+            static const QRegularExpression language(QStringLiteral("\\.[a-z]{2,3}$"));
+            name.remove(language);
             // Beside the program and among the shipped data alike (a copy
             // kept in both), a name is offered once.
             const bool known = std::any_of(lists.cbegin(), lists.cend(),

@@ -5,7 +5,8 @@
 struct Services;
 
 // A word list shipped with the program for a school year, named as a parent
-// would look for it ("Year 3-4", "Klasse 1-2"): the name is its file's.
+// would look for it ("Year 3-4", "Klasse 1-2"): the name is its file's,
+// without the language code the file's name ends in ("Year 3-4.en.txt").
 struct SchoolYearList
 {
     QString name;

@@ -69,6 +69,8 @@ QString wordListLanguage(const QString &path, const std::vector<std::u32string> 
 
 QString wordListLanguage(const Quiz &quiz)
 {
+    if (!quiz.listLanguage.isEmpty())
+        return quiz.listLanguage;
     return wordListLanguage(quiz.review.record().listPath, quiz.words, quiz.numofwords);
 }
 

@@ -17,6 +17,8 @@ class Quiz;
 //      appear in the most words, in at least two of them;
 //   3. else none (""), and the voice speaks the program's language.
 QString wordListLanguage(const QString &path, const std::vector<std::u32string> &words, int count);
+// The same for the list in use, before all the language the list names
+// itself in (a KVTML list's locale).
 QString wordListLanguage(const Quiz &quiz);
 
 // The voice's language: the one chosen in Options; else the list's; else the

@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "quiz/quiz.h"
+#include "quiz/journal_entry.h"
 #include "quiz/record_file.h"
 
 #include <QFile>
@@ -167,6 +168,86 @@ void BM_ListInUseWithItsRecord(benchmark::State &state)
 }
 BENCHMARK(BM_ListInUseWithItsRecord)->Unit(benchmark::kMillisecond);
 
+// A child's year of answers: 20000 lines in the journal (a hundred answers
+// on each of 200 days, to a list of 300 words), read and worked out into the
+// list's record as when the list is opened. Goal: at most 300 ms. The
+// baseline, in the same run: the file's bytes read and split into lines,
+// nothing more.
+class YearOfAnswers
+{
+public:
+    YearOfAnswers()
+    {
+        m_folder = std::filesystem::temp_directory_path() / ("bench_year_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder / "children" / "1");
+        m_list = m_folder / "year.txt";
+        std::mt19937 gen(365);
+        std::uniform_int_distribution<int> length(4, 9), letter('a', 'z'), result(0, 9);
+        std::vector<std::string> words;
+        {
+            std::ofstream list(m_list, std::ios::binary);
+            for (int i = 0; i < 300; ++i) {
+                std::string w(size_t(length(gen)), ' ');
+                for (char &c : w)
+                    c = char(letter(gen));
+                words.push_back(w);
+                list << w << "\n";
+            }
+        }
+        m_journal = m_folder / "children" / "1" / "journal-0123456789abcdef.tsv";
+        std::ofstream out(m_journal, std::ios::binary);
+        out << kJournalHeader << "\n" << kJournalHelp << "\n";
+        const QDateTime start(QDate(2026, 1, 5), QTime(16, 0), Qt::UTC);
+        for (int n = 0; n < 20000; ++n) {
+            JournalEntry e;
+            e.when = start.addDays(n / 100).addSecs(12 * (n % 100));
+            e.day = e.when.date();
+            e.listPath = QString::fromStdString(m_list.string());
+            e.listName = QStringLiteral("year.txt");
+            e.word = QString::fromStdString(words[size_t(n * 7 % 300)]);
+            e.position = 1;
+            e.letter = e.word.left(1);
+            const int r = result(gen);
+            e.result = r < 7 ? AnswerKind::RightFirst : r < 9 ? AnswerKind::RightAfterHint : AnswerKind::Missed;
+            e.seconds = 3.5;
+            e.tries = r < 7 ? QStringList{e.letter} : QStringList{QStringLiteral("q"), e.letter};
+            out << e.toLine().toStdString();
+        }
+    }
+    ~YearOfAnswers() { std::filesystem::remove_all(m_folder); }
+    QString records() const { return QString::fromStdString((m_folder / "records").string()); }
+    QString list() const { return QString::fromStdString(m_list.string()); }
+    QString journal() const { return QString::fromStdString(m_journal.string()); }
+
+private:
+    std::filesystem::path m_folder, m_list, m_journal;
+};
+
+void BM_AYearOfAnswersRead(benchmark::State &state)
+{
+    YearOfAnswers year;
+    Quiz quiz;
+    quiz.review.folder = year.records();
+    for (auto _ : state) {
+        quiz.readWordList(year.list());
+        if (quiz.review.record().words.size() != 300u)
+            state.SkipWithError("the year's answers were not read");
+    }
+    state.counters["lines"] = 20000;
+}
+BENCHMARK(BM_AYearOfAnswersRead)->Unit(benchmark::kMillisecond);
+
+void BM_AYearOfAnswersBytesOnly(benchmark::State &state)
+{
+    YearOfAnswers year;
+    for (auto _ : state) {
+        QFile f(year.journal());
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(bytes.split('\n').size());
+    }
+}
+BENCHMARK(BM_AYearOfAnswersBytesOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -7,6 +7,18 @@
 
 namespace {
 void addCount(int &to, int more) { to = int(std::min<qint64>(qint64(to) + more, 1000000000)); }
+
+// A word's or a day's counts, and their part given to whole words.
+template <typename Counted>
+void addCounts(Counted &to, const Counted &more)
+{
+    addCount(to.rightFirst, more.rightFirst);
+    addCount(to.afterHint, more.afterHint);
+    addCount(to.missed, more.missed);
+    addCount(to.spelled.rightFirst, more.spelled.rightFirst);
+    addCount(to.spelled.afterHint, more.spelled.afterHint);
+    addCount(to.spelled.missed, more.spelled.missed);
+}
 } // namespace
 
 void applyEntry(AnswerRecord &record, const JournalEntry &e)
@@ -25,12 +37,7 @@ void applyEntry(AnswerRecord &record, const JournalEntry &e)
         break;
     case JournalKind::Carried: {
         WordRecord &w = record.words[e.word];
-        addCount(w.rightFirst, e.carried.rightFirst);
-        addCount(w.afterHint, e.carried.afterHint);
-        addCount(w.missed, e.carried.missed);
-        addCount(w.spelled.rightFirst, e.carried.spelled.rightFirst);
-        addCount(w.spelled.afterHint, e.carried.spelled.afterHint);
-        addCount(w.spelled.missed, e.carried.spelled.missed);
+        addCounts(w, e.carried);
         if (!w.lastAsked.isValid() || e.carried.lastAsked >= w.lastAsked) {
             w.box = e.carried.box;
             w.lastAsked = e.carried.lastAsked;
@@ -41,13 +48,7 @@ void applyEntry(AnswerRecord &record, const JournalEntry &e)
         break;
     }
     case JournalKind::CarriedDay: {
-        DayTotals &d = record.days[e.carriedDay];
-        addCount(d.rightFirst, e.carriedTotals.rightFirst);
-        addCount(d.afterHint, e.carriedTotals.afterHint);
-        addCount(d.missed, e.carriedTotals.missed);
-        addCount(d.spelled.rightFirst, e.carriedTotals.spelled.rightFirst);
-        addCount(d.spelled.afterHint, e.carriedTotals.spelled.afterHint);
-        addCount(d.spelled.missed, e.carriedTotals.spelled.missed);
+        addCounts(record.days[e.carriedDay], e.carriedTotals);
         break;
     }
     case JournalKind::CarriedMistake: {

@@ -147,6 +147,7 @@ void Quiz::takeWordList(const Quiz &other)
     std::copy(other.words.begin(), other.words.end(), words.begin());
     numofwords = other.numofwords;
     longestword = other.longestword;
+    listLanguage = other.listLanguage;
     // The list in use has changed: its own record of answers comes with it.
     if (!other.review.record().listPath.isEmpty())
         review.openList(other.review.record().listPath, words, numofwords);

@@ -127,6 +127,9 @@ public:
     std::vector<std::u32string> words;
     int numofwords = 0;
     int longestword = 0; // characters
+    // The language the list names itself in (a KVTML list's locale: "de");
+    // "" when it names none, as a plain list never does.
+    QString listLanguage;
 
     std::u32string missingletter; // one character once a question has been drawn
     bool awaitinganswer = false;

@@ -260,12 +260,7 @@ void Review::answered(AnswerKind kind)
     m_currentAnswered = true;
     m_lastAnswered = m_current;
     const QDateTime at = now();
-    JournalEntry e;
-    e.kind = JournalKind::Answer;
-    e.when = at.toUTC();
-    e.day = at.date();
-    e.listPath = m_listPath;
-    e.listName = QFileInfo(m_listPath).fileName();
+    JournalEntry e = entryNow(JournalKind::Answer, at);
     e.word = m_current;
     e.question = m_question;
     e.position = m_position;
@@ -312,16 +307,20 @@ void Review::writeHeld()
     m_failureTold = true;
 }
 
-void Review::startAgain()
+JournalEntry Review::entryNow(JournalKind kind, const QDateTime &at) const
 {
-    const QDateTime at = now();
     JournalEntry e;
-    e.kind = JournalKind::Restart;
+    e.kind = kind;
     e.when = at.toUTC();
     e.day = at.date();
     e.listPath = m_listPath;
     e.listName = QFileInfo(m_listPath).fileName();
-    append(e);
+    return e;
+}
+
+void Review::startAgain()
+{
+    append(entryNow(JournalKind::Restart, now()));
     m_pending.clear();
     m_firstBox.clear();
     m_dueHigher.clear();

@@ -96,6 +96,8 @@ public:
 private:
     QString dataFolder() const;
     void readRecord();
+    // A line of the list in use at `at` (its first five fields).
+    JournalEntry entryNow(JournalKind kind, const QDateTime &at) const;
     void append(const JournalEntry &entry);
     void writeHeld();
     void tell(const QString &message);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
@@ -191,6 +192,7 @@ void Quiz::storeWords(std::vector<std::u32string> &&values)
         words[i + 1] = std::move(values[i]);
     }
     numofwords = int(values.size());
+    listLanguage.clear();
 }
 
 WordListRead Quiz::readKvtmlList(const QString &path)
@@ -217,6 +219,10 @@ WordListRead Quiz::readKvtmlList(const QString &path)
     result.count = int(list.words.size());
     result.cutAtLimit = list.cutAtLimit;
     storeWords(std::move(list.words));
+    // "en_GB", "sr@latin", "pt-BR": the language, as the voice is chosen by it.
+    const QString language = list.locale.section(QRegularExpression(QStringLiteral("[_@.-]")), 0, 0).toLower();
+    if (QRegularExpression(QStringLiteral("^[a-z]{2,3}$")).match(language).hasMatch())
+        listLanguage = language;
     review.openList(path, words, numofwords);
     sentences.take(list.sentences);
     return result;

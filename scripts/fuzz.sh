@@ -7,7 +7,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: word_list design_file
 #                                              help_document value_text answer_record settings
-#                                              sentences kvtml
+#                                              sentences kvtml answer_journal
 # The targets must be built first (scripts/ci-guard-rails.sh does it, or
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUILLMERE_FUZZ=ON \
 #     -DQUILLMERE_TESTS=OFF -DQUILLMERE_BENCH=OFF
@@ -18,7 +18,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(word_list design_file help_document value_text answer_record settings sentences kvtml)
+[ ${#targets[@]} -eq 0 ] && targets=(word_list design_file help_document value_text answer_record settings sentences kvtml answer_journal)
 build="${FUZZ_BUILD:-$here/build-fuzz}"
 findings="${FUZZ_FINDINGS:-$build/fuzz-findings}"
 jobs="${FUZZ_JOBS:-1}"

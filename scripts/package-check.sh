@@ -29,7 +29,7 @@ echo "== cmake --install into a throw-away prefix"
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix"
 for f in bin/quillmere bin/quillmere-render "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillmere/quillmere-speech.so" share/quillmere/wordlist.txt share/quillmere/readme.rtf \
-         "share/quillmere/lists/Year 3-4.txt" "share/quillmere/lists/Klasse 1-2.sentences.txt" \
+         "share/quillmere/lists/Year 3-4.en.txt" "share/quillmere/lists/Klasse 1-2.de.sentences.txt" \
          "share/quillmere/wind mill.fgr" "share/applications/$app_id.desktop" \
          "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg" \
          share/doc/quillmere/copyright share/doc/quillmere/changelog.gz \

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "app/dialog_folder.h"
+#include "app/voice_language.h"
 
 #include <QFile>
 #include <QLabel>
@@ -239,7 +240,8 @@ TEST_F(WordListChoiceTest, TheSchoolYearListsAreOfferedByNameBeforeAnyOtherFileA
     intro()->Command3->click();
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
-    EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 3-4.txt"));
+    EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 3-4.en.txt"));
+    EXPECT_EQ(wordListLanguage(program->quiz()), "en") << "the English voice, whatever the program speaks";
     const QStringList taken = wordsInMemory();
     EXPECT_TRUE(taken.contains("February") && taken.contains("knowledge"));
     EXPECT_TRUE(intro()->listLabel->text().contains("Year 3-4")) << intro()->listLabel->text().toStdString();
@@ -318,7 +320,7 @@ TEST_F(WordListChoiceTest, InstalledTheSchoolYearListsComeFromTheSharedData)
     program->showIntro()->Command3->click();
     ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
     EXPECT_EQ(dialogs.choiceRequests[0].choices.size(), 6);
-    EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 5-6.txt"));
+    EXPECT_EQ(settings.wordList(), QStringLiteral(QUILLMERE_DATA_DIR "/lists/Year 5-6.en.txt"));
     EXPECT_TRUE(wordsInMemory().contains("yacht"));
 }
 
@@ -327,7 +329,7 @@ TEST_F(WordListChoiceTest, InstalledTheSchoolYearListsComeFromTheSharedData)
 TEST_F(WordListChoiceTest, AKvtmlListIsTakenWithItsSentencesAndAHostileOneRefusedByName)
 {
     choose(write("animals.kvtml", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><identifiers><identifier id=\"0\">"
-                                  "<locale>en</locale></identifier></identifiers><entries>"
+                                  "<locale>en_GB</locale></identifier></identifiers><entries>"
                                   "<entry id=\"0\"><translation id=\"0\"><text>bear</text>"
                                   "<comment>The bear sleeps all winter.</comment></translation></entry>"
                                   "<entry id=\"1\"><translation id=\"0\"><text>hare</text></translation></entry>"
@@ -337,6 +339,16 @@ TEST_F(WordListChoiceTest, AKvtmlListIsTakenWithItsSentencesAndAHostileOneRefuse
     EXPECT_EQ(wordsInMemory(), QStringList({"bear", "hare", "boar"}));
     EXPECT_EQ(program->quiz().sentences.sentenceFor("bear"), "The bear sleeps all winter.");
     EXPECT_TRUE(dialogs.requests.back().filter.contains("*.kvtml"));
+    // The voice is the list's own language, which its words do not show.
+    EXPECT_EQ(wordListLanguage(program->quiz()), "en");
+    choose(write("Tiere.kvtml", "<kvtml><identifiers><identifier id=\"0\"><locale>de</locale></identifier></identifiers>"
+                                "<entries><entry id=\"0\"><translation id=\"0\"><text>Hund</text></translation></entry>"
+                                "<entry id=\"1\"><translation id=\"0\"><text>Hase</text></translation></entry>"
+                                "<entry id=\"2\"><translation id=\"0\"><text>Huhn</text></translation></entry>"
+                                "</entries></kvtml>"));
+    EXPECT_EQ(wordListLanguage(program->quiz()), "de");
+    choose(write("plain.txt", kGoodList));
+    EXPECT_EQ(wordListLanguage(program->quiz()), "") << "a plain list names no language";
 
     choose(write("good.txt", kGoodList));
     ASSERT_NO_FATAL_FAILURE(expectRefused(

@@ -33,7 +33,7 @@ QStringList schoolYearListNames()
     QStringList names;
     for (const QString &file : QDir(shipped(QStringLiteral("lists"))).entryList({QStringLiteral("*.txt")}, QDir::Files))
         if (!file.endsWith(QLatin1String(".sentences.txt")))
-            names << file.chopped(4);
+            names << file.chopped(4).remove(QRegularExpression(QStringLiteral("\\.[a-z]{2,3}$"))); // "Year 3-4.en"
     return names;
 }
 } // namespace

@@ -108,12 +108,7 @@ class Child(screens.Session):
         for w, c, t in lines:
             if w == "ProgressWindow" and summary.search(t):
                 say("progress: " + t.replace("\n", " "))
-        self.key("Escape")
-        self.wait("Progress to close", lambda l: not any(t == s("Progress") and c == "title" for w, c, t in l))
-        self.back_to("OptionsWindow", s("Options"))
-        self.key("Escape")
-        self.wait("Options to close", lambda l: not any(w == "OptionsWindow" for w, c, t in l))
-        self.back_to("Form2", "Quillmere")
+        self.close_progress_and_options()
 
 
 def main():

@@ -77,7 +77,8 @@ class Texts:
             folder = os.path.join(os.path.dirname(wordlist), "lists")
             if os.path.isdir(folder):
                 for name in os.listdir(folder):
-                    self.list_words |= words(name)
+                    if not name.endswith(".sentences.txt"):
+                        self.list_words |= words(name.split(".")[0])
         # Words only the English texts use: seen in German, they are English.
         english_words = set().union(*(words(s) for s in self.sources))
         german_words = set().union(*(words(t) for t in self.german))
@@ -212,6 +213,16 @@ class Session:
             time.sleep(0.1)
         return self.wait(what, test, 1)
 
+    def close_progress_and_options(self):
+        """Esc closes Progress, then Options; the focus back on the introduction screen."""
+        s = self.texts.shown
+        self.key("Escape")
+        self.wait("Progress to close", lambda l: not any(t == s("Progress") and c == "title" for w, c, t in l))
+        self.back_to("OptionsWindow", s("Options"))
+        self.key("Escape")
+        self.wait("Options to close", lambda l: not any(w == "OptionsWindow" for w, c, t in l))
+        self.back_to("Form2", "Quillmere")
+
     def answer(self, letter):
         """Types a letter and, once Go shows, presses Enter in the answer box,
         where the focus stays (typed again if the key was lost)."""
@@ -282,12 +293,7 @@ class Session:
         lines = self.wait("the focus in Progress",
                           lambda l: any(w == "focus" and c != "OptionsWindow" and c != "Form2" for w, c, t in l))
         self.check("progress", lines)
-        self.key("Escape")
-        self.wait("Progress to close", lambda l: not any(t == s("Progress") and c == "title" for w, c, t in l))
-        self.back_to("OptionsWindow", s("Options"))
-        self.key("Escape")
-        self.wait("Options to close", lambda l: not any(w == "OptionsWindow" for w, c, t in l))
-        self.back_to("Form2", "Quillmere")
+        self.close_progress_and_options()
 
         self.press("Let's get on with it...")
         question = lambda l: (self.shows("Type the missing letter.")(l)

@@ -63,7 +63,7 @@ def main():
         s.key("Down")
     s.key("Return")
     label = s.wait("the chosen list on the introduction screen",
-                   lambda l: any(c == "listLabel" and f"{args.list_name}.txt" in t for w, c, t in l))
+                   lambda l: any(c == "listLabel" and f"{args.list_name}." in t for w, c, t in l))
     print("chosen: " + next(t for w, c, t in label if c == "listLabel"))
     if any(c == "action" for w, c, t in s.lines()):
         fail("the menu stayed open")

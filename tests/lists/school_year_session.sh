@@ -29,11 +29,11 @@ for language in en de; do
     de) locale=de_DE.UTF-8 name="Klasse 1-2" caption="Andere Wortliste" start="Los geht's ..." ;;
   esac
   start_program_first_run "$language" "$locale"
-  python3 "$here/school_year.py" --texts "$texts" --list-name "$name" --list "$scratch/bin/lists/$name.txt" \
+  python3 "$here/school_year.py" --texts "$texts" --list-name "$name" --list "$(ls "$scratch/bin/lists/$name".*.txt | grep -v sentences)" \
     --caption "$caption" --start "$start" -- "${in_session[@]}" \
     || { cat "$scratch/program-$language.log" >&2; fail "choosing $name ($locale)"; }
   expect_program_ended "$language" "$locale"
   # The choice is the one the next start takes.
-  grep -q "lists/$name.txt" "$home/.config/quillmere/quillmere.conf" || fail "$name was not remembered ($locale)"
+  grep -q "lists/$name\." "$home/.config/quillmere/quillmere.conf" || fail "$name was not remembered ($locale)"
 done
 echo "$test_name passed"

@@ -41,18 +41,6 @@ JournalEntry answerEntry(const QString &word, AnswerKind result, QDateTime when)
 
 const QDateTime kMorning(QDate(2026, 12, 7), QTime(9, 0), Qt::UTC);
 
-// 120 words, each holding all five letters, so any letter drawn makes a
-// question with hints.
-std::vector<std::u32string> fiveLetterWords()
-{
-    std::u32string letters = U"abcot";
-    std::vector<std::u32string> list;
-    do
-        list.push_back(letters);
-    while (std::next_permutation(letters.begin(), letters.end()));
-    return list;
-}
-
 class JournalTest : public TempDirTest
 {
 protected:

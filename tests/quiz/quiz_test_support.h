@@ -30,6 +30,18 @@ private:
     mutable int m_reads = 0;
 };
 
+// 120 words, each holding all five letters, so any letter drawn makes a
+// question with hints.
+inline std::vector<std::u32string> fiveLetterWords()
+{
+    std::u32string letters = U"abcot";
+    std::vector<std::u32string> list;
+    do
+        list.push_back(letters);
+    while (std::next_permutation(letters.begin(), letters.end()));
+    return list;
+}
+
 // A quiz holding these words as if a list file had given them.
 inline Quiz quizWith(const std::vector<std::u32string> &list)
 {

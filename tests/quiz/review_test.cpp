@@ -11,18 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// 120 words, each holding all five letters, so any letter drawn makes a
-// question with hints.
-std::vector<std::u32string> fiveLetterWords()
-{
-    std::u32string letters = U"abcot";
-    std::vector<std::u32string> list;
-    do
-        list.push_back(letters);
-    while (std::next_permutation(letters.begin(), letters.end()));
-    return list;
-}
-
 QDateTime day(int d) { return QDateTime(QDate(2026, 12, d), QTime(9, 0)); }
 
 // One question drawn; returns its word.

@@ -34,8 +34,9 @@ int entriesWith(const Quiz &quiz, char32_t letter)
 
 TEST(SchoolYearLists, EachYearHasItsList)
 {
-    EXPECT_EQ(shippedLists(), QStringList({"Klasse 1-2.txt", "Klasse 3-4.txt", "Year 1-2.txt", "Year 3-4.txt",
-                                           "Year 5-6.txt"}));
+    // Each named in its language, for the voice, as wordlist.de.txt is.
+    EXPECT_EQ(shippedLists(), QStringList({"Klasse 1-2.de.txt", "Klasse 3-4.de.txt", "Year 1-2.en.txt",
+                                           "Year 3-4.en.txt", "Year 5-6.en.txt"}));
 }
 
 // Each list read through the program's own reader, with the sentences the
