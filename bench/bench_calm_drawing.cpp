@@ -39,9 +39,7 @@
 #include <functional>
 #include <spawn.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -87,29 +85,31 @@ struct Xvfb
 
     bool start()
     {
-        for (int n = 70; n < 99; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat st;
-            if (::stat(socket.c_str(), &st) == 0 || ::stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0)
-                continue;
-            display = ":" + std::to_string(n);
-            const char *argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
-                                  "tcp", nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char **>(argv), environ) != 0)
-                pid = -1;
-            posix_spawn_file_actions_destroy(&actions);
-            for (int k = 0; pid > 0 && k < 100; ++k) {
-                if (::stat(socket.c_str(), &st) == 0)
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+        // The server picks a free display itself and names it on a pipe once
+        // it is ready: benchmarks run side by side never share one.
+        int ready[2];
+        if (::pipe(ready) != 0)
             return false;
-        }
-        return false;
+        const char *argv[] = {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten",
+                              "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char **>(argv), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        std::string number;
+        char c;
+        while (pid > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(ready[0]);
+        if (pid <= 0 || number.empty())
+            return false;
+        display = ":" + number;
+        return true;
     }
     void stop()
     {

@@ -1,4 +1,5 @@
-// How much of a core the program uses while it waits: at a question, in a
+// How much of a core the program uses while it waits, and how often it wakes
+// up (the context switches of all its threads, a second): at a question, in a
 // paused design and on the word-list error screen. Each wait lasts the given
 // seconds (default 10) and is set beside a bare Qt event loop with one
 // window, idle for as long, as the baseline.
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -48,16 +50,39 @@ private:
     mutable double m_jumps = 0;
 };
 
-// CPU over wall time of one wait, in per cent of one core.
+// Context switches of every thread of the program so far.
+long contextSwitches()
+{
+    long sum = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.contains("ctxt_switches:"))
+                sum += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    }
+    return sum;
+}
+
+// CPU over wall time of one wait, in per cent of one core, and wake-ups a second.
 struct Span
 {
-    double cpu0 = 0, wall0 = 0, percent = 0;
+    double cpu0 = 0, wall0 = 0, percent = 0, wakeUps = 0;
+    long switches0 = 0;
     void begin()
     {
+        switches0 = contextSwitches();
         cpu0 = cpuSeconds();
         wall0 = wallSeconds();
     }
-    void end() { percent = 100 * (cpuSeconds() - cpu0) / (wallSeconds() - wall0); }
+    void end()
+    {
+        const double wall = wallSeconds() - wall0;
+        percent = 100 * (cpuSeconds() - cpu0) / wall;
+        wakeUps = double(contextSwitches() - switches0) / wall;
+    }
 };
 
 // Runs `start` inside an event loop; `span` is measured from `after` seconds
@@ -109,10 +134,11 @@ int main(int argc, char **argv)
     FlagEnder &ender = bench.ender;
     Program program(services, false);
 
-    // A question waits for its answer.
+    // A question waits for its answer, from a while after the main screen
+    // opened (its start-up, the speed test among it, is over by then).
     program.showIntro();
     const Span question = measure(
-        0.5, seconds, [&] { program.intro()->Command1->click(); }, [] {});
+        3, seconds, [&] { program.intro()->Command1->click(); }, [] {});
     Form1 *main = program.existingMainScreen();
 
     // A design paused with P a moment after it began.
@@ -146,10 +172,11 @@ int main(int argc, char **argv)
 
     std::printf("waiting for %.0f s on the %s platform, CPU in %% of one core\n", seconds,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("  bare Qt window (baseline)   %6.3f %%\n", baseline.percent);
-    std::printf("  question waiting            %6.3f %%\n", question.percent);
-    std::printf("  design paused               %6.3f %%\n", paused.percent);
-    std::printf("  word-list error screen      %6.3f %%%s\n", errorScreen.percent, errorShown ? "" : " (not shown!)");
+    std::printf("  bare Qt window (baseline)   %6.3f %%  %5.1f wake-ups a second\n", baseline.percent, baseline.wakeUps);
+    std::printf("  question waiting            %6.3f %%  %5.1f wake-ups a second\n", question.percent, question.wakeUps);
+    std::printf("  design paused               %6.3f %%  %5.1f wake-ups a second\n", paused.percent, paused.wakeUps);
+    std::printf("  word-list error screen      %6.3f %%  %5.1f wake-ups a second%s\n", errorScreen.percent,
+                errorScreen.wakeUps, errorShown ? "" : " (not shown!)");
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -168,12 +168,16 @@ public:
     // can tell its processor time). The display server's work and the
     // wake-ups come on top of it, so the share is kept well below what a
     // design may cost in all, yet a design without a delay still fills the
-    // screen in seconds.
-    static constexpr double kDrawingShare = 0.03;
+    // screen in seconds. A pass costs less than it did when this was 3 %
+    // (from about as much to ten times less, 1.7 times for the middle of
+    // such designs), and the share is 1.5 times smaller: most designs draw
+    // as many passes a second as they did, or more, for less.
+    static constexpr double kDrawingShare = 0.02;
     static constexpr double kDrawingBudget = kFrameSeconds * kDrawingShare;
     // Of each frame, at most, for a design drawn with a delay: its pace is
-    // the delay's, and only the heaviest of them need holding back.
-    static constexpr double kPacedShare = 0.08;
+    // the delay's, and only the heaviest of them need holding back (8 %
+    // before passes cost less; smaller by as much).
+    static constexpr double kPacedShare = 0.055;
     // The share the running design draws for.
     double drawingShare() const { return m_drawingShare; }
 

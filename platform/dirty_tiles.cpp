@@ -41,18 +41,32 @@ QRegion DirtyTiles::take()
     QRegion region;
     if (m_count == 0)
         return region;
+    // One rectangle per run of tiles in a row; rows marked alike one after
+    // another make one band of taller rectangles (a region's rectangles go
+    // in bands, so this is still one).
     std::vector<QRect> runs;
+    std::size_t bandStart = 0;
+    bool inBand = false; // the row before had runs, from bandStart on
     for (int y = 0; y < m_rows; ++y) {
+        const char *row = m_marked.data() + std::size_t(y) * std::size_t(m_columns);
+        if (inBand && std::equal(row, row + m_columns, row - m_columns)) {
+            for (std::size_t k = bandStart; k < runs.size(); ++k)
+                runs[k].setHeight(runs[k].height() + kTile);
+            continue;
+        }
+        const std::size_t first = runs.size();
         for (int x = 0; x < m_columns;) {
-            if (!m_marked[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)]) {
+            if (!row[x]) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < m_columns && m_marked[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
+            while (x < m_columns && row[x])
                 ++x;
             runs.emplace_back(start * kTile, y * kTile, (x - start) * kTile, kTile);
         }
+        inBand = runs.size() > first;
+        bandStart = first;
     }
     region.setRects(runs.data(), int(runs.size()));
     std::fill(m_marked.begin(), m_marked.end(), 0);

@@ -8,10 +8,12 @@
 // and the region handed to the repaint (and sent to the display server) has
 // at most one rectangle per run of tiles in a row, however many strokes made
 // it. It always covers every rectangle added; at most a tile's width more.
+// Tiles of 32 pixels: a thin stroke across one is a sixteenth or so of it,
+// and the display server copies every pixel of each tile to the screen.
 class DirtyTiles
 {
 public:
-    static constexpr int kTile = 64; // pixels
+    static constexpr int kTile = 32; // pixels
 
     // The window's size in pixels; what was marked is kept where it still fits.
     void resize(QSize pixels);

@@ -13,6 +13,16 @@ QColor toQColor(Rgb c) { return QColor(qBound(0, c.r, 255), qBound(0, c.g, 255),
 constexpr double kLargeRadius = 100000.0;
 constexpr int kPolygonSides = 720;
 constexpr int kMaxPen = 1000;
+// A stroke is told to the window as pieces about this long (pixels), each
+// with the pen around it: the window then copies to the screen only the
+// parts a long diagonal line or a large circle's outline crosses, not the
+// whole rectangle around it.
+constexpr double kPieceLength = 48;
+// An outline no larger than this across (pixels) is told as one rectangle.
+constexpr double kSmallOutline = 64;
+// Outlines are followed by chords that stray from them by at most this (pixels).
+constexpr double kChordSag = 1;
+constexpr int kMostChords = 4096;
 
 QString qtFamily(const std::string &family)
 {
@@ -115,6 +125,48 @@ void ImageSurface::markDirty(const QRectF &pixels)
         onDirty(r);
 }
 
+void ImageSurface::markStroke(QPointF a, QPointF b, double margin)
+{
+    if (!onDirty)
+        return;
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const int pieces = int(std::min(std::ceil(length / kPieceLength), double(kMostChords)));
+    QPointF from = a;
+    for (int k = 1; k <= pieces; ++k) {
+        const QPointF to = k == pieces ? b : a + (b - a) * (double(k) / pieces);
+        markDirty(QRectF(from, to).normalized().adjusted(-margin, -margin, margin + 1, margin + 1));
+        from = to;
+    }
+    if (pieces == 0)
+        markDirty(QRectF(a, a).adjusted(-margin, -margin, margin + 1, margin + 1));
+}
+
+void ImageSurface::markOutline(double cx, double cy, double rx, double ry, double margin)
+{
+    if (!onDirty)
+        return;
+    // An ellipse is a circle stretched by at most its larger radius, so a
+    // chord over an angle d strays from it by at most that radius times
+    // d^2 / 8. The painter's curves stray a little too (a few ten-thousandths
+    // of the radius), and its pixels a pixel more: the margin says so.
+    const double larger = std::max(rx, ry);
+    const double perimeter = 2 * M_PI * std::sqrt((rx * rx + ry * ry) / 2);
+    const double chords = std::clamp(std::max(2 * M_PI / std::sqrt(8 * kChordSag / larger), perimeter / kPieceLength),
+                                     8.0, double(kMostChords));
+    const int n = int(std::ceil(chords));
+    margin += kChordSag + 1 + 3e-4 * larger;
+    const QRectF view = viewPixels(0);
+    QPointF from(cx + rx, cy);
+    for (int k = 1; k <= n; ++k) {
+        const double angle = 2 * M_PI * k / n;
+        const QPointF to(cx + rx * std::cos(angle), cy + ry * std::sin(angle));
+        const QRectF piece = QRectF(from, to).normalized().adjusted(-margin, -margin, margin + 1, margin + 1);
+        if (piece.intersects(view))
+            markDirty(piece);
+        from = to;
+    }
+}
+
 void ImageSurface::drawClear(Rgb colour)
 {
     // One colour needs no image: the window paints it directly.
@@ -162,7 +214,7 @@ void ImageSurface::drawLine(double x1, double y1, double x2, double y2)
     QPainter &p = painter(QPen(toQColor(foreColor), w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
     const QPointF a(std::floor(x1 + 0.5), std::floor(y1 + 0.5)), b(std::floor(x2 + 0.5), std::floor(y2 + 0.5));
     p.drawLine(a, b);
-    markDirty(QRectF(a, b).normalized().adjusted(-w, -w, w + 1, w + 1));
+    markStroke(a, b, w);
 }
 
 void ImageSurface::drawBox(double x1, double y1, double x2, double y2, bool filled)
@@ -182,6 +234,13 @@ void ImageSurface::drawBox(double x1, double y1, double x2, double y2, bool fill
                    toQColor(foreColor));
     } else {
         painter(QPen(toQColor(foreColor), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)).drawRect(corners);
+        // Its four sides; the pen's mitred corners reach out as far as its
+        // width where a flat box folds back on itself.
+        markStroke(corners.topLeft(), corners.topRight(), 2 * w);
+        markStroke(corners.topRight(), corners.bottomRight(), 2 * w);
+        markStroke(corners.bottomRight(), corners.bottomLeft(), 2 * w);
+        markStroke(corners.bottomLeft(), corners.topLeft(), 2 * w);
+        return;
     }
     markDirty(corners.adjusted(-w, -w, w + 1, w + 1));
 }
@@ -200,7 +259,10 @@ void ImageSurface::drawEllipse(double cx, double cy, double rx, double ry)
     const QPen pen(toQColor(foreColor), w);
     QPainter &p = fillStyle == 0 ? painter(pen, toQColor(fillColor)) : painter(pen);
     p.drawEllipse(QPointF(cx, cy), rx, ry);
-    markDirty(bounds);
+    if (fillStyle == 0 || 2 * std::max(rx, ry) <= kSmallOutline)
+        markDirty(bounds);
+    else
+        markOutline(cx, cy, rx, ry, w);
 }
 
 void ImageSurface::drawPolyEllipse(double cx, double cy, double rx, double ry)

@@ -68,6 +68,9 @@ private:
     int penWidth() const;
     QRectF viewPixels(double margin) const;
     void markDirty(const QRectF &pixels);
+    // The pixels within `margin` of the segment, or of an ellipse's outline, as pieces.
+    void markStroke(QPointF a, QPointF b, double margin);
+    void markOutline(double cx, double cy, double rx, double ry, double margin);
     void drawPolyEllipse(double cx, double cy, double rx, double ry);
 
     // The image, made (filled with the solid colour) when something is drawn.

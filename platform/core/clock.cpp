@@ -1,6 +1,8 @@
 #include "platform/core/clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <ctime>
 
 double SystemClock::now() const
@@ -22,8 +24,19 @@ double SystemClock::timer() const
 
 double SystemClock::workSeconds() const
 {
+    // Each thread's own: the times of one thread say nothing of another's.
+    thread_local double askedAt = -std::numeric_limits<double>::infinity();
+    thread_local double answer = 0, given = 0;
+    const double wall = now();
+    if (wall >= askedAt && wall - askedAt < kWorkReadingSeconds) {
+        given = std::max(given, answer + (wall - askedAt));
+        return given;
+    }
     timespec t{};
     if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
-        return now();
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+        return wall;
+    askedAt = wall;
+    answer = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    given = std::max(given, answer);
+    return given;
 }

@@ -25,7 +25,15 @@ class SystemClock final : public Clock
 public:
     double now() const override;
     double timer() const override;
+    // The kernel's count of the thread's processor time is a system call
+    // (about half a microsecond), and a design's pace asks for it at every
+    // pass, thousands of times a second. Within kWorkReadingSeconds of the
+    // kernel's last answer to this thread, the steady clock's time since
+    // then (read without a system call) is added to it instead: a thread
+    // that asks again so soon has been at work meanwhile. What it gives
+    // never goes back, and is at most kWorkReadingSeconds ahead of the kernel.
     double workSeconds() const override;
+    static constexpr double kWorkReadingSeconds = 200e-6;
 };
 
 // A clock that moves only when told: for tests, and for headless drawing where

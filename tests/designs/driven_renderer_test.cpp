@@ -49,12 +49,12 @@ TEST(DrivenRenderer, ARingOfAHundredCopiesIsAFewChecksAPassNotElevenHundredSwitc
     DesignRig rig;
     rig.loadRandomDesign();
     DesignState &s = rig.state;
-    s.spirfunchoice = Variant::single(2);
+    s.spirfunchoice = Variant::single(3);
     s.designtype = Variant::dbl(0);
+    s.tilestyle = Variant::integer(0);
     s.mirror = Variant::integer(4);
     s.numofimages = Variant::dbl(100);
-    s.usinglines = Variant::integer(0);
-    s.tilestyle = Variant::integer(0);
+    s.usinglines = Variant::integer(1); // the copies joined by lines
     rig.renderer.setTurnSeconds(std::numeric_limits<double>::infinity());
     rig.drawSteps(20);
     EXPECT_GE(rig.yields(), 20 * 1100);

@@ -11,11 +11,11 @@ namespace {
 
 // What a person is promised, in the numbers written here (not the engine's
 // constants, so that a change to those fails these tests): a pace frame is
-// 1/30 s; a design without a delay draws for at most 3 % of each frame, one
-// with a delay for at most 8 %.
+// 1/30 s; a design without a delay draws for at most 2 % of each frame, one
+// with a delay for at most 5.5 %.
 constexpr double kPaceFrame = 1.0 / 30;
-constexpr double kFlatOutShare = 0.03;
-constexpr double kPacedShare = 0.08;
+constexpr double kFlatOutShare = 0.02;
+constexpr double kPacedShare = 0.055;
 
 // The host's loop: each wait moves the manual clock by what it was asked (or
 // by `eventAfter`, when an event comes first) and is recorded.

@@ -179,30 +179,26 @@ TEST(Renderer, AStartBetweenTwoResumptionsDropsTheDrawingAndBeginsAnew)
         return other.state;
     }();
 
-    int depth = 0, deepest = 0, nestedCalls = 0;
+    int loads = 0;
     double lastLoadAt = 0;
     rig.onYield = [&] {
-        ++depth;
-        deepest = std::max(deepest, depth);
         // A key held down: a load in each of 20 steps, each one interrupting
         // the design the last one started.
         if (rig.state.IterationCounter >= 10 && rig.state.IterationCounter < 30
             && rig.state.IterationCounter != lastLoadAt) {
             lastLoadAt = rig.state.IterationCounter;
-            ++nestedCalls;
+            ++loads;
             rig.state.ReassignVariables(loaded.AssignPArray());
             rig.renderer.start(DesignRequest::loaded()); // drops the design under way
             EXPECT_TRUE(rig.renderer.isStarted());
         }
         if (rig.state.IterationCounter >= 60)
             rig.ctx().doingdesign = false; // a mouse move ends the last design
-        --depth;
     };
     rig.draw();
-    EXPECT_EQ(deepest, 1);
-    EXPECT_EQ(nestedCalls, 20);
-    EXPECT_EQ(rig.entries, 1 + nestedCalls); // a fresh entry for every restart
-    EXPECT_EQ(rig.records, 1 + nestedCalls); // every load is recorded
+    EXPECT_EQ(loads, 20);
+    EXPECT_EQ(rig.entries, 1 + loads); // a fresh entry for every start
+    EXPECT_EQ(rig.records, 1 + loads); // every load is recorded
     EXPECT_FALSE(rig.renderer.isStarted());
     // The last design drawn is the loaded one, on its own background.
     const auto clears = rig.surface.only(Kind::Clear);

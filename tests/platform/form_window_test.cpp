@@ -145,6 +145,17 @@ TEST(DirtyTiles, TheRegionCoversEveryRectangleAddedAndIsEmptiedByTaking)
     EXPECT_TRUE(tiles.take().isEmpty());
 }
 
+TEST(DirtyTiles, RowsMarkedAlikeMakeOneRectangle)
+{
+    DirtyTiles tiles;
+    tiles.resize(QSize(1920, 1080));
+    tiles.add(QRect(100, 0, 10, 700));  // a vertical stroke
+    tiles.add(QRect(900, 0, 200, 700)); // and a broad one beside it, as tall
+    const QRegion region = tiles.take();
+    EXPECT_EQ(region.rectCount(), 2);
+    EXPECT_TRUE((QRegion(100, 0, 10, 700) + QRegion(900, 0, 200, 700) - region).isEmpty());
+}
+
 TEST(FormWindow, AHiddenWindowGivesBackItsNativeWindowAndShowsWhatItHeldWhenShownAgain)
 {
     PlainWindow w;

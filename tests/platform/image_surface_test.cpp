@@ -3,6 +3,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <vector>
+#include <algorithm>
 
 namespace {
 // 200 x 100 pixels at 15 twips each: 3000 x 1500 twips.
@@ -164,4 +167,62 @@ TEST(ClipSegment, KeepsThePartInsideTheRectangle)
     EXPECT_DOUBLE_EQ(x2, 200);
     double a = -100, b = -100, c = -50, d = -10;
     EXPECT_FALSE(clipSegment(a, b, c, d, QRectF(0, 0, 200, 100)));
+}
+
+// The window copies to the screen only what the surface says it drew: every
+// pixel a stroke changes must lie in the rectangles it reports, whatever
+// the stroke (long diagonals and large outlines are reported piece by piece).
+TEST(ImageSurfaceDirty, EveryPixelAStrokeChangesLiesInWhatItReports)
+{
+    constexpr int kW = 400, kH = 300;
+    ImageSurface s(QSize(kW, kH), 15.0);
+    std::vector<char> reported(std::size_t(kW) * kH);
+    long reportedArea = 0;
+    s.onDirty = [&](const QRect &r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                reported[std::size_t(y) * kW + std::size_t(x)] = 1;
+    };
+    std::mt19937 random(5);
+    auto uniform = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (int k = 0; k < 600; ++k) {
+        s.backColor = {0, 0, 0};
+        s.cls();
+        std::fill(reported.begin(), reported.end(), 0);
+        s.foreColor = {255, 255, 255};
+        s.fillStyle = 1;
+        s.drawWidth = 1 + k % 6;
+        const double x = uniform(-1500, 7500), y = uniform(-1500, 6000);
+        std::string what;
+        switch (k % 3) {
+        case 0:
+            s.line(x, y, uniform(-3000, 9000), uniform(-3000, 7500));
+            break;
+        case 1: {
+            const double radius = std::exp(uniform(std::log(30.0), std::log(60000.0))), aspect = uniform(-1.2, 4);
+            what = "radius " + std::to_string(radius) + " aspect " + std::to_string(aspect);
+            s.circle(x, y, radius, aspect);
+            break;
+        }
+        default: {
+            const double x2 = uniform(-1500, 7500), y2 = uniform(-1500, 6000);
+            what = "to " + std::to_string(x2) + "," + std::to_string(y2);
+            s.box(x, y, x2, y2, false);
+            break;
+        }
+        }
+        const QImage &image = s.image();
+        for (int py = 0; py < kH; ++py) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(py));
+            for (int px = 0; px < kW; ++px) {
+                if (qRed(row[px]) != 0) {
+                    ASSERT_TRUE(reported[std::size_t(py) * kW + std::size_t(px)])
+                        << "stroke " << k << " changed (" << px << ", " << py << ") unreported; at " << x << "," << y << " pen " << s.drawWidth << " " << what;
+                }
+            }
+        }
+        reportedArea += std::count(reported.begin(), reported.end(), 1);
+    }
+    // Pieces, not the whole rectangle around each stroke.
+    EXPECT_LT(reportedArea, 600L * kW * kH / 4);
 }
