@@ -32,41 +32,53 @@ QPainterPath heart()
     return p;
 }
 
-QPainterPath sun()
+// The shapes are drawn one part over another, never joined into one path:
+// joining paths brings in a large part of Qt's code for four small pictures.
+std::vector<QPainterPath> sun()
 {
-    QPainterPath p;
-    p.addEllipse(QPointF(0.5, 0.5), 0.24, 0.24);
+    std::vector<QPainterPath> parts;
     for (int k = 0; k < 8; ++k) {
         const double a = k * M_PI / 4;
         QPainterPath ray;
-        const QPointF tip(0.5 + 0.48 * std::cos(a), 0.5 + 0.48 * std::sin(a));
-        const QPointF left(0.5 + 0.3 * std::cos(a - 0.25), 0.5 + 0.3 * std::sin(a - 0.25));
-        const QPointF right(0.5 + 0.3 * std::cos(a + 0.25), 0.5 + 0.3 * std::sin(a + 0.25));
-        ray.moveTo(left);
-        ray.lineTo(tip);
-        ray.lineTo(right);
+        ray.moveTo(0.5 + 0.2 * std::cos(a - 0.3), 0.5 + 0.2 * std::sin(a - 0.3));
+        ray.lineTo(0.5 + 0.48 * std::cos(a), 0.5 + 0.48 * std::sin(a));
+        ray.lineTo(0.5 + 0.2 * std::cos(a + 0.3), 0.5 + 0.2 * std::sin(a + 0.3));
         ray.closeSubpath();
-        p.addPath(ray);
+        parts.push_back(ray);
     }
-    return p.simplified();
+    QPainterPath disc;
+    disc.addEllipse(QPointF(0.5, 0.5), 0.25, 0.25);
+    parts.push_back(disc);
+    return parts;
 }
 
-QPainterPath moon()
-{
-    QPainterPath whole, bite;
-    whole.addEllipse(QPointF(0.5, 0.5), 0.42, 0.42);
-    bite.addEllipse(QPointF(0.7, 0.4), 0.36, 0.36);
-    return whole.subtracted(bite);
-}
-
-QPainterPath flower()
+QPainterPath house()
 {
     QPainterPath p;
+    p.moveTo(0.5, 0.08);
+    p.lineTo(0.92, 0.46);
+    p.lineTo(0.8, 0.46);
+    p.lineTo(0.8, 0.9);
+    p.lineTo(0.2, 0.9);
+    p.lineTo(0.2, 0.46);
+    p.lineTo(0.08, 0.46);
+    p.closeSubpath();
+    return p;
+}
+
+std::vector<QPainterPath> flower()
+{
+    std::vector<QPainterPath> parts;
     for (int k = 0; k < 5; ++k) {
         const double a = -M_PI / 2 + k * 2 * M_PI / 5;
-        p.addEllipse(QPointF(0.5 + 0.24 * std::cos(a), 0.5 + 0.24 * std::sin(a)), 0.2, 0.2);
+        QPainterPath petal;
+        petal.addEllipse(QPointF(0.5 + 0.25 * std::cos(a), 0.5 + 0.25 * std::sin(a)), 0.19, 0.19);
+        parts.push_back(petal);
     }
-    return p.simplified();
+    QPainterPath heart;
+    heart.addEllipse(QPointF(0.5, 0.5), 0.14, 0.14);
+    parts.push_back(heart);
+    return parts;
 }
 
 QPainterPath leaf()
@@ -78,15 +90,15 @@ QPainterPath leaf()
     return p;
 }
 
-QPainterPath fish()
+std::vector<QPainterPath> fish()
 {
     QPainterPath body, tail;
-    body.addEllipse(QPointF(0.42, 0.5), 0.32, 0.2);
-    tail.moveTo(0.68, 0.5);
-    tail.lineTo(0.95, 0.28);
-    tail.lineTo(0.95, 0.72);
+    tail.moveTo(0.6, 0.5);
+    tail.lineTo(0.95, 0.26);
+    tail.lineTo(0.95, 0.74);
     tail.closeSubpath();
-    return body.united(tail);
+    body.addEllipse(QPointF(0.42, 0.5), 0.32, 0.2);
+    return {tail, body};
 }
 
 QPainterPath diamond()
@@ -100,23 +112,24 @@ QPainterPath diamond()
     return p;
 }
 
-QPainterPath shapeOf(const QString &name)
+// The parts of the picture, drawn in this order.
+std::vector<QPainterPath> shapeOf(const QString &name)
 {
     if (name == u"star")
-        return star();
+        return {star()};
     if (name == u"heart")
-        return heart();
+        return {heart()};
     if (name == u"sun")
         return sun();
-    if (name == u"moon")
-        return moon();
+    if (name == u"house")
+        return {house()};
     if (name == u"flower")
         return flower();
     if (name == u"leaf")
-        return leaf();
+        return {leaf()};
     if (name == u"fish")
         return fish();
-    return diamond();
+    return {diamond()};
 }
 } // namespace
 
@@ -126,7 +139,7 @@ const std::vector<ChildPicture> &childPictures()
         {QStringLiteral("star"), QT_TRANSLATE_NOOP("ChildPicture", "Yellow star"), QColor(250, 210, 30)},
         {QStringLiteral("heart"), QT_TRANSLATE_NOOP("ChildPicture", "Red heart"), QColor(220, 30, 50)},
         {QStringLiteral("sun"), QT_TRANSLATE_NOOP("ChildPicture", "Orange sun"), QColor(250, 140, 20)},
-        {QStringLiteral("moon"), QT_TRANSLATE_NOOP("ChildPicture", "White moon"), QColor(245, 245, 255)},
+        {QStringLiteral("house"), QT_TRANSLATE_NOOP("ChildPicture", "White house"), QColor(245, 245, 255)},
         {QStringLiteral("flower"), QT_TRANSLATE_NOOP("ChildPicture", "Pink flower"), QColor(250, 120, 200)},
         {QStringLiteral("leaf"), QT_TRANSLATE_NOOP("ChildPicture", "Green leaf"), QColor(40, 170, 60)},
         {QStringLiteral("fish"), QT_TRANSLATE_NOOP("ChildPicture", "Blue fish"), QColor(20, 90, 220)},
@@ -163,7 +176,8 @@ QIcon childIcon(const QString &name, int size, qreal ratio)
     // A dark outline: the light shapes show on the light blue of the window too.
     p.setPen(QPen(QColor(30, 30, 60), 0.04));
     p.setBrush(picture->colour);
-    p.drawPath(shapeOf(picture->name));
+    for (const QPainterPath &part : shapeOf(picture->name))
+        p.drawPath(part);
     p.end();
     return QIcon(pixmap);
 }

@@ -145,14 +145,9 @@ constexpr double kWindowHeight = 5430;
 } // namespace
 
 namespace {
-// The child playing: pressed, and named in bold, which reads without colour.
-void markPlaying(QPushButton *button, bool playing)
-{
-    button->setChecked(playing);
-    QFont f = button->font();
-    f.setBold(playing);
-    button->setFont(f);
-}
+// The child playing: pressed. (Not in bold as well: a bold face is one
+// more font held for as long as the program runs.)
+void markPlaying(QPushButton *button, bool playing) { button->setChecked(playing); }
 } // namespace
 
 void Form2::showChildren(const std::vector<Child> &order, const QString &playing)

@@ -75,6 +75,8 @@ Program::Program(Services &services, bool fullScreen) : m_services(services)
 void Program::takeChildsChoices()
 {
     const QString id = m_children->currentId();
+    // The first child finds the choices made before there were children.
+    settings().setChild(QStringLiteral("children/") + id, id == Children::firstId());
     // Only remembered here: the voice starts when first needed.
     applyVoice(speaker(), settings(), m_quiz);
     // The records kept before the journal are read from there once, into
@@ -163,6 +165,10 @@ OptionsWindow *Program::showOptions(QWidget *parent)
         const QFontMetrics metrics(m_options->font());
         m_options->setFixedSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 20);
     }
+    // The choices are the child's who plays.
+    const Child *playing = m_children->current();
+    m_options->setWindowTitle(playing ? QCoreApplication::translate("Program", "Options for %1").arg(playing->name)
+                                      : QCoreApplication::translate("OptionsWindow", "Options"));
     placeBeside(m_options, parent);
     m_options->show();
     m_options->raise();
@@ -270,22 +276,34 @@ void Program::askParentThen(QWidget *parent, std::function<void()> then)
     });
 }
 
+void Program::closeChildsWindows()
+{
+    for (QPointer<QWidget> window : {QPointer<QWidget>(m_progress.data()), QPointer<QWidget>(m_options.data())})
+        if (window)
+            window->close();
+    m_progress = nullptr;
+    m_options = nullptr;
+}
+
 void Program::chooseChild(const QString &id)
 {
     if (id == m_children->currentId() || !m_children->find(id))
         return;
     m_children->choose(id);
-    // The windows of the child who played show another's choices and answers.
-    if (m_progress)
-        m_progress->close();
-    if (m_options)
-        m_options->close();
+    // The windows of the child who played show another's choices and
+    // answers: closed (they go once the event loop runs), and made afresh
+    // when next asked for.
+    closeChildsWindows();
     takeChildsChoices();
     // Their own list, read now, with their record.
     m_quiz.startingListRead = false;
     readStartingWordList(m_services, m_quiz, m_intro);
-    if (m_main)
+    // The main screen's counters count this child's answers from now on.
+    m_quiz.numcorrect = m_quiz.numhints = m_quiz.nummissed = 0;
+    if (m_main) {
         m_main->setWordFontSize(m_quiz.fontSize());
+        m_main->questionPanel().showCounters();
+    }
     showListInUse();
 }
 
@@ -326,8 +344,7 @@ void Program::removeChild(const QString &id)
                                                             .arg(name, QDir::toNativeSeparators(folder)));
     }
     if (wasPlaying) {
-        if (m_progress)
-            m_progress->close();
+        closeChildsWindows();
         takeChildsChoices();
         m_quiz.startingListRead = false;
         readStartingWordList(m_services, m_quiz, m_intro);
@@ -353,6 +370,8 @@ ProgressWindow *Program::showProgress(QWidget *parent)
         m_progress = new ProgressWindow(m_quiz, m_services.dialogs, parent);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
     }
+    const Child *playing = m_children->current();
+    m_progress->setChildName(playing ? playing->name : QString());
     m_progress->refresh();
     m_progress->show();
     m_progress->raise();

@@ -137,6 +137,8 @@ private:
     void showChildrenOnIntro();
     // The choices, list and record of the child playing now.
     void takeChildsChoices();
+    // Closes Options and Progress, which show the child's who played.
+    void closeChildsWindows();
     // The Children window's lock button: a new number (typed twice), or off.
     void changeLock();
     // Whether the number was typed and a window it opened is still open.

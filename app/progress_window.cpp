@@ -1,6 +1,8 @@
 #include "app/progress_window.h"
 
 #include "app/accessibility.h"
+#include "app/progress_models.h"
+#include "platform/core/safe_file.h"
 #include "platform/services.h"
 #include "quiz/progress.h"
 #include "quiz/quiz.h"
@@ -15,21 +17,13 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 #include <algorithm>
+#include <cstring>
 
 namespace {
-QTableWidgetItem *cell(const QString &text, bool number)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (number)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
 // "1 word" or "12 words".
 QString counted(qint64 n, const QString &one, const QString &many)
 {
@@ -45,13 +39,20 @@ QString letterText(const QString &letters)
     return letters;
 }
 
-QTableWidget *table(const QStringList &headings, QWidget *parent)
+QTableView *table(QAbstractItemModel *model, QWidget *parent)
 {
-    auto *t = new QTableWidget(0, int(headings.size()), parent);
-    t->setHorizontalHeaderLabels(headings);
+    auto *t = new QTableView(parent);
+    t->setModel(model);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setWordWrap(false);
+    // One line a row, all of one height: the view then never measures rows.
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 8);
+    // Columns as wide as what they show, measured on the first rows only:
+    // the words of a long list are of the same lengths further down.
+    t->horizontalHeader()->setResizeContentsPrecision(200);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
@@ -66,23 +67,28 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     m_list->setWordWrap(true);
     m_list->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_summary->setWordWrap(true);
+    m_week = new QLabel(this);
+    m_week->setObjectName(QStringLiteral("weekLabel"));
+    m_counters = new QLabel(this);
+    m_counters->setObjectName(QStringLiteral("countersLabel"));
+    m_counters->setWordWrap(true);
+    m_wordsModel = new ProgressWordsModel(this);
+    m_words = table(m_wordsModel, this);
     // On two lines each: the three columns are added to six.
     const QStringList spelled = {tr("Whole word:\nright the first time"), tr("Whole word:\nright at the second try"),
                                  tr("Whole word:\nmissed")};
-    m_words = table(QStringList{tr("Word"), tr("Box (1 to 5)"), tr("Right the first time"),
-                                tr("Right after the hint"), tr("Missed"), tr("Last asked")} +
-                        spelled,
-                    this);
-    m_days = table(QStringList{tr("Day"), tr("Right the first time"),
-                               tr("Right after the hint"), tr("Missed")} +
-                       spelled,
-                   this);
+    m_daysModel = new TextTableModel(this);
+    m_daysModel->setHeadings(QStringList{tr("Day"), tr("Right the first time"), tr("Right after the hint"),
+                                         tr("Missed")} +
+                                 spelled,
+                             {false, true, true, true, true, true, true});
+    m_days = table(m_daysModel, this);
     m_lettersHeading = new QLabel(tr("The letters spelled wrong most often in whole words:"), this);
-    m_letters = table({tr("Letters"), tr("Times"), tr("For example")}, this);
-    // One line a row.
-    m_letters->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_letters->verticalHeader()->setDefaultSectionSize(m_letters->fontMetrics().height() + 8);
+    m_lettersModel = new TextTableModel(this);
+    m_lettersModel->setHeadings({tr("Letters"), tr("Times"), tr("For example")}, {false, true, false});
+    m_letters = table(m_lettersModel, this);
     m_export = new QPushButton(tr("Export as CSV"), this);
     m_startAgain = new QPushButton(tr("Start again"), this);
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -98,6 +104,8 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_summary);
+    layout->addWidget(m_week);
+    layout->addWidget(m_counters);
     const QString wordsCaption = tr("The words answered so far, the hardest first:");
     const QString daysCaption = tr("The last 14 days:");
     layout->addWidget(new QLabel(wordsCaption, this));
@@ -114,8 +122,13 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     resize(720, 600);
     refresh();
     // Room for the whole-word columns and the letters, once there are any.
-    if (!m_words->isColumnHidden(6) || !m_letters->isHidden())
+    if (!m_words->isColumnHidden(ProgressWordsModel::kFirstSpelledColumn) || !m_letters->isHidden())
         resize(1040, 720);
+}
+
+void ProgressWindow::setChildName(const QString &name)
+{
+    setWindowTitle(name.isEmpty() ? tr("Progress") : tr("%1's progress").arg(name));
 }
 
 void ProgressWindow::refresh()
@@ -126,38 +139,41 @@ void ProgressWindow::refresh()
                         ? tr("No word list has been read yet.")
                         : tr("Word list: %1").arg(QDir::toNativeSeparators(record.listPath)));
 
+    // Words taken out of the list keep their answers in the record, for
+    // when they come back, but are not the list's progress.
     qsizetype goneCount = 0;
-    const std::vector<ProgressRow> rows = listRows(&goneCount);
-    m_words->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const WordRecord &w = rows[size_t(r)].answers;
-        m_words->setItem(r, 0, cell(rows[size_t(r)].word, false));
-        m_words->setItem(r, 1, cell(QString::number(w.box), true));
-        const AnswerCounts letter = w.missingLetter();
-        m_words->setItem(r, 2, cell(QString::number(letter.rightFirst), true));
-        m_words->setItem(r, 3, cell(QString::number(letter.afterHint), true));
-        m_words->setItem(r, 4, cell(QString::number(letter.missed), true));
-        m_words->setItem(r, 5, cell(locale.toString(w.lastAsked, QLocale::ShortFormat), false));
-        m_words->setItem(r, 6, cell(QString::number(w.spelled.rightFirst), true));
-        m_words->setItem(r, 7, cell(QString::number(w.spelled.afterHint), true));
-        m_words->setItem(r, 8, cell(QString::number(w.spelled.missed), true));
+    std::vector<ProgressLine> lines = progressLines(record, [this, &goneCount](const QString &word) {
+        const bool kept = m_review.inList(word, m_quiz.words, m_quiz.numofwords);
+        goneCount += kept ? 0 : 1;
+        return kept;
+    });
+    ProgressTotals t;
+    for (const ProgressLine &l : lines) {
+        t.rightFirst += l.letter.rightFirst + l.spelled.rightFirst;
+        t.afterHint += l.letter.afterHint + l.spelled.afterHint;
+        t.missed += l.letter.missed + l.spelled.missed;
+        t.spelledRightFirst += l.spelled.rightFirst;
+        t.spelledAfterHint += l.spelled.afterHint;
+        t.spelledMissed += l.spelled.missed;
     }
-    const ProgressTotals t = progressTotals(rows);
+    t.words = qint64(lines.size());
+    t.answers = t.rightFirst + t.afterHint + t.missed;
+    const bool empty = lines.empty();
+    m_wordsModel->setLines(std::move(lines));
     const bool anySpelled = t.spelled() > 0;
-    for (int c = 6; c <= 8; ++c)
+    for (int c = ProgressWordsModel::kFirstSpelledColumn; c < ProgressWordsModel::kColumns; ++c)
         m_words->setColumnHidden(c, !anySpelled);
     for (int c = 4; c <= 6; ++c)
         m_days->setColumnHidden(c, !anySpelled);
     // The words and the answers are counted apart: a word is answered as
     // often as it is asked, so the kinds of answers add up to the answers.
-    QString summary = rows.empty()
-                          ? tr("No answers have been recorded for this list yet.")
-                          : tr("%1, %2: %3 right the first time, %4 right after the hint, %5 missed.")
-                                .arg(counted(t.words, tr("1 word"), tr("%1 words")),
-                                     counted(t.answers, tr("1 answer"), tr("%1 answers")))
-                                .arg(t.rightFirst)
-                                .arg(t.afterHint)
-                                .arg(t.missed);
+    QString summary = empty ? tr("No answers have been recorded for this list yet.")
+                            : tr("%1, %2: %3 right the first time, %4 right after the hint, %5 missed.")
+                                  .arg(counted(t.words, tr("1 word"), tr("%1 words")),
+                                       counted(t.answers, tr("1 answer"), tr("%1 answers")))
+                                  .arg(t.rightFirst)
+                                  .arg(t.afterHint)
+                                  .arg(t.missed);
     if (anySpelled) {
         summary = tr("%1, %2.").arg(counted(t.words, tr("1 word"), tr("%1 words")),
                                     counted(t.answers, tr("1 answer"), tr("%1 answers"))) +
@@ -178,35 +194,42 @@ void ProgressWindow::refresh()
                    tr("; the record keeps their answers for when they come back.");
     m_summary->setText(summary);
 
-    const std::vector<DayRow> days = recentDays(record, m_review.now().date());
-    m_days->setRowCount(int(days.size()));
-    for (int r = 0; r < int(days.size()); ++r) {
-        // Newest first, as a parent reads it.
-        const DayRow &d = days[days.size() - 1 - size_t(r)];
-        m_days->setItem(r, 0, cell(locale.toString(d.day, tr("ddd d MMM", "a day in the table of days, as a Qt date format")), false));
-        const AnswerCounts letter = d.totals.missingLetter();
-        m_days->setItem(r, 1, cell(QString::number(letter.rightFirst), true));
-        m_days->setItem(r, 2, cell(QString::number(letter.afterHint), true));
-        m_days->setItem(r, 3, cell(QString::number(letter.missed), true));
-        m_days->setItem(r, 4, cell(QString::number(d.totals.spelled.rightFirst), true));
-        m_days->setItem(r, 5, cell(QString::number(d.totals.spelled.afterHint), true));
-        m_days->setItem(r, 6, cell(QString::number(d.totals.spelled.missed), true));
+    const QDate today = m_review.now().date();
+    const WeekTotals week = weekTotals(record, today, locale.firstDayOfWeek());
+    m_week->setText(tr("This week: played on %1, %2, %3.")
+                        .arg(counted(week.daysPlayed, tr("1 day"), tr("%1 days")),
+                             counted(week.answers, tr("1 answer"), tr("%1 answers")),
+                             counted(week.learned, tr("1 word learned"), tr("%1 words learned"))));
+    // The main screen counts otherwise: say how.
+    m_counters->setText(tr("The main screen's counters are this session's alone: \"Correct\" (%1) counts every "
+                           "right answer, those right after the hint too (\"Hints needed\": %2); \"Missed\": %3.")
+                            .arg(m_quiz.numcorrect)
+                            .arg(m_quiz.numhints)
+                            .arg(m_quiz.nummissed));
+
+    const std::vector<DayRow> days = recentDays(record, today);
+    std::vector<QStringList> dayRows;
+    // Newest first, as a parent reads it.
+    for (auto d = days.rbegin(); d != days.rend(); ++d) {
+        const AnswerCounts letter = d->totals.missingLetter();
+        dayRows.push_back({locale.toString(d->day, tr("ddd d MMM", "a day in the table of days, as a Qt date format")),
+                           QString::number(letter.rightFirst), QString::number(letter.afterHint),
+                           QString::number(letter.missed), QString::number(d->totals.spelled.rightFirst),
+                           QString::number(d->totals.spelled.afterHint), QString::number(d->totals.spelled.missed)});
     }
+    m_daysModel->setRows(std::move(dayRows));
     const std::vector<LetterRow> letters = mostMistakenLetters(record);
-    m_letters->setRowCount(int(letters.size()));
-    for (int r = 0; r < int(letters.size()); ++r) {
-        const LetterRow &l = letters[size_t(r)];
-        m_letters->setItem(r, 0, cell(letterText(l.letters), false));
-        m_letters->setItem(r, 1, cell(QString::number(l.count), true));
-        m_letters->setItem(r, 2, cell(QLocale().createSeparatedList(l.examples), false));
-    }
+    std::vector<QStringList> letterRows;
+    for (const LetterRow &l : letters)
+        letterRows.push_back({letterText(l.letters), QString::number(l.count), QLocale().createSeparatedList(l.examples)});
+    m_lettersModel->setRows(std::move(letterRows));
     m_lettersHeading->setVisible(!letters.empty());
     m_letters->setVisible(!letters.empty());
     // All five at once, without scrolling.
     m_letters->setFixedHeight(m_letters->horizontalHeader()->sizeHint().height() +
                               m_letters->verticalHeader()->length() + 2 * m_letters->frameWidth());
-    m_export->setEnabled(!rows.empty());
-    m_startAgain->setEnabled(!rows.empty() || goneCount > 0);
+    m_export->setEnabled(!empty);
+    m_startAgain->setEnabled(!empty || goneCount > 0);
 }
 
 std::vector<ProgressRow> ProgressWindow::listRows(qsizetype *goneCount) const
@@ -253,16 +276,21 @@ void ProgressWindow::exportCsv()
 
 void ProgressWindow::writeCsv(const QString &path)
 {
-    QSaveFile out(path);
     const QByteArray csv = progressCsv(listRows(), recentDays(m_review.record(), m_review.now().date()),
                                        mostMistakenLetters(m_review.record(), AnswerRecord::kMaxMistakes));
-    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
-        m_dialogs.msgBox(this, tr("The progress could not be saved as \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(path), out.errorString()));
+    // Where the parent chose, a folder reached through a link included.
+    const SafeFileResult written = replaceFile(QFile::encodeName(path).toStdString(),
+                                               std::string_view(csv.constData(), size_t(csv.size())), kSharedFile,
+                                               FolderLinks::Follow);
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (!written.ok()) {
+        const char *source = written.reasonSource();
+        const QString why = source ? QCoreApplication::translate(kSafeFileTextContext, source)
+                                   : QString::fromLocal8Bit(std::strerror(written.systemError));
+        m_dialogs.msgBox(this, tr("The progress could not be saved as \"%1\": %2").arg(shown, why));
         return;
     }
-    // Said, so that the file can be found again for the spreadsheet.
-    m_dialogs.msgBox(this, tr("The progress was saved in \"%1\".").arg(QDir::toNativeSeparators(path)));
+    m_dialogs.msgBox(this, tr("The progress was saved as \"%1\".").arg(shown));
 }
 
 void ProgressWindow::startAgain()

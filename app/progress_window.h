@@ -8,12 +8,14 @@ class Dialogs;
 class Quiz;
 class Review;
 class QLabel;
+class ProgressWordsModel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class TextTableModel;
 
 // How the child is getting on with the list in use, for a parent or a
 // teacher: every word answered so far with its box and its answers, the
-// hardest first; the totals of the last 14 days; the letters most often
+// hardest first; the week so far; the totals of the last 14 days; the letters most often
 // spelled wrong in whole words; export as CSV, and a fresh start (after
 // asking). Answers to whole-word questions are shown in columns of their
 // own, which appear once there are any.
@@ -24,15 +26,21 @@ public:
     ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QLabel *summaryLabel() const { return m_summary; }
-    QTableWidget *wordTable() const { return m_words; }
-    QTableWidget *dayTable() const { return m_days; }
+    // "This week: played on 4 days, 63 answers, 9 words learned".
+    QLabel *weekLabel() const { return m_week; }
+    // What the main screen's counters count, beside what this window counts.
+    QLabel *countersLabel() const { return m_counters; }
+    QTableView *wordTable() const { return m_words; }
+    QTableView *dayTable() const { return m_days; }
     // The letters spelled wrong most often in whole words, with two words each.
-    QTableWidget *letterTable() const { return m_letters; }
+    QTableView *letterTable() const { return m_letters; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *startAgainButton() const { return m_startAgain; }
 
-    // Fills both tables from the record as it is now.
+    // Fills the tables from the record as it is now.
     void refresh();
+    // Whose progress it is ("" when there are no children): the title names them.
+    void setChildName(const QString &name);
 
 private:
     // The record's rows of the words in the list; how many words answered
@@ -47,10 +55,15 @@ private:
     Dialogs &m_dialogs;
     QLabel *m_list;
     QLabel *m_summary;
-    QTableWidget *m_words;
-    QTableWidget *m_days;
+    QLabel *m_week;
+    QLabel *m_counters;
+    QTableView *m_words;
+    ProgressWordsModel *m_wordsModel;
+    QTableView *m_days;
+    TextTableModel *m_daysModel;
     QLabel *m_lettersHeading;
-    QTableWidget *m_letters;
+    QTableView *m_letters;
+    TextTableModel *m_lettersModel;
     QPushButton *m_export;
     QPushButton *m_startAgain;
 };

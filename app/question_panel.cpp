@@ -85,6 +85,14 @@ void QuestionPanel::createControls()
     nameCounters();
 }
 
+void QuestionPanel::showCounters()
+{
+    m_label12->setText(QString::number(m_quiz.numcorrect));
+    m_label13->setText(QString::number(m_quiz.numhints));
+    m_label14->setText(QString::number(m_quiz.nummissed));
+    nameCounters();
+}
+
 void QuestionPanel::createWholeWordPanel()
 {
     m_letterControls = m_questionControls;

@@ -85,6 +85,9 @@ public:
     void ask();
     // Font size of the three word labels (the question and both hints).
     void setWordFontSize(int points);
+    // The three counters as the quiz has them now (another child plays:
+    // theirs start from 0).
+    void showCounters();
     // The window is at rest on the question: the focus in the answer box,
     // and the word said when it is to be read aloud.
     void atRest();

@@ -1,6 +1,9 @@
 // Start-up time and memory of quillmere against a bare Qt Widgets window.
 //
-//   bench_startup [--runs N] [--program PATH] [--compare PATH] [--bare PATH]
+//   bench_startup [--runs N] [--program PATH] [--compare PATH] [--bare PATH] [--settings FILE]
+//
+// --settings FILE: the settings the first home starts with instead of none
+// (children and their choices, say), for every program measured.
 //
 // Needs an X server: the one in DISPLAY, or else an Xvfb (1920 x 1080) that
 // the benchmark starts itself; and xdotool for the click that brings up the
@@ -38,6 +41,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -364,6 +368,7 @@ void printMinMax(const char *what, const std::vector<double> &v)
 int main(int argc, char **argv)
 {
     int runs = 20;
+    std::string settingsFile;
     const std::string here = selfFolder();
     std::vector<Program> quills{{"quillmere", here + "/quillmere", {}, {}, {}, {}, {}}};
     Program bare{"bare Qt window", here + "/bench_bare_window", {}, {}, {}, {}, {}};
@@ -377,6 +382,8 @@ int main(int argc, char **argv)
             quills.push_back({std::string("quillmere ") + argv[k + 1], argv[k + 1], {}, {}, {}, {}, {}});
         else if (a == "--bare")
             bare.path = argv[k + 1];
+        else if (a == "--settings")
+            settingsFile = argv[k + 1];
     }
     // The same bare window with one label: what any window with a control
     // pays before it is mapped (see bare_window.cpp), for comparison.
@@ -409,6 +416,14 @@ int main(int argc, char **argv)
     ::mkdir((readAloudHome + "/.config").c_str(), 0700);
     ::mkdir((readAloudHome + "/.config/quillmere").c_str(), 0700);
     writeFile(readAloudHome + "/.config/quillmere/quillmere.conf", "[speech]\nreadAloud=true\n");
+    if (!settingsFile.empty()) {
+        std::ifstream in(settingsFile, std::ios::binary);
+        const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ::mkdir((home + "/.config").c_str(), 0700);
+        ::mkdir((home + "/.config/quillmere").c_str(), 0700);
+        writeFile(home + "/.config/quillmere/quillmere.conf", settings);
+        std::printf("the first home's settings: %s\n", settingsFile.c_str());
+    }
     const std::vector<std::string> env = childEnvironment(display, home);
     const std::vector<std::string> readAloudEnv = childEnvironment(display, readAloudHome);
     std::printf("X display %s, screen %d x %d, %d runs of each, taking turns\n", display.c_str(), x.width(),

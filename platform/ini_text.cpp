@@ -128,7 +128,8 @@ QByteArray escapeValue(const QString &value)
         out += '@';
     bool needsQuotes = false;
     bool hexMayFollow = false; // a digit after \x.. would be read as part of it
-    for (const QChar qc : value) {
+    for (qsizetype k = 0; k < value.size(); ++k) {
+        const QChar qc = value[k];
         const char16_t c = qc.unicode();
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
@@ -150,6 +151,11 @@ QByteArray escapeValue(const QString &value)
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x" + QByteArray::number(c, 16);
                 hexMayFollow = true;
+            } else if (qc.isHighSurrogate() && k + 1 < value.size() && value[k + 1].isLowSurrogate()) {
+                // A character beyond the first 65536 is two units: written alone,
+                // each would become a '?'.
+                out += value.mid(k, 2).toUtf8();
+                ++k;
             } else {
                 out += QString(qc).toUtf8();
             }

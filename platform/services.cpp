@@ -137,9 +137,14 @@ void QtDialogs::askForNumber(QWidget *parent, const NumberRequest &request,
     if (!request.forgotText.isEmpty()) {
         QPushButton *forgot = buttons->addButton(QCoreApplication::translate("QtDialogs", "Forgot it?"),
                                                  QDialogButtonBox::HelpRole);
+        // A click leaves the keyboard in the number's box, and Return there
+        // still means OK.
+        forgot->setFocusPolicy(Qt::TabFocus);
+        forgot->setAutoDefault(false);
         QObject::connect(forgot, &QPushButton::clicked, dialog,
                          [this, dialog, told = request.forgotText] { msgBox(dialog, told); });
     }
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(dialog);

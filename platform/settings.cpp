@@ -172,6 +172,41 @@ void Settings::change(const QString &key, const QString &value)
     write();
 }
 
+void Settings::setChild(const QString &group, bool takesOver)
+{
+    m_child = group;
+    m_childTakesOver = takesOver && !group.isEmpty();
+}
+
+QString Settings::childGroupOf(const char *name) const
+{
+    return m_childTakesOver && !m_values.contains(keyOf(name, m_child)) ? QString() : m_child;
+}
+
+bool Settings::childValue(const BoolSetting &setting) const { return value(setting, childGroupOf(setting.name)); }
+
+QString Settings::childValue(const TextSetting &setting) const { return value(setting, childGroupOf(setting.name)); }
+
+void Settings::setChildValue(const BoolSetting &setting, bool on)
+{
+    setValue(setting, on, m_child);
+    childValueSet(setting.name);
+}
+
+void Settings::setChildValue(const TextSetting &setting, const QString &text)
+{
+    setValue(setting, text, m_child);
+    childValueSet(setting.name);
+}
+
+void Settings::childValueSet(const char *name)
+{
+    // A choice removed from the group ("" for a text) would otherwise show
+    // the old one again.
+    if (m_childTakesOver && m_values.contains(keyOf(name, QString())))
+        change(keyOf(name, QString()), QString());
+}
+
 void Settings::removeGroup(const QString &group)
 {
     const QString prefix = group + u'/';

@@ -78,23 +78,30 @@ public:
     // running copy wrote.
     void removeGroup(const QString &group);
 
-    bool readAloud() const { return value(SettingKeys::readAloud); }
-    void setReadAloud(bool on) { setValue(SettingKeys::readAloud, on); }
-    QString voiceLanguage() const { return value(SettingKeys::voiceLanguage); }
-    void setVoiceLanguage(const QString &code) { setValue(SettingKeys::voiceLanguage, code); }
-    // Read at the start: a change shows at the next start.
+    // The choices of the child who plays (see setChild).
+    bool readAloud() const { return childValue(SettingKeys::readAloud); }
+    void setReadAloud(bool on) { setChildValue(SettingKeys::readAloud, on); }
+    QString voiceLanguage() const { return childValue(SettingKeys::voiceLanguage); }
+    void setVoiceLanguage(const QString &code) { setChildValue(SettingKeys::voiceLanguage, code); }
+    // The computer's, whoever plays. Read at the start: a change shows at the next start.
     QString interfaceLanguage() const { return value(SettingKeys::interfaceLanguage); }
     void setInterfaceLanguage(const QString &code) { setValue(SettingKeys::interfaceLanguage, code); }
-    bool bringBackMissed() const { return value(SettingKeys::bringBackMissed); }
-    void setBringBackMissed(bool on) { setValue(SettingKeys::bringBackMissed, on); }
+    bool bringBackMissed() const { return childValue(SettingKeys::bringBackMissed); }
+    void setBringBackMissed(bool on) { setChildValue(SettingKeys::bringBackMissed, on); }
     // Ask the whole word, heard and spelled, instead of a missing letter.
-    bool wholeWord() const { return value(SettingKeys::question) == kWholeWord; }
-    void setWholeWord(bool on) { setValue(SettingKeys::question, on ? kWholeWord : QString()); }
-    // White on black instead of the windows' designed colours.
+    bool wholeWord() const { return childValue(SettingKeys::question) == kWholeWord; }
+    void setWholeWord(bool on) { setChildValue(SettingKeys::question, on ? kWholeWord : QString()); }
+    // White on black instead of the windows' designed colours: the computer's, whoever plays.
     bool highContrast() const { return value(SettingKeys::colours) == kHighContrast; }
     void setHighContrast(bool on) { setValue(SettingKeys::colours, on ? kHighContrast : QString()); }
-    QString wordList() const { return value(SettingKeys::wordList); }
-    void setWordList(const QString &path) { setValue(SettingKeys::wordList, path); }
+    QString wordList() const { return childValue(SettingKeys::wordList); }
+    void setWordList(const QString &path) { setChildValue(SettingKeys::wordList, path); }
+
+    // Whose the choices above are: the group of the child who plays
+    // ("children/2"), or "" for the file's own. With `takesOver` (the first
+    // child), a choice never made under the group is the file's own: the
+    // one made before there were children.
+    void setChild(const QString &group, bool takesOver);
 
     // Whether changes reach the file.
     bool stored() const { return !m_path.isEmpty() && !m_refused; }
@@ -118,6 +125,16 @@ private:
     void write();
     void troubled(const QString &why, bool refuse);
     void tellOnce();
+    // A choice of the child who plays.
+    bool childValue(const BoolSetting &setting) const;
+    QString childValue(const TextSetting &setting) const;
+    // The group to read a child's choice from.
+    QString childGroupOf(const char *name) const;
+    // Sets a choice of the child who plays; the first child's own, once
+    // made, replaces the one made before there were children.
+    void setChildValue(const BoolSetting &setting, bool on);
+    void setChildValue(const TextSetting &setting, const QString &text);
+    void childValueSet(const char *name);
 
     QString m_path;
     QMap<QString, QString> m_values;  // what this copy goes by
@@ -127,4 +144,6 @@ private:
     QString m_problem;
     bool m_told = false;
     std::function<void(const QString &)> m_tell;
+    QString m_child;             // the group of the child who plays; "" for none
+    bool m_childTakesOver = false;
 };

@@ -62,17 +62,14 @@ bool askToComeForward(const QByteArray &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    bool reached = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    if (reached) {
-        static const char kAsk[] = "front\n";
-        ssize_t n = 0;
-        do
-            n = ::send(fd, kAsk, sizeof kAsk - 1, MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        reached = n == ssize_t(sizeof kAsk - 1);
-    }
+    // The connection is the request: the running copy may take it and close
+    // it at once, before anything could be sent, so nothing is.
+    int connected = -1;
+    do
+        connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    while (connected != 0 && errno == EINTR);
     ::close(fd);
-    return reached;
+    return connected == 0;
 }
 
 // A socket listening at `path`, made anew (what a copy that crashed left

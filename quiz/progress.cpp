@@ -5,13 +5,6 @@
 #include <algorithm>
 
 namespace {
-// Misses count double: a word missed is harder than one found after the hint.
-double difficulty(const WordRecord &w)
-{
-    const int n = w.answers();
-    return n == 0 ? 0.0 : double(2 * w.missed + w.afterHint) / double(2 * n);
-}
-
 QString csvField(QString text)
 {
     if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text[0]))
@@ -24,6 +17,18 @@ QString csvField(QString text)
 }
 } // namespace
 
+bool harderFirst(const Hardness &a, const Hardness &b)
+{
+    // Compared as fractions, without rounding: (2m + h) / 2n.
+    const qint64 left = qint64(2 * qint64(a.missed) + a.afterHint) * qint64(b.answers);
+    const qint64 right = qint64(2 * qint64(b.missed) + b.afterHint) * qint64(a.answers);
+    if (left != right)
+        return left > right;
+    if (a.missed != b.missed)
+        return a.missed > b.missed;
+    return a.answers > b.answers;
+}
+
 std::vector<ProgressRow> progressRows(const AnswerRecord &record)
 {
     std::vector<ProgressRow> rows;
@@ -32,18 +37,44 @@ std::vector<ProgressRow> progressRows(const AnswerRecord &record)
         if (w.answers() > 0)
             rows.push_back(ProgressRow{word, w});
     }
+    // The record's map is in the order of the words, which decides a tie.
     std::stable_sort(rows.begin(), rows.end(), [](const ProgressRow &a, const ProgressRow &b) {
-        if (a.answers.box != b.answers.box)
-            return a.answers.box < b.answers.box;
-        const double da = difficulty(a.answers), db = difficulty(b.answers);
-        if (da != db)
-            return da > db;
-        if (a.answers.missed != b.answers.missed)
-            return a.answers.missed > b.answers.missed;
-        return a.word < b.word;
+        return harderFirst({a.answers.missed, a.answers.afterHint, a.answers.answers()},
+                           {b.answers.missed, b.answers.afterHint, b.answers.answers()});
     });
     return rows;
 }
+
+std::vector<ProgressLine> progressLines(const AnswerRecord &record, const std::function<bool(const QString &)> &keep)
+{
+    std::vector<ProgressLine> lines;
+    lines.reserve(record.words.size());
+    for (const auto &[word, w] : record.words) {
+        if (w.answers() == 0 || (keep && !keep(word)))
+            continue;
+        lines.push_back(ProgressLine{word, w.lastAsked, w.box, w.missingLetter(), w.spelled});
+    }
+    lines.shrink_to_fit();
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ProgressLine &a, const ProgressLine &b) { return harderFirst(a.hardness(), b.hardness()); });
+    return lines;
+}
+
+WeekTotals weekTotals(const AnswerRecord &record, QDate today, Qt::DayOfWeek firstDay)
+{
+    WeekTotals t;
+    const QDate from = today.addDays(-((today.dayOfWeek() - int(firstDay) + 7) % 7));
+    for (auto it = record.days.lower_bound(from); it != record.days.end() && it->first <= today; ++it) {
+        const qint64 answers = qint64(it->second.rightFirst) + it->second.afterHint + it->second.missed;
+        if (answers > 0)
+            ++t.daysPlayed;
+        t.answers += answers;
+    }
+    t.learned = record.learnedBetween(from, today);
+    return t;
+}
+
+
 
 std::vector<DayRow> recentDays(const AnswerRecord &record, QDate today, int days)
 {

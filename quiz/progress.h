@@ -2,6 +2,7 @@
 #include "quiz/answer_record.h"
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 // What the progress window shows of a record of answers.
@@ -12,11 +13,54 @@ struct ProgressRow
     WordRecord answers;
 };
 
-// Every word answered at least once, the hardest first: the lowest box
-// first, then the largest share of answers that were not right the first
-// time (a miss weighs twice an answer after the hint), then the most
-// misses, then the word.
+// Every word answered at least once, the hardest first (see harderFirst).
 std::vector<ProgressRow> progressRows(const AnswerRecord &record);
+
+// What makes a word hard: how its answers went, whatever its box (a word
+// missed often and then right twice in a row sits in a high box, yet is
+// still one of the hardest).
+struct Hardness
+{
+    int missed = 0;
+    int afterHint = 0;
+    int answers = 0;
+};
+// The largest share of answers that were not right the first time first
+// (a miss weighs twice an answer after the hint), then the most misses,
+// then the most answers; false for two alike.
+bool harderFirst(const Hardness &a, const Hardness &b);
+
+// One word's line of the progress window: what it shows of the word and
+// no more, so that a list of 29500 words costs little.
+struct ProgressLine
+{
+    QString word;
+    QDate lastAsked;
+    qint32 box = 1;
+    AnswerCounts letter;  // answers to missing-letter questions
+    AnswerCounts spelled; // answers to whole-word questions
+
+    Hardness hardness() const
+    {
+        return {letter.missed + spelled.missed, letter.afterHint + spelled.afterHint,
+                letter.answers() + spelled.answers()};
+    }
+};
+// The lines of the words answered at least once that `keep` keeps, the
+// hardest first, then by word.
+std::vector<ProgressLine> progressLines(const AnswerRecord &record,
+                                        const std::function<bool(const QString &word)> &keep = {});
+
+// The week so far (from the locale's first day of the week up to today):
+// the days with answers, the answers, and the words learned.
+struct WeekTotals
+{
+    int daysPlayed = 0;
+    qint64 answers = 0;
+    int learned = 0;
+};
+WeekTotals weekTotals(const AnswerRecord &record, QDate today, Qt::DayOfWeek firstDay);
+
 
 struct DayRow
 {

@@ -35,21 +35,28 @@ void Review::readRecord()
     std::vector<JournalEntry> entries;
     if (m_keeping) {
         const QString data = dataFolder();
-        if (m_writer.path().isEmpty() || !m_writer.path().startsWith(data + QStringLiteral("/children/") + child + u'/')) {
-            const DeviceId device = deviceId(data);
-            tell(device.message);
-            m_writer.setFile(data, child, device.id);
+        // Each child's journal has a writer of its own, so that answers held
+        // for one child are never written into another's journal.
+        JournalWriter &writer = m_writers[data + u'/' + child];
+        if (writer.path().isEmpty()) {
+            if (m_device.isEmpty()) {
+                const DeviceId device = deviceId(data);
+                tell(device.message);
+                m_device = device.id;
+            }
+            writer.setFile(data, child, m_device);
         }
-        JournalRead read = readJournals(data, child, m_writer.fileName());
+        m_writer = &writer;
+        JournalRead read = readJournals(data, child, m_writer->fileName());
         if (!read.anyJournal && read.problems.isEmpty()) {
             // The first time: the records kept before the journal become the
             // child's history, in the journal made with them (at once, so that
             // it is done once whatever happens next). The old files stay.
             const CarriedRecords carried =
                 child == QLatin1String(kFirstChild) ? carriedRecords(folder, now()) : CarriedRecords();
-            const int made = m_writer.create(carried.lines);
+            const int made = m_writer->create(carried.lines);
             if (made == 0 || made == EEXIST)
-                read = readJournals(data, child, m_writer.fileName());
+                read = readJournals(data, child, m_writer->fileName());
             else
                 readJournalText(journalHeading() + carried.lines, read); // the next start tries again
         }
@@ -66,7 +73,7 @@ void Review::readRecord()
         }
         entries = std::move(read.entries);
         // This run's answers that are not on the disc yet.
-        for (const QByteArray &line : m_writer.heldLines()) {
+        for (const QByteArray &line : m_writer->heldLines()) {
             if (auto e = JournalEntry::fromLine(QByteArrayView(line).chopped(1)))
                 entries.push_back(std::move(*e));
         }
@@ -240,7 +247,7 @@ void Review::asked(const std::u32string &word, int position, QuestionKind questi
     for (std::deque<QString> *queue : {&m_firstBox, &m_dueHigher})
         queue->erase(std::remove(queue->begin(), queue->end(), m_current), queue->end());
     // Answers that could not be written before: the disc may have room again.
-    if (m_writer.held() > 0)
+    if (m_writer && m_writer->held() > 0)
         writeHeld();
 }
 
@@ -285,13 +292,13 @@ void Review::append(const JournalEntry &entry)
     // A list not read from a file (a test's) is counted, never written.
     if (!m_keeping || entry.listPath.isEmpty())
         return;
-    m_writer.hold(entry.toLine());
+    m_writer->hold(entry.toLine());
     writeHeld();
 }
 
 void Review::writeHeld()
 {
-    const int error = m_writer.writeHeld();
+    const int error = m_writer->writeHeld();
     if (error == 0) {
         m_failureTold = false;
         return;
@@ -303,7 +310,7 @@ void Review::writeHeld()
                                                   "Your answers are not being kept just now: \"%1\" could not be "
                                                   "written (%2). The answers given before are safe, and the new ones "
                                                   "are held until they can be written.")
-                          .arg(QDir::toNativeSeparators(m_writer.path()), whyFileFailed(error));
+                          .arg(QDir::toNativeSeparators(m_writer->path()), whyFileFailed(error));
     m_failureTold = true;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,10 +80,10 @@ public:
 
     const AnswerRecord &record() const { return m_record; }
     // This computer's journal of the child; "" when none is kept.
-    const QString &journalFile() const { return m_writer.path(); }
+    const QString &journalFile() const { return m_writer ? m_writer->path() : m_noFile; }
     // Answers given but not yet on the disc (a full disc, a folder that
     // cannot be written): written at the next answer that can be.
-    size_t unwrittenAnswers() const { return m_writer.held(); }
+    size_t unwrittenAnswers() const { return m_writer ? m_writer->held() : 0; }
     // Questions shown in this session.
     int questionsAsked() const { return m_questions; }
     // Whether the list (the one given to openList) holds the word. The
@@ -112,7 +113,10 @@ private:
 
     AnswerRecord m_record;
     QString m_listPath;
-    JournalWriter m_writer;
+    std::map<QString, JournalWriter> m_writers; // by data folder and child
+    JournalWriter *m_writer = nullptr;          // the one of the child playing
+    QString m_device;                           // this computer's id, once known
+    QString m_noFile;
     bool m_keeping = false;      // a journal is kept (a data folder is known)
     bool m_failureTold = false;  // "answers are not being kept" has been said since the last write
     bool m_unreadableTold = false;

@@ -89,10 +89,6 @@
         <translation>Orange Sonne</translation>
     </message>
     <message>
-        <source>White moon</source>
-        <translation>Weißer Mond</translation>
-    </message>
-    <message>
         <source>Pink flower</source>
         <translation>Rosa Blume</translation>
     </message>
@@ -107,6 +103,10 @@
     <message>
         <source>Purple diamond</source>
         <translation>Lila Raute</translation>
+    </message>
+    <message>
+        <source>White house</source>
+        <translation>Weißes Haus</translation>
     </message>
 </context>
 <context>
@@ -602,13 +602,6 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
 </context>
 <context>
-    <name>ParentLock</name>
-    <message>
-        <source>Forgot the number? Close Quillmere, open the file %1 in a text editor as the user who plays, delete the line that begins with &quot;%2=&quot; and save the file. At the next start the lock is off.</source>
-        <translation>Zahl vergessen? Schließen Sie Quillmere, öffnen Sie die Datei %1 als der Benutzer, der spielt, in einem Texteditor, löschen Sie die Zeile, die mit „%2=“ beginnt, und speichern Sie die Datei. Beim nächsten Start ist die Sperre aus.</translation>
-    </message>
-</context>
-<context>
     <name>OwnFiles</name>
     <message>
         <source>it is a link, and Quillmere does not follow links</source>
@@ -625,6 +618,13 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>Quillmere may not write there</source>
         <translation>Quillmere darf dort nicht schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>ParentLock</name>
+    <message>
+        <source>Forgot the number? Close Quillmere, open the file %1 in a text editor as the user who plays, delete the line that begins with &quot;%2=&quot; and save the file. At the next start the lock is off.</source>
+        <translation>Zahl vergessen? Schließen Sie Quillmere, öffnen Sie die Datei %1 als der Benutzer, der spielt, in einem Texteditor, löschen Sie die Zeile, die mit „%2=“ beginnt, und speichern Sie die Datei. Beim nächsten Start ist die Sperre aus.</translation>
     </message>
 </context>
 <context>
@@ -680,6 +680,10 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     <message>
         <source>%1&apos;s answers could not be put aside: they stay in &quot;%2&quot;.</source>
         <translation>Die Antworten von %1 konnten nicht beiseitegelegt werden: Sie bleiben in „%2“.</translation>
+    </message>
+    <message>
+        <source>Options for %1</source>
+        <translation>Optionen für %1</translation>
     </message>
     <message>
         <source>Quillmere cannot keep your settings or the answers after it ends: there is no home folder (HOME is not set). Everything works, and is kept until Quillmere ends.</source>
@@ -812,10 +816,6 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
         <translation>„%1“ gibt es schon. Willst du es ersetzen?</translation>
     </message>
     <message>
-        <source>The progress was saved in &quot;%1&quot;.</source>
-        <translation>Der Fortschritt wurde in „%1“ gespeichert.</translation>
-    </message>
-    <message>
         <source>The progress could not be saved as &quot;%1&quot;: %2</source>
         <translation>Der Fortschritt konnte nicht als „%1“ gespeichert werden: %2</translation>
     </message>
@@ -885,6 +885,38 @@ falsch</translation>
         <source>ddd d MMM</source>
         <comment>a day in the table of days, as a Qt date format</comment>
         <translation>ddd d. MMM</translation>
+    </message>
+    <message>
+        <source>%1&apos;s progress</source>
+        <translation>Fortschritt von %1</translation>
+    </message>
+    <message>
+        <source>This week: played on %1, %2, %3.</source>
+        <translation>Diese Woche: an %1 geübt, %2, %3.</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tagen</translation>
+    </message>
+    <message>
+        <source>1 word learned</source>
+        <translation>1 Wort gelernt</translation>
+    </message>
+    <message>
+        <source>%1 words learned</source>
+        <translation>%1 Wörter gelernt</translation>
+    </message>
+    <message>
+        <source>The main screen&apos;s counters are this session&apos;s alone: &quot;Correct&quot; (%1) counts every right answer, those right after the hint too (&quot;Hints needed&quot;: %2); &quot;Missed&quot;: %3.</source>
+        <translation>Die Zähler im Übungsfenster zählen nur diese Runde: „Richtig“ (%1) zählt jede richtige Antwort, auch die mit Tipp („Mit Tipp“: %2); „Falsch“: %3.</translation>
+    </message>
+    <message>
+        <source>The progress was saved as &quot;%1&quot;.</source>
+        <translation>Der Fortschritt wurde als „%1“ gespeichert.</translation>
     </message>
 </context>
 <context>

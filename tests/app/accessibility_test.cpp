@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -286,7 +286,7 @@ TEST_F(AccessibilityTest, OptionsAndProgressAreReadAsGroupsAndTablesAndEnterPres
     ProgressWindow *progress = program->showProgress(options);
     const struct
     {
-        QTableWidget *table;
+        QTableView *table;
         const char *caption;
     } tables[] = {
         {progress->wordTable(), "The words answered so far, the hardest first:"},

@@ -2,9 +2,12 @@
 #include "app/children_window.h"
 #include "app/options_window.h"
 #include "app/parent_lock.h"
+#include "app/progress_window.h"
 #include "app_fixture.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +56,7 @@ TEST_F(ChildrenListTest, TheFirstChildIsOneAndIdsAreNeverGivenAgain)
     EXPECT_EQ(children.add(QStringLiteral("Dan"), QStringLiteral("sun")), QStringLiteral("4"));
     children.choose(QStringLiteral("2"));
     EXPECT_TRUE(children.rename(QStringLiteral("2"), QStringLiteral("Benjamin")));
-    children.setPicture(QStringLiteral("2"), QStringLiteral("moon"));
+    children.setPicture(QStringLiteral("2"), QStringLiteral("house"));
 
     Settings again(path);
     Children next(again);
@@ -62,7 +65,7 @@ TEST_F(ChildrenListTest, TheFirstChildIsOneAndIdsAreNeverGivenAgain)
     const Child *ben = next.find(QStringLiteral("2"));
     ASSERT_TRUE(ben);
     EXPECT_EQ(ben->name, QStringLiteral("Benjamin"));
-    EXPECT_EQ(ben->picture, QStringLiteral("moon"));
+    EXPECT_EQ(ben->picture, QStringLiteral("house"));
     // The one playing first, the others as they were added.
     std::vector<QString> order;
     for (const Child &c : next.playingOrder())
@@ -207,6 +210,7 @@ TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
     runWith({QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Clara")});
     EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
     EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the records kept before the journal";
+    program->quiz().numcorrect = 3; // Anna's
     intro()->childButtons[2]->click(); // Clara
     EXPECT_EQ(program->children().currentId(), QStringLiteral("3"));
     EXPECT_EQ(shownChildren(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("*Clara")}))
@@ -214,6 +218,9 @@ TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
     EXPECT_EQ(program->quiz().review.child, QStringLiteral("3"));
     EXPECT_TRUE(program->quiz().review.journalFile().startsWith(data.filePath(QStringLiteral("children/3/journal-"))));
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Clara's word list:")));
+    EXPECT_EQ(program->quiz().numcorrect, 0) << "the counters are Clara's";
+    EXPECT_EQ(program->showProgress(intro())->windowTitle(), QStringLiteral("Clara's progress"));
+    EXPECT_EQ(program->showOptions(intro())->windowTitle(), QStringLiteral("Options for Clara"));
     // The next run starts with her.
     EXPECT_EQ(Settings(settings.path()).value(QStringLiteral("children/current")), QStringLiteral("3"));
 }
@@ -278,6 +285,63 @@ TEST_F(ChildrenTest, RemovingAChildAsksFirstAndPutsTheirAnswersAside)
     EXPECT_TRUE(intro()->childButtons.empty());
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Anna's word list:")));
     EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
+}
+
+TEST_F(ChildrenTest, EachChildKeepsTheirOwnChoicesAndTheFirstFindsThoseMadeBeforeThereWereChildren)
+{
+    QTemporaryDir lists;
+    const QString a = lists.filePath(QStringLiteral("a.txt")), b = lists.filePath(QStringLiteral("b.txt"));
+    writeFile(a, "cat\nhat\nbat\nmat\n");
+    writeFile(b, "dog\nlog\nfog\nhog\n");
+    // As an earlier version left them, with no children.
+    settings.setReadAloud(true);
+    settings.setWordList(a);
+    settings.setInterfaceLanguage(QStringLiteral("en"));
+    runWith({QStringLiteral("Anna"), QStringLiteral("Ben")});
+
+    // Anna, the first child, takes those over and adds one of her own.
+    intro()->optionsButton->click();
+    ASSERT_TRUE(program->options()->readAloudBox->isChecked());
+    program->options()->bringBackBox->click();
+    // Ben starts afresh, and chooses his own list.
+    intro()->childButtons[1]->click();
+    EXPECT_FALSE(program->options()) << "Anna's Options closed";
+    intro()->optionsButton->click();
+    EXPECT_FALSE(program->options()->readAloudBox->isChecked());
+    EXPECT_FALSE(program->options()->bringBackBox->isChecked());
+    program->options()->wholeWordButton->setEnabled(true);
+    program->options()->wholeWordButton->click();
+    dialogs.paths = {b};
+    intro()->Command3->click();
+
+    const struct
+    {
+        int button; // on the introduction screen, as shown when the run began
+        const char *list;
+        bool readAloud, bringBack, wholeWord;
+    } cases[] = {
+        {0, "Anna's word list: a.txt, 4 words", true, true, false},
+        {1, "Ben's word list: b.txt, 4 words", false, false, true},
+        {0, "Anna's word list: a.txt, 4 words", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        intro()->childButtons[size_t(c.button)]->click();
+        EXPECT_EQ(intro()->listLabel->text(), QLatin1String(c.list));
+        EXPECT_EQ(program->settings().readAloud(), c.readAloud);
+        EXPECT_EQ(program->settings().bringBackMissed(), c.bringBack);
+        EXPECT_EQ(program->quiz().review.enabled, c.bringBack);
+        EXPECT_EQ(program->settings().wholeWord(), c.wholeWord);
+        EXPECT_EQ(program->settings().interfaceLanguage(), QStringLiteral("en")) << "the computer's, whoever plays";
+    }
+
+    // In the file, under each child, as a person reads it.
+    Settings file(settings.path());
+    EXPECT_EQ(file.value(QStringLiteral("children/1/review/bringBackMissed")), QStringLiteral("true"));
+    EXPECT_EQ(file.value(QStringLiteral("children/2/wordList")), b);
+    EXPECT_EQ(file.value(QStringLiteral("children/2/quiz/question")), QStringLiteral("wholeWord"));
+    EXPECT_TRUE(file.value(QStringLiteral("children/2/speech/readAloud")).isEmpty() ||
+                file.value(QStringLiteral("children/2/speech/readAloud")) == QStringLiteral("false"));
 }
 
 // What the parent's lock guards, each opened as a parent opens it; whether it opened.

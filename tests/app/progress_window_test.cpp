@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -47,6 +47,16 @@ QByteArray bytesOf(const QString &path)
 }
 } // namespace
 
+// Writes `record` as a record kept before the journal, for the list at
+// `list`: carried into the journal when the list is read.
+void keepBeforeTheJournal(const QString &folder, const QString &list, const AnswerRecord &record)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile kept(recordFileName(folder, list));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write(record.toText());
+}
+
 // A list of three words whose record says: "dog" missed twice, "cat" right
 // after the hint once, "sun" right the first time twice (box 3).
 class ProgressWindowTest : public TempDirTest
@@ -80,7 +90,8 @@ protected:
         ASSERT_EQ(quiz.readWordList(listPath).status, FileStatus::Ok);
     }
 
-    QString text(QTableWidget *t, int row, int column) { return t->item(row, column)->text(); }
+    QString text(QTableView *t, int row, int column) { return t->model()->index(row, column).data().toString(); }
+    int rows(QTableView *t) { return t->model()->rowCount(); }
 
     QString listPath;
     Quiz quiz;
@@ -93,8 +104,8 @@ TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNu
     // Words and answers apart, so that the kinds add up to the answers.
     EXPECT_EQ(window.summaryLabel()->text(),
               "3 words, 5 answers: 2 right the first time, 1 right after the hint, 2 missed.");
-    QTableWidget *words = window.wordTable();
-    ASSERT_EQ(words->rowCount(), 3);
+    QTableView *words = window.wordTable();
+    ASSERT_EQ(rows(words), 3);
     const char *expected[3][5] = {{"dog", "1", "0", "0", "2"}, {"cat", "1", "0", "1", "0"}, {"sun", "3", "2", "0", "0"}};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 5; ++c)
@@ -102,8 +113,8 @@ TEST_F(ProgressWindowTest, ShowsTheRecordedCountsHardestFirstAndExportsTheSameNu
     }
 
     // Fourteen days, today first: 1 right, 1 after the hint, 1 missed today; a miss yesterday.
-    QTableWidget *days = window.dayTable();
-    ASSERT_EQ(days->rowCount(), 14);
+    QTableView *days = window.dayTable();
+    ASSERT_EQ(rows(days), 14);
     EXPECT_EQ(text(days, 0, 1), "1");
     EXPECT_EQ(text(days, 0, 2), "1");
     EXPECT_EQ(text(days, 0, 3), "1");
@@ -153,12 +164,12 @@ TEST_F(ProgressWindowTest, StartAgainAsksFirstThenForgetsTheListsAnswersInTheJou
     ProgressWindow window(quiz, dialogs);
     dialogs.answers = {false};
     window.startAgainButton()->click();
-    EXPECT_EQ(window.wordTable()->rowCount(), 3);
+    EXPECT_EQ(rows(window.wordTable()), 3);
 
     dialogs.answers = {true};
     window.startAgainButton()->click();
     EXPECT_EQ(dialogs.questions.size(), 2);
-    EXPECT_EQ(window.wordTable()->rowCount(), 0);
+    EXPECT_EQ(rows(window.wordTable()), 0);
     EXPECT_TRUE(bytesOf(quiz.review.journalFile()).contains("\nrestart\t"));
     Quiz again;
     again.review.folder = quiz.review.folder;
@@ -191,11 +202,11 @@ TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMo
     EXPECT_EQ(window.summaryLabel()->text(),
               "3 words, 11 answers. A missing letter: 2 right the first time, 1 right after the hint, 2 missed. "
               "The whole word: 1 right the first time, 1 right at the second try, 4 missed.");
-    QTableWidget *words = window.wordTable();
+    QTableView *words = window.wordTable();
     const char *expected[3][9] = {{"dog", "1", "0", "0", "2", "", "0", "0", "1"},
                                   {"cat", "1", "0", "1", "0", "", "1", "0", "2"},
                                   {"sun", "1", "2", "0", "0", "", "0", "1", "1"}};
-    ASSERT_EQ(words->rowCount(), 3);
+    ASSERT_EQ(rows(words), 3);
     for (int r = 0; r < 3; ++r) {
         for (int c : {0, 1, 2, 3, 4, 6, 7, 8})
             EXPECT_EQ(text(words, r, c), QLatin1String(expected[r][c])) << r << "," << c;
@@ -207,8 +218,8 @@ TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMo
     // u in "son", "sn" and "sin"; t in "ca" and "cap"; then those wrong
     // once, in the order of their letters: o too many ("doog"), a ("cet"),
     // c ("kat"), but not "og" ("dgo").
-    QTableWidget *letters = window.letterTable();
-    ASSERT_EQ(letters->rowCount(), 5);
+    QTableView *letters = window.letterTable();
+    ASSERT_EQ(rows(letters), 5);
     const char *mostOften[5][3] = {{"u", "3", "sun"}, {"t", "2", "cat"}, {"o too many", "1", "dog"},
                                    {"a", "1", "cat"}, {"c", "1", "cat"}};
     for (int r = 0; r < 5; ++r)
@@ -225,4 +236,156 @@ TEST_F(ProgressWindowTest, ShowsWholeWordAnswersApartAndTheLettersSpelledWrongMo
     EXPECT_EQ(csv.at(21), "letters spelled wrong,times,words\r");
     EXPECT_EQ(csv.at(22), "u,3,sun\r");
     EXPECT_TRUE(csv.contains("'+o,1,dog\r"));
+}
+
+TEST_F(ProgressWindowTest, TheHardestComeFirstByMissesAndHintsForEachAnswerWhateverTheirBox)
+{
+    // Each word's answers in order: R right the first time, H after the
+    // hint, M missed. A word missed often, then right, has moved up a box.
+    const struct
+    {
+        const char *word;
+        const char *answers;
+    } words[] = {
+        {"often", "MMMMMMRR"}, // 12 of 16, and up a box
+        {"slip", "RRRRM"},     // 2 of 10, back in box 1
+        {"hint", "HH"},        // 2 of 4
+        {"never", "M"},        // 2 of 2
+        {"fine", "RR"},        // none
+        {"tie", "MR"},         // 2 of 4, one miss more than "hint"
+    };
+    const QString hardPath = QString::fromStdString(path("hard.txt"));
+    AnswerRecord record;
+    record.listPath = hardPath;
+    QByteArray list;
+    for (const auto &w : words) {
+        list += QByteArray(w.word) + '\n';
+        for (const char *a = w.answers; *a; ++a)
+            record.add(QString::fromLatin1(w.word),
+                       *a == 'R' ? AnswerKind::RightFirst : *a == 'H' ? AnswerKind::RightAfterHint : AnswerKind::Missed,
+                       QDate(2026, 12, 14));
+    }
+    record.listHash = listDigest(list);
+    QFile f(hardPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(list);
+    f.close();
+    // A record of its own, carried into a journal of its own.
+    Quiz hard;
+    hard.review.folder = QString::fromStdString(path("hard/records"));
+    hard.review.now = quiz.review.now;
+    keepBeforeTheJournal(hard.review.folder, hardPath, record);
+    ASSERT_EQ(hard.readWordList(hardPath).status, FileStatus::Ok);
+
+    ProgressWindow window(hard, dialogs);
+    QStringList order;
+    for (int r = 0; r < rows(window.wordTable()); ++r)
+        order << text(window.wordTable(), r, 0);
+    EXPECT_EQ(order, (QStringList{"never", "often", "tie", "hint", "slip", "fine"}));
+    // "often" sits in a higher box than "slip" and still comes far before it.
+    EXPECT_GT(text(window.wordTable(), 1, 1).toInt(), text(window.wordTable(), 4, 1).toInt());
+}
+
+TEST_F(ProgressWindowTest, TheWeekLineCountsTheDaysPlayedAndTheAnswersSinceTheWeekBegan)
+{
+    // Monday 14 December 2026 begins the week (in the C locale, and most of Europe).
+    const struct
+    {
+        const char *why;
+        QDate today;
+        Qt::DayOfWeek firstDay;
+        int daysPlayed;
+        qint64 answers;
+    } cases[] = {
+        {"Monday, the week's first day", QDate(2026, 12, 14), Qt::Monday, 1, 3},
+        {"Wednesday after", QDate(2026, 12, 16), Qt::Monday, 1, 3},
+        {"a week that begins on Sunday", QDate(2026, 12, 14), Qt::Sunday, 2, 4},
+        {"the next week", QDate(2026, 12, 21), Qt::Monday, 0, 0},
+    };
+    // The fixture's record: answers on the 10th (a Thursday), 13th (a Sunday) and three on the 14th.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        const WeekTotals week = weekTotals(quiz.review.record(), c.today, c.firstDay);
+        EXPECT_EQ(week.daysPlayed, c.daysPlayed);
+        EXPECT_EQ(week.answers, c.answers);
+    }
+    ProgressWindow window(quiz, dialogs);
+    EXPECT_EQ(window.weekLabel()->text(), "This week: played on 1 day, 3 answers, 0 words learned.");
+}
+
+TEST_F(ProgressWindowTest, ExportSaysWhereItWrote)
+{
+    ProgressWindow window(quiz, dialogs);
+    dialogs.savePath = QString::fromStdString(path("for the teacher"));
+    window.exportButton()->click();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The progress was saved as \"%1.csv\".").arg(dialogs.savePath)});
+
+    // A folder that is not there: said, and nothing claimed.
+    dialogs.messages.clear();
+    dialogs.savePath = QString::fromStdString(path("no such folder/progress.csv"));
+    window.exportButton()->click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("The progress could not be saved as")) << dialogs.messages[0].toStdString();
+}
+
+// A list as long as a list may be, every word answered: the table shows
+// each word once, hardest first, and costs no object per row or cell.
+TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCell)
+{
+    const int n = 29500;
+    const QString bigPath = QString::fromStdString(path("big.txt"));
+    QByteArray list;
+    AnswerRecord record;
+    record.listPath = bigPath;
+    for (int k = 0; k < n; ++k) {
+        const QString word = QStringLiteral("w%1").arg(k, 5, 10, QLatin1Char('0'));
+        list += word.toLatin1() + '\n';
+        // Every seventh missed once, every third right after the hint, the rest right.
+        record.add(word, k % 7 == 0 ? AnswerKind::Missed : k % 3 == 0 ? AnswerKind::RightAfterHint : AnswerKind::RightFirst,
+                   QDate(2026, 12, 14));
+        record.add(word, AnswerKind::RightFirst, QDate(2026, 12, 14));
+    }
+    record.listHash = listDigest(list);
+    QFile f(bigPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(list);
+    f.close();
+
+    ProgressWindow small(quiz, dialogs); // the fixture's three words
+    const qsizetype objectsForThree = small.findChildren<QObject *>().size();
+
+    Quiz big;
+    big.review.folder = QString::fromStdString(path("big/records"));
+    big.review.now = quiz.review.now;
+    keepBeforeTheJournal(big.review.folder, bigPath, record);
+    ASSERT_EQ(big.readWordList(bigPath).status, FileStatus::Ok);
+    ProgressWindow window(big, dialogs);
+    window.resize(800, 600);
+    window.show();
+    QAbstractItemModel *model = window.wordTable()->model();
+    ASSERT_EQ(model->rowCount(), n);
+    EXPECT_EQ(window.findChildren<QObject *>().size(), objectsForThree);
+
+    QStringList seen;
+    int missedRows = 0;
+    for (int r = 0; r < n; ++r) {
+        const int missed = model->index(r, 4).data().toInt();
+        const int afterHint = model->index(r, 3).data().toInt();
+        const int right = model->index(r, 2).data().toInt();
+        ASSERT_EQ(missed + afterHint + right, 2) << r;
+        // The misses first, then the hints, then the rest.
+        const int rank = missed ? 0 : afterHint ? 1 : 2;
+        const int before = r == 0 ? 0 : (model->index(r - 1, 4).data().toInt() ? 0 : model->index(r - 1, 3).data().toInt() ? 1 : 2);
+        ASSERT_LE(before, rank) << r;
+        missedRows += missed;
+        seen << model->index(r, 0).data().toString();
+    }
+    EXPECT_EQ(missedRows, (n + 6) / 7);
+    seen.sort();
+    EXPECT_EQ(seen.removeDuplicates(), 0);
+    EXPECT_EQ(seen.front(), "w00000");
+    EXPECT_EQ(seen.back(), "w29499");
+    EXPECT_EQ(model->index(0, 0).data().toString(), "w00000") << "equals in the order of their words";
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "Missed");
+    EXPECT_EQ(model->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <map>
 
@@ -103,10 +103,10 @@ protected:
     static Shown shown(ProgressWindow *p)
     {
         Shown out;
-        QTableWidget *t = p->wordTable();
+        const QAbstractItemModel *t = p->wordTable()->model();
+        const auto cell = [t](int r, int c) { return t->index(r, c).data().toString(); };
         for (int r = 0; r < t->rowCount(); ++r)
-            out[t->item(r, 0)->text()] = {t->item(r, 1)->text().toInt(), t->item(r, 2)->text().toInt(),
-                                          t->item(r, 3)->text().toInt(), t->item(r, 4)->text().toInt()};
+            out[cell(r, 0)] = {cell(r, 1).toInt(), cell(r, 2).toInt(), cell(r, 3).toInt(), cell(r, 4).toInt()};
         return out;
     }
     static Shown fromRecord(const AnswerRecord &record)

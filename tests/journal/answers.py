@@ -103,10 +103,11 @@ class Child(screens.Session):
         self.press("Progress...")
         lines = self.wait("Progress", lambda l: any(c == "title" and t == s("Progress") for w, c, t in l))
         summary = re.compile(r"\d+ answers?\b|No answers")
+        # The summary itself, not the week's line beside it.
         lines = self.wait("Progress's summary", lambda l: any(summary.search(t) for w, c, t in l
-                                                               if w == "ProgressWindow"))
+                                                               if w == "ProgressWindow" and c == "summaryLabel"))
         for w, c, t in lines:
-            if w == "ProgressWindow" and summary.search(t):
+            if w == "ProgressWindow" and c == "summaryLabel" and summary.search(t):
                 say("progress: " + t.replace("\n", " "))
         self.close_progress_and_options()
 

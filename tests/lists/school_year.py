@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A parent chooses a school year's list with the keyboard, as a person
 would, in the running program: Tab to "Change Word List", Space, the menu of
-lists, Down to the list's name, Return; then the quiz, whose question must
-be a word of that list; then Esc.
+lists (closed once with Esc, which leaves the program running), Down to the
+list's name, Return; then the quiz, whose question must be a word of that
+list; then Esc.
 
   school_year.py --texts FILE --list-name NAME --list FILE --caption TEXT
                  --start TEXT -- COMMAND...
@@ -53,6 +54,13 @@ def main():
     s = Session(args)
 
     s.wait("the introduction screen's word list line", lambda l: any(c == "listLabel" for w, c, t in l))
+    # Esc closes the menu and nothing else: the first screen's Esc ends the
+    # program, but not while the menu has the keyboard.
+    s.press(args.caption)
+    s.wait("the menu of lists", lambda l: any(c == "action" for w, c, t in l))
+    s.key("Escape")
+    s.wait("the menu to close", lambda l: not any(c == "action" for w, c, t in l) and
+           any(c == "listLabel" for w, c, t in l), 10)
     s.press(args.caption)
     # The menu lists its choices (visible_texts: a menu's actions).
     menu = s.wait("the menu of lists", lambda l: any(c == "action" and t == args.list_name for w, c, t in l))

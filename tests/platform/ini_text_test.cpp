@@ -20,6 +20,8 @@ const Values kAwkward = {
     {QStringLiteral("lock/parent"), QStringLiteral("pbkdf2$100000$c2FsdA==$aGFzaA==")},
     {QStringLiteral("odd/a=b"), QStringLiteral("x=y")},
     {QStringLiteral("odd/tabbed"), QStringLiteral("a\tb\nc\x01" "d")},
+    // A character beyond the first 65536, two UTF-16 units (a folder named with an emoji).
+    {QStringLiteral("children/3/list"), QString::fromUtf8("/home/anna/\xF0\x9F\x90\xBB Bär/words.txt")},
 };
 
 // The values one a line, so that a failure shows which differ.

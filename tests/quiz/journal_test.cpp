@@ -478,3 +478,32 @@ TEST_F(JournalTest, TheComputersIdIsMadeOnceAndADamagedOneIsMadeAnew)
     EXPECT_FALSE(linked.message.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("elsewhere"))));
 }
+
+// Answers held for one child (their journal could not be written) are never
+// written into another child's journal when the other child plays.
+TEST_F(JournalTest, AnswersHeldForOneChildStayTheirsWhenAnotherChildPlays)
+{
+    Random random(9);
+    Quiz quiz = quizOn(1);
+    const QString annsJournal = quiz.review.journalFile();
+    QFile::remove(annsJournal);
+    QDir().mkpath(annsJournal); // a folder in its place
+    play(quiz, random, false);
+    ASSERT_EQ(quiz.review.unwrittenAnswers(), 1u);
+
+    quiz.review.child = QStringLiteral("2");
+    ASSERT_EQ(quiz.readWordList(listPath()).status, FileStatus::Ok);
+    play(quiz, random, true);
+    const QString bensJournal = quiz.review.journalFile();
+    EXPECT_TRUE(bensJournal.startsWith(data() + QStringLiteral("/children/2/journal-")));
+    EXPECT_EQ(readText(fileBytes(bensJournal)).entries.size(), 1u) << "only Ben's own answer";
+
+    QDir(annsJournal).removeRecursively();
+    quiz.review.child = QStringLiteral("1");
+    ASSERT_EQ(quiz.readWordList(listPath()).status, FileStatus::Ok);
+    EXPECT_EQ(answers(quiz.review.record()), 1) << "Ann's held answer, counted";
+    play(quiz, random, true);
+    const JournalRead anns = readText(fileBytes(annsJournal));
+    EXPECT_EQ(anns.entries.size(), 2u) << "the held one, then the new one";
+    EXPECT_EQ(anns.unreadable, 0);
+}

@@ -22,22 +22,11 @@ test_name="settings session test"
 . "$here/../support/session.sh"
 need_tools Xvfb xdotool python3 unshare mount
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-chmod 755 "$scratch"
-mkdir -p "$scratch/runtime" "$scratch/bin" "$scratch/home" "$scratch/full" "$scratch/data"
-chmod 700 "$scratch/runtime"
-cp -r "$bin/quillmere" "$bin/quillmere-speech.so" "$bin/translations" "$bin"/wordlist*.txt "$bin"/readme*.rtf "$bin/wind mill.fgr" "$scratch/bin/"
-carry_sanitizer_settings "$scratch/bin"
-run_as_session_user "$scratch/runtime" "$scratch/bin" "$scratch/home" "$scratch/data"
-session=(env -i PATH="$PATH" XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/data" LANG=C.UTF-8
-         "${sanitizer_env[@]}")
+mapfile -t data < <(program_data "$bin")
+start_program_scratch "$bin" x11 "${program_files[@]}" "${data[@]}"
+mkdir -p "$scratch/home" "$scratch/full" "$scratch/data"
+[ ${#as_user[@]} -gt 0 ] && chown nobody:nogroup "$scratch/home" "$scratch/data"
+session+=(XDG_DATA_HOME="$scratch/data" LANG=C.UTF-8)
 
 # An X server of its own for each desktop session.
 displays=()
@@ -63,17 +52,19 @@ step() {
   python3 "$here/settings_steps.py" "$1" "$scratch/runtime/$2.txt" "$4" -- "${as_user[@]}" "${session[@]}" DISPLAY="$3" \
     || { cat "$scratch/$2.log" >&2; fail "$1 $4 ($2)"; }
 }
-holds() { grep -qx "$2" "$1" 2>/dev/null; }
+holds() { grep -qxF "$2" "$1" 2>/dev/null; }
+# The ticks are the first child's choices, kept under their group ([children]).
+read_aloud='1\speech\readAloud=true' bring_back='1\review\bringBackMissed=true'
 
 # 1. Two copies, two sessions, one home.
 conf="$scratch/home/.config/quillmere/quillmere.conf"
 start first "${displays[0]}" "$scratch/home"
 start second "${displays[1]}" "$scratch/home"
 step tick first "${displays[0]}" "Read each new word aloud"
-within 10 holds "$conf" "readAloud=true" || fail "the first copy's tick did not reach the file"
+within 10 holds "$conf" "$read_aloud" || fail "the first copy's tick did not reach the file"
 step tick second "${displays[1]}" "Bring back the words I miss"
-within 10 holds "$conf" "bringBackMissed=true" || fail "the second copy's tick did not reach the file"
-holds "$conf" "readAloud=true" || { cat "$conf" >&2; fail "the second copy undid the first one's tick"; }
+within 10 holds "$conf" "$bring_back" || fail "the second copy's tick did not reach the file"
+holds "$conf" "$read_aloud" || { cat "$conf" >&2; fail "the second copy undid the first one's tick"; }
 for p in "${pids[@]: -2}"; do kill "$p"; done
 
 # 2. A full disc: what follows runs in a mount namespace of its own, where
@@ -96,13 +87,13 @@ full_disc() {
   rm "$scratch/full/filler"
   step tick full "$display1" "Read each new word aloud"
   local conf="$scratch/full/quillmere/quillmere.conf"
-  within 10 holds "$conf" "readAloud=true" || fail "with room again the tick did not reach the file"
-  holds "$conf" "bringBackMissed=true" || fail "the tick kept while the disc was full did not reach the file"
+  within 10 holds "$conf" "$read_aloud" || fail "with room again the tick did not reach the file"
+  holds "$conf" "$bring_back" || fail "the tick kept while the disc was full did not reach the file"
   grep -q "the disc is full" "$scratch/runtime/full.txt" && fail "told more than once"
   kill "${pids[-1]}"
 }
 export -f full_disc start step holds within fail skip
-export scratch here test_name display1="${displays[0]}"
+export scratch here test_name display1="${displays[0]}" read_aloud bring_back
 as_user_text="${as_user[*]}"; session_text="${session[*]}"
 if [ "$(id -u)" -eq 0 ]; then namespace=(unshare -m --propagation private); else namespace=(unshare -r -m --propagation private); fi
 "${namespace[@]}" true 2>/dev/null || skip "this system gives no mount namespace ($("${namespace[@]}" true 2>&1 | head -n 1))"

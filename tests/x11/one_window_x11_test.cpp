@@ -1,6 +1,7 @@
 #include "x_server.h"
 
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -142,4 +143,115 @@ TEST(OneWindowOnX, StartedAgainTheRunningWindowComesToTheFrontAndNoSecondOneOpen
     StopAtEnd stopSaver{saver};
     EXPECT_NE(nextWindowShown(x, deadline(), true), 0u) << "the screen saver showed no window";
     EXPECT_FALSE(waitForExit(saver, 0).has_value()) << "the screen saver did not run alongside";
+}
+
+namespace {
+xcb_atom_t atom(Connection &x, const char *name)
+{
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(x.c, xcb_intern_atom(x.c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+// The first 32-bit value of a window's property, or 0.
+uint32_t cardinal(Connection &x, xcb_window_t w, const char *property)
+{
+    xcb_get_property_reply_t *p =
+        xcb_get_property_reply(x.c, xcb_get_property(x.c, 0, w, atom(x, property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+                               nullptr);
+    uint32_t value = 0;
+    if (p && xcb_get_property_value_length(p) == 4)
+        value = *static_cast<uint32_t *>(xcb_get_property_value(p));
+    std::free(p);
+    return value;
+}
+
+// The window of `pid` that the window manager manages, or 0.
+xcb_window_t managedWindowOf(Connection &x, pid_t pid)
+{
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        x.c, xcb_get_property(x.c, 0, x.screen->root, atom(x, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    xcb_window_t found = 0;
+    if (p) {
+        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(p));
+        for (int k = 0; k < xcb_get_property_value_length(p) / 4 && !found; ++k)
+            if (pid_t(cardinal(x, windows[k], "_NET_WM_PID")) == pid)
+                found = windows[k];
+    }
+    std::free(p);
+    return found;
+}
+
+// The process whose window the window manager says is active, or 0.
+pid_t activeProcess(Connection &x)
+{
+    const xcb_window_t active = cardinal(x, x.screen->root, "_NET_ACTIVE_WINDOW");
+    return active ? pid_t(cardinal(x, active, "_NET_WM_PID")) : 0;
+}
+} // namespace
+
+// On a desktop with a window manager (openbox), which decides what comes to
+// the front: a second start makes the running program's window the active
+// one again, un-minimised, after another program's window was made active.
+TEST(OneWindowOnX, UnderAWindowManagerTheRunningWindowBecomesTheActiveOneAgain)
+{
+    Xvfb server("1024x768x24");
+    if (server.display.empty())
+        GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb)";
+    const std::string openbox = findProgram("openbox"), xdotool = findProgram("xdotool"), xlogo = findProgram("xlogo");
+    if (openbox.empty() || xdotool.empty() || xlogo.empty())
+        GTEST_SKIP() << "openbox, xdotool or xlogo is not installed (scripts/install-desktop-tools.sh)";
+    Connection x(server.display);
+    ASSERT_TRUE(x.ok());
+    Session session(server.display);
+    ASSERT_TRUE(session.ok());
+    ScratchFolder wmHome("quillmere-one-window-wm");
+    const pid_t wm = spawn(openbox, {"--sm-disable"},
+                           {"DISPLAY=" + server.display, "HOME=" + wmHome.path, "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR="});
+    StopAtEnd stopWm{wm};
+    const auto waitUntil = [&x](const std::function<bool()> &seen) {
+        const Clock::time_point by = Clock::now() + std::chrono::seconds(30);
+        while (!seen() && msLeft(by) > 0)
+            Event(x.nextEvent(std::min(50, msLeft(by))), &std::free);
+        return seen();
+    };
+    ASSERT_TRUE(waitUntil([&] { return cardinal(x, x.screen->root, "_NET_SUPPORTING_WM_CHECK") != 0; }))
+        << "the window manager did not start";
+    const auto run = [&](const std::string &what) {
+        return std::system(("DISPLAY=" + server.display + " " + xdotool + " " + what + " >/dev/null 2>&1").c_str());
+    };
+
+    // Managed by the window manager (which may have started managing only
+    // after the window was shown, and then leaves it unfocused), and made
+    // the active one as a click on it would.
+    const pid_t first = session.start();
+    StopAtEnd stopFirst{first};
+    ASSERT_TRUE(waitUntil([&] { return managedWindowOf(x, first) != 0; })) << "the window manager never took the window";
+    const xcb_window_t window = managedWindowOf(x, first);
+    ASSERT_EQ(run("windowactivate --sync " + std::to_string(window)), 0);
+    ASSERT_TRUE(waitUntil([&] { return activeProcess(x) == first; })) << "the program's window never became active";
+
+    const struct
+    {
+        const char *what;
+        std::string aside; // what puts the program's window out of the way
+    } cases[] = {
+        {"another window made active", "search --sync --onlyvisible --class xlogo windowactivate --sync"},
+        {"the window minimised", "windowminimize --sync " + std::to_string(window)},
+    };
+    const pid_t other = spawn(xlogo, {}, {"DISPLAY=" + server.display});
+    StopAtEnd stopOther{other};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(run(c.aside), 0);
+        ASSERT_TRUE(waitUntil([&] { return activeProcess(x) != first; }));
+        const pid_t again = session.start();
+        StopAtEnd stopAgain{again};
+        EXPECT_EQ(waitForExit(again, 30000), std::optional<int>(0));
+        EXPECT_TRUE(waitUntil([&] { return activeProcess(x) == first; }))
+            << "the running window did not become the active one";
+        EXPECT_EQ(cardinal(x, x.screen->root, "_NET_ACTIVE_WINDOW"), window);
+    }
 }
