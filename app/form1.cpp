@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/drawing_loop.h"
+#include "app/screen_fit.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -333,13 +334,17 @@ void Form1::applyLayoutRule()
     moveTwips(q.Label3(), cx - 4300, cy + 3300);
     moveTwips(Label4, cx + 1250, cy + 3300);
     // "Try another" makes way for a revealed word longer than the letter's place.
-    const double label4Right = (Label4->x() + Label4->width()) * twipsPerPixel();
-    moveTwips(q.Command3(), Label4->width() > int(735 / twipsPerPixel()) ? label4Right + 120 : cx + 1900, cy + 3300);
+    const double tpp = ::twipsPerPixel(this);
+    const double label4Right = (Label4->x() + Label4->width()) * tpp;
+    moveTwips(q.Command3(), Label4->width() > int(735 / tpp) ? label4Right + 120 : cx + 1900, cy + 3300);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
 {
     FormWindow::resizeEvent(event);
+    // A window too small for the layout (a small screen, 200 %) shows it whole, smaller.
+    const double tpp = 1440.0 / std::max(1, logicalDpiX());
+    applyScreenFit(this, screenFit(width() * tpp, height() * tpp));
     // The window reaches its full size after it is shown: centre the quiz again.
     applyLayoutRule();
     m_view->placeMarks();

@@ -7,6 +7,7 @@
 #include "app/save_load_panel.h"
 #include "app/start_up_facts.h"
 #include "platform/form_window.h"
+#include "platform/twips.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -65,8 +66,10 @@ public:
     // Places the quiz controls around the middle of the client area.
     void applyLayoutRule();
 
-    double ScaleWidth() const { return width() * twipsPerPixel(); }
-    double ScaleHeight() const { return height() * twipsPerPixel(); }
+    // In the window's twips: more of them where its layout is fitted to a
+    // window too small for it (screen_fit.h).
+    double ScaleWidth() const { return width() * ::twipsPerPixel(this); }
+    double ScaleHeight() const { return height() * ::twipsPerPixel(this); }
 
     // The parts. The question: Label1 to Label4, Label6 to Label14, Text1,
     // Command1, Command3, the speaker, the whole-word panel and Timer1.
