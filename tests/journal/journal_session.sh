@@ -121,7 +121,9 @@ ended() {
 }
 journal() { ls "$data"/children/1/journal-*.tsv 2>/dev/null | head -n 1; }
 check() { python3 "$here/journal_check.py" "$(journal)"; }
-counted() { check | head -n 1; }
+# The first line only, read through: a reader that stops early (head) leaves
+# the check writing into a closed pipe, which fails it under pipefail.
+counted() { check | awk 'NR == 1'; }
 messages() { grep -c '^message: ' "$scratch/answers-$1.txt" || true; }
 given() { grep -c '^answered ' "$scratch/answers-$1.txt" || true; }
 progress_says() { grep '^progress: ' "$scratch/answers-$1.txt" | tail -n 1; }
