@@ -14,8 +14,8 @@ first opens Options and Progress from the introduction screen and prints
 Progress's summary. Every message box is printed ("message: ...") and
 closed with Enter. --end presses Esc at the end, which ends the program.
 Printed, flushed at once: "answered r|m" just before the key that gives a
-question's last answer is pressed (so an answer the program may have
-taken is never left uncounted).
+question's last answer is pressed: the program, killed at any moment, has
+written at most the answers printed, and all but the last of them.
 """
 import argparse
 import os
