@@ -146,14 +146,6 @@ protected:
         showIntroAndItsList();
     }
 
-    Form2 *showIntroAndItsList()
-    {
-        Form2 *f = program->showIntro();
-        for (int k = 0; k < 100 && !program->quiz().startingListRead; ++k)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return f;
-    }
-
     QStringList shownChildren()
     {
         QStringList names;
