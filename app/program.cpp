@@ -13,6 +13,7 @@
 #include "app/screen_saver.h"
 #include "app/voice_language.h"
 #include "app/word_list_reading.h"
+#include "platform/front_window.h"
 #include "platform/x11_window.h"
 
 #include <QApplication>
@@ -556,8 +557,7 @@ void Program::comeToFront()
         if (!w || !w->isVisible())
             continue;
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->raise();
-        w->activateWindow();
+        bringToFront(w);
     }
 }
 

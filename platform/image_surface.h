@@ -26,7 +26,9 @@
 // small strokes a second, and opening a painter for each, and giving it its
 // pen and brush, cost as much as many of the strokes themselves. The raster
 // engine writes each stroke into the image at once, so the image can be read
-// (copied to the screen) while the painter is open.
+// (copied to the screen) while the painter is open; a copy of it made then is
+// a copy of its pixels (Qt's images are so while a painter is open), which
+// the strokes that follow leave as they were.
 class ImageSurface : public Surface
 {
 public:

@@ -159,6 +159,16 @@ TEST_F(ImageSurfaceTest, PrintMovesToTheNextLineOrAfterTheText)
     EXPECT_FALSE(inked().isEmpty());
 }
 
+TEST_F(ImageSurfaceTest, AnImageReadBeforeMoreStrokesKeepsWhatItShowed)
+{
+    s.line(0, 150, 3000, 150); // pixel row 10
+    const QImage before = s.image(); // a shallow copy, as a reader may keep
+    s.line(0, 750, 3000, 750);       // pixel row 50
+    EXPECT_EQ(before.pixel(100, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(before.pixel(100, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(s.image().pixel(100, 50), qRgb(255, 0, 0));
+}
+
 TEST(ClipSegment, KeepsThePartInsideTheRectangle)
 {
     double x1 = -100, y1 = 50, x2 = 300, y2 = 50;
