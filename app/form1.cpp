@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/drawing_loop.h"
+#include "app/screen_fit.h"
 #include "app/word_list_reading.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -10,6 +11,7 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -103,8 +105,11 @@ void Form1::connectParts()
 
 void Form1::end() { m_services.ender.end(); }
 
-void Form1::startUp()
+void Form1::startSpeedTest()
 {
+    if (m_speedTestStarted)
+        return;
+    m_speedTestStarted = true;
     Services &s = m_services;
     s.random.randomize(s.clock.timer());
     m_panel->browsed = false;
@@ -120,16 +125,57 @@ void Form1::startUp()
     m_view->setAutocycle(false);
     m_view->setTimePerDesign(180);
     enterScreen(Screen::SpeedTest);
-    showScreen();
+    // The test draws on the window as the screen will show it: a window not
+    // shown yet takes the size it will have.
+    if (!isVisible())
+        takeShownSize();
     // Without its design (a message said why) there is no test to wait for.
     if (!m_panel->loadSpeedTest())
+        speedTestEnded();
+}
+
+void Form1::startUp()
+{
+    if (m_startUpAsked)
+        return;
+    m_startUpAsked = true;
+    showScreen();
+    startSpeedTest();
+    // Its result ready (run while the introduction screen showed), the rest
+    // follows at once; otherwise when the test ends.
+    if (m_speedTestDone)
         afterSpeedTest();
+}
+
+void Form1::speedTestEnded()
+{
+    m_speedTestDone = true;
+    if (m_startUpAsked)
+        afterSpeedTest();
+}
+
+void Form1::takeShownSize()
+{
+    QScreen *s = m_homeScreen ? m_homeScreen.data() : QGuiApplication::primaryScreen();
+    if (!m_facts.fullScreen || !s)
+        return;
+    // Its size alone: giving it its screen now would make its native window,
+    // whose events would leave the program a time from before another window
+    // took the keyboard; the X server refuses to give the introduction screen
+    // the keyboard back on a request stamped with such a time.
+    const QSize before = size();
+    setGeometry(s->geometry());
+    // A window not shown hears of its size when it is shown; the drawing
+    // needs it now.
+    QResizeEvent resized(size(), before);
+    QCoreApplication::sendEvent(this, &resized);
 }
 
 void Form1::afterSpeedTest()
 {
-    if (m_services.ender.ended())
+    if (m_restOfStartUp || m_services.ender.ended())
         return;
+    m_restOfStartUp = true;
     m_view->history.designNumber = Variant::integer(-1);
     m_view->history.MaxDesignsSaved = Variant::integer(7);
     // A screen saver asks no questions: its rest is the design-only screen.
@@ -144,7 +190,7 @@ void Form1::drawingEnded()
 {
     updateWatching(false);
     if (m_view->speedTestEnded())
-        afterSpeedTest();
+        speedTestEnded();
 }
 
 void Form1::runScreenSaver()
@@ -288,13 +334,17 @@ void Form1::applyLayoutRule()
     moveTwips(q.Label3(), cx - 4300, cy + 3300);
     moveTwips(Label4, cx + 1250, cy + 3300);
     // "Try another" makes way for a revealed word longer than the letter's place.
-    const double label4Right = (Label4->x() + Label4->width()) * twipsPerPixel();
-    moveTwips(q.Command3(), Label4->width() > int(735 / twipsPerPixel()) ? label4Right + 120 : cx + 1900, cy + 3300);
+    const double tpp = ::twipsPerPixel(this);
+    const double label4Right = (Label4->x() + Label4->width()) * tpp;
+    moveTwips(q.Command3(), Label4->width() > int(735 / tpp) ? label4Right + 120 : cx + 1900, cy + 3300);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
 {
     FormWindow::resizeEvent(event);
+    // A window too small for the layout (a small screen, 200 %) shows it whole, smaller.
+    const double tpp = 1440.0 / std::max(1, logicalDpiX());
+    applyScreenFit(this, screenFit(width() * tpp, height() * tpp));
     // The window reaches its full size after it is shown: centre the quiz again.
     applyLayoutRule();
     m_view->placeMarks();

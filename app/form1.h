@@ -7,6 +7,7 @@
 #include "app/save_load_panel.h"
 #include "app/start_up_facts.h"
 #include "platform/form_window.h"
+#include "platform/twips.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -33,9 +34,14 @@ public:
     Form1(Services &services, Quiz &quiz, StartUpFacts facts);
     ~Form1() override;
 
-    // The start-up sequence: runs once, right after the window is made. The
-    // speed test's design is drawn from the event loop; the rest follows its
-    // end, and then startedUp() is sent.
+    // The start-up sequence's first part: everything up to the speed test,
+    // which it starts (once). The window need not be shown: the test shows
+    // nothing, so it can run while the introduction screen is up, and the
+    // first question then comes at once.
+    void startSpeedTest();
+    // The start-up sequence: the window shown, the speed test (unless it ran
+    // already), and once it has ended the rest and the first question; then
+    // startedUp() is sent.
     void startUp();
     bool isStartedUp() const { return m_startedUp; }
     // Started as a screen saver: auto-cycled designs in screen-saver mode
@@ -60,8 +66,10 @@ public:
     // Places the quiz controls around the middle of the client area.
     void applyLayoutRule();
 
-    double ScaleWidth() const { return width() * twipsPerPixel(); }
-    double ScaleHeight() const { return height() * twipsPerPixel(); }
+    // In the window's twips: more of them where its layout is fitted to a
+    // window too small for it (screen_fit.h).
+    double ScaleWidth() const { return width() * ::twipsPerPixel(this); }
+    double ScaleHeight() const { return height() * ::twipsPerPixel(this); }
 
     // The parts. The question: Label1 to Label4, Label6 to Label14, Text1,
     // Command1, Command3, the speaker, the whole-word panel and Timer1.
@@ -100,8 +108,12 @@ private:
     void enterScreen(Screen screen);
     void createControls();
     void connectParts();
-    // The speed test is over: the rest of the start-up sequence.
+    // The speed test is over (or could not run): the rest of the start-up
+    // sequence follows, now or once it is asked for.
+    void speedTestEnded();
     void afterSpeedTest();
+    // The size the window will have when shown, taken while it is hidden.
+    void takeShownSize();
     // The drawing ran to its end (a design stopped, or the speed test done).
     void drawingEnded();
     // The window at rest: shown, laid out, and on a question the focus in the answer box.
@@ -155,6 +167,10 @@ private:
     // Where the pointer was at the last mouse event: an event that does not
     // move it (the window appearing under it) is not a movement of the mouse.
     std::optional<QPointF> m_lastPointer;
+    bool m_speedTestStarted = false;
+    bool m_speedTestDone = false;
+    bool m_startUpAsked = false;
+    bool m_restOfStartUp = false; // afterSpeedTest has run
     bool m_startedUp = false;
     MainScreenState m_state;
     std::unique_ptr<QuestionPanel> m_question;

@@ -116,6 +116,8 @@ OptionsWindow::OptionsWindow(Settings &settings, Speaker &speaker, std::function
     colours->addWidget(coloursBox);
     colours->addStretch(1);
     all->addLayout(colours);
+    // Tab goes as the window reads: the colours after the language, before the buttons.
+    setTabOrder(interfaceBox, coloursBox);
     all->addStretch(1);
     all->addLayout(footButtons);
 

@@ -410,7 +410,11 @@ Form2 *Program::showIntro()
     // Once the window has been drawn, so that it never waits for the list
     // (a list of 29500 words with its record takes tens of milliseconds),
     // and a message about the list comes over it.
-    if (!m_quiz.startingListRead)
+    // The main screen is made then too, hidden, and runs its speed test, so
+    // that its first question comes at once when the child starts.
+    if (!m_main)
+        afterFirstPaint(m_intro, [this] { prepareMainScreen(); });
+    else if (!m_quiz.startingListRead)
         afterFirstPaint(m_intro, [this] { ensureWordList(); });
     if (!m_toldWhatIsNotKept) {
         m_toldWhatIsNotKept = true;
@@ -460,7 +464,7 @@ void Program::showListInUse()
                           playing ? playing->name : QString());
 }
 
-Form1 *Program::mainScreen()
+Form1 *Program::makeMainScreen()
 {
     if (!m_main) {
         if (!m_facts.startsAsScreenSaver)
@@ -469,9 +473,24 @@ Form1 *Program::mainScreen()
         QObject::connect(m_main.get(), &Form1::introRequested, [this](int speed) { returnToIntro(speed); });
         m_main->askParentFirst = [this](std::function<void()> then) { askParentThen(m_main.get(), std::move(then)); };
         m_main->setHomeScreen(homeScreen());
-        m_main->startUp();
     }
     return m_main.get();
+}
+
+Form1 *Program::mainScreen()
+{
+    Form1 *main = makeMainScreen();
+    main->startUp();
+    return main;
+}
+
+void Program::prepareMainScreen()
+{
+    if (m_main || m_services.ender.ended())
+        return;
+    // The list first: the test's half second of drawing is no wait for it.
+    ensureWordList();
+    makeMainScreen()->startSpeedTest();
 }
 
 void Program::afterStartUp(Form1 *main, std::function<void()> then)

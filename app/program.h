@@ -86,6 +86,9 @@ public:
 
     // The main screen, made (with its start-up sequence) on first use.
     Form1 *mainScreen();
+    // The main screen made, hidden, with its speed test under way (shown
+    // later by mainScreen()).
+    void prepareMainScreen();
     Form1 *existingMainScreen() const { return m_main.get(); }
 
     // "Let's get on with it...": the main screen (made on first use), with a
@@ -119,6 +122,8 @@ public:
     QScreen *homeScreen() const;
 
 private:
+    // The main screen, made when it is not yet, its start-up not begun.
+    Form1 *makeMainScreen();
     // Tells once, over the introduction screen, what keeps the settings or
     // the answers from being kept after the program ends; and later, when
     // the settings cannot be written, over the window in front.

@@ -2,6 +2,7 @@
 
 #include "app/accessibility.h"
 #include "app/main_screen_text.h"
+#include "app/screen_fit.h"
 #include "app/spoken_question.h"
 #include "app/whole_word_panel.h"
 #include "app/word_list_reading.h"
@@ -294,7 +295,7 @@ void QuestionPanel::Command1_Click()
         m_label4->setText(m_spokenWords.isEmpty() ? m_quiz.missingLetterText() : m_spokenWords.first());
         const QFontMetrics metrics = m_label4->fontMetrics();
         const int wordWidth = metrics.horizontalAdvance(m_label4->text()) + metrics.averageCharWidth();
-        m_label4->resize(std::max(int(735 / m_window.twipsPerPixel()), wordWidth), m_label4->height());
+        m_label4->resize(std::max(int(735 / twipsPerPixel(&m_window)), wordWidth), m_label4->height());
         emit layoutChanged();
         m_label4->show();
         m_label14->setText(QString::number(m_quiz.nummissed));
@@ -335,11 +336,8 @@ void QuestionPanel::Command3_Click()
 
 void QuestionPanel::setWordFontSize(int points)
 {
-    for (QLabel *label : {m_label2, m_label6, m_label8}) {
-        QFont f = label->font();
-        f.setPointSizeF(points);
-        label->setFont(f);
-    }
+    for (QLabel *label : {m_label2, m_label6, m_label8})
+        setFittedPointSize(label, points);
 }
 
 bool QuestionPanel::wholeWordWanted()

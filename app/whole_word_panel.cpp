@@ -72,6 +72,8 @@ WholeWordPanel::WholeWordPanel(Quiz &quiz, Speaker &speaker, QWidget *parent)
     // leaves it there. Tab and the hear key reach the buttons.
     hearButton->setFocusPolicy(Qt::TabFocus);
     hearButton->setShortcut(kHearKey);
+    // Enter presses it once Tab has brought the focus there, as Space does.
+    hearButton->setAutoDefault(true);
     goButton->setFocusPolicy(Qt::TabFocus);
     goButton->setAutoDefault(true);
     revealLabel = label(this, "wholeWordReveal", 20.25);

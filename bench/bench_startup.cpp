@@ -1,6 +1,6 @@
 // Start-up time and memory of quillmere against a bare Qt Widgets window.
 //
-//   bench_startup [--runs N] [--program PATH] [--compare PATH] [--bare PATH] [--settings FILE]
+//   bench_startup [--runs N] [--program PATH] [--compare PATH] [--bare PATH] [--settings FILE] [--read MS]
 //
 // --settings FILE: the settings the first home starts with instead of none
 // (children and their choices, say), for every program measured.
@@ -20,7 +20,9 @@
 // compared. --compare PATH times a second quillmere (another build) in the
 // same turns, for a before and after in one run.
 //
-// The first question: from the click on "Let's get on with it..." to the
+// The first question: --read MS after the introduction screen is mapped (the
+// time a child looks at it; 500 by default), a click on "Let's get on with
+// it...", and from that click to the
 // last change of the question's word on the screen (the start-up speed test
 // and the clearing of the window come first), read back from the X server
 // every 5 ms where the word is shown; the question is taken as settled when
@@ -308,6 +310,13 @@ double waitForQuestion(RootWatch &x, xcb_window_t main, Clock::time_point clicke
     const int w = std::min(7575 / 15, width - left), h = std::min(855 / 15, height - top);
     std::string last = x.pixels(main, left, top, w, h);
     Clock::time_point changed = clicked;
+    // A word there at the first look (not one colour alone): the question
+    // came with the window.
+    bool oneColour = true;
+    for (std::size_t k = 4; k + 4 <= last.size() && oneColour; k += 4)
+        oneColour = last.compare(k, 4, last, 0, 4) == 0;
+    if (!oneColour)
+        changed = Clock::now();
     const Clock::time_point giveUp = clicked + std::chrono::seconds(20);
     while (Clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -326,7 +335,7 @@ double waitForQuestion(RootWatch &x, xcb_window_t main, Clock::time_point clicke
 // Starts quillmere, clicks "Let's get on with it..." and waits for the first
 // question: records the time to it and the resident memory there.
 bool questionRun(Program &p, RootWatch &x, const std::vector<std::string> &env, const std::string &display,
-                 std::vector<double> &rss, bool timed)
+                 std::vector<double> &rss, bool timed, int readMs)
 {
     x.drain();
     const pid_t pid = spawn(p.path, {}, env);
@@ -335,8 +344,9 @@ bool questionRun(Program &p, RootWatch &x, const std::vector<std::string> &env, 
     int ix = 0, iy = 0;
     bool ok = false;
     if (intro && x.origin(intro, ix, iy)) {
-        // The introduction screen reads its list once it is painted.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The child reads the introduction screen (which reads its list once
+        // it is painted) before the click.
+        std::this_thread::sleep_for(std::chrono::milliseconds(readMs));
         // "Let's get on with it...": 120, 4560 twips, 3015 x 495, 15 twips to the pixel.
         const int bx = ix + (120 + 3015 / 2) / 15, by = iy + (4560 + 495 / 2) / 15;
         const std::string click = "DISPLAY=" + display + " xdotool mousemove " + std::to_string(bx) + " " +
@@ -368,6 +378,7 @@ void printMinMax(const char *what, const std::vector<double> &v)
 int main(int argc, char **argv)
 {
     int runs = 20;
+    int readMs = 500;
     std::string settingsFile;
     const std::string here = selfFolder();
     std::vector<Program> quills{{"quillmere", here + "/quillmere", {}, {}, {}, {}, {}}};
@@ -382,6 +393,8 @@ int main(int argc, char **argv)
             quills.push_back({std::string("quillmere ") + argv[k + 1], argv[k + 1], {}, {}, {}, {}, {}});
         else if (a == "--bare")
             bare.path = argv[k + 1];
+        else if (a == "--read")
+            readMs = std::max(0, std::atoi(argv[k + 1]));
         else if (a == "--settings")
             settingsFile = argv[k + 1];
     }
@@ -479,8 +492,8 @@ int main(int argc, char **argv)
         stop(pid);
         for (size_t j = 0; j < quills.size(); ++j) {
             Program &q = quills[(j + size_t(k)) % quills.size()];
-            questionRun(q, x, env, display, q.rssQuestion, true);
-            questionRun(q, x, readAloudEnv, display, q.rssReadAloud, false);
+            questionRun(q, x, env, display, q.rssQuestion, true, readMs);
+            questionRun(q, x, readAloudEnv, display, q.rssReadAloud, false, readMs);
         }
     }
     std::printf("from \"Let's get on with it...\" to the first question settled (ms, goal <= 1000), and resident "

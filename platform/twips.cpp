@@ -5,7 +5,9 @@
 double twipsPerPixel(const QWidget *widget)
 {
     const double dpi = widget ? widget->logicalDpiX() : 96.0;
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    const double tpp = dpi > 0 ? 1440.0 / dpi : 15.0;
+    const double fit = widget ? widget->window()->property(kTwipsFitProperty).toDouble() : 0;
+    return fit > 0 && fit < 1 ? tpp / fit : tpp;
 }
 
 static int toPixels(double twips, double tpp) { return int(std::lround(twips / tpp)); }

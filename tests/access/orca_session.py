@@ -56,7 +56,7 @@ class Session:
             return []
         return [m.group(1) for m in SPOKEN.finditer(log)]
 
-    def hear(self, what, pattern, seconds=90):
+    def hear(self, what, pattern, seconds=180):
         """Waits until Orca says something that matches, after what was
         heard before; returns the match. Orca is slow on a loaded machine:
         the wait is for what it says, not for a time."""
@@ -74,10 +74,24 @@ class Session:
         recent = "\n  ".join(self.said()[self.heard:][-15:])
         fail(f"Orca never said {what} ({pattern}); it said since:\n  {recent}")
 
+    def settle(self, quiet=0.7, seconds=60):
+        """Waits until Orca has said all it had to say (nothing new for a
+        moment), so that what a key brings is not taken for what came before."""
+        end = time.monotonic() + seconds
+        count, since = len(self.said()), time.monotonic()
+        while time.monotonic() < end:
+            time.sleep(0.1)
+            now = len(self.said())
+            if now != count:
+                count, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+
     def tab_until(self, what, pattern, keys=("Tab",), most=25):
         """Presses Tab (or the keys given) until Orca says what is wanted."""
         rx = re.compile(pattern)
         for _ in range(most):
+            self.settle()
             start = len(self.said())
             self.key(*keys)
             # What the key brought: a control's name, or nothing new.
@@ -195,6 +209,7 @@ def main():
 
     # Back to the introduction screen, then Options and Progress by Tab alone.
     s.tab_until("Show Introduction screen", r"^Show Introduction screen push button", keys=("shift+Tab",))
+    s.settle()
     s.key("space")
     s.hear("the first button again", r"^Let's get on with it\.\.\. push button")
     s.tab_until("Options...", r"^Options\.\.\. push button")
@@ -208,10 +223,11 @@ def main():
     s.tab_until("Progress...", r"^Progress\.\.\. push button")
     s.key("Return")
     s.hear("the Progress window", r"^Progress dialog")
-    seen = [s.tab_until("the table of words", r"^The words answered so far, the hardest first:")]
-    # One Tab leaves a table: the next stop is the next table.
-    seen.append(s.tab_until("the table of days", r"^The last 14 days:", most=1))
-    seen.append(s.tab_until("Close", r"^Close push button"))
+    # The focus starts in the first table; one Tab leaves it for the next.
+    s.hear("the table of words, with the focus", r"^The words answered so far, the hardest first:")
+    s.hear("its size", r"^table with \d+ rows? 9 columns")
+    s.tab_until("the table of days", r"^The last 14 days:", most=1)
+    s.tab_until("Close", r"^Close push button")
     s.tree("Progress")
     # The session has no window manager: the test gives the keyboard back
     # to the window below, as a window manager does when one closes.

@@ -75,8 +75,11 @@ within 20 test -S "$scratch/runtime/speech-dispatcher/speechd.sock" || fail "spe
 ( exec "${as_user[@]}" "${session[@]}" PATH="$scratch/tools:$PATH" DISPLAY="$display" orca --user-prefs "$scratch/home/orca" \
     --debug-file "$scratch/home/orca.log" > "$scratch/orca.out" 2>&1 ) &
 pids+=($!)
-# Orca is ready once it has said so.
-orca_ready() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$scratch/home/orca.log" 2>/dev/null; }
+# Orca is ready once it has said so and listens to the accessibility bus.
+orca_ready() {
+  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$scratch/home/orca.log" 2>/dev/null &&
+    grep -q "ORCA: Starting registry" "$scratch/home/orca.log"
+}
 within 120 orca_ready || { tail -n 40 "$scratch/orca.out" >&2; fail "Orca did not start"; }
 
 ( "${as_user[@]}" "${session[@]}" DISPLAY="$display" "$scratch/bin/quillmere" > "$scratch/program.log" 2>&1

@@ -305,6 +305,33 @@ protected:
     }
     std::unique_ptr<Program> program = std::make_unique<Program>(services, false);
 
+    // The program ended and started again, as on the next run, for a table
+    // whose cases each need a program of their own (a mode that lasts until
+    // the program ends). The script run at every yield goes too, as it knew
+    // the last program, unless it is to be kept.
+    // Runs `run` for each of the cases (each with a `what`), each in a
+    // program of its own.
+    template <class Cases, class Run>
+    void eachInAProgramOfItsOwn(const Cases &cases, Run run)
+    {
+        bool first = true;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            if (!first)
+                startProgramAgain();
+            first = false;
+            run(c);
+        }
+    }
+    void startProgramAgain(bool keepScript = false)
+    {
+        if (!keepScript)
+            eachYield = nullptr;
+        program.reset();
+        ender.count = 0;
+        program = std::make_unique<Program>(services, false);
+    }
+
     Form2 *intro() { return program->intro(); }
 
     // The introduction screen, and the list it reads once it has been drawn.

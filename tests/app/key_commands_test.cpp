@@ -256,9 +256,7 @@ TEST_F(KeyCommandsTest, InScreenSaverModeAKeyEndsTheProgramUnlessTheDesignIsPaus
         // Screen-saver mode lasts until the program ends: each case runs a
         // program of its own.
         if (!first) {
-            program.reset();
-            ender.count = 0;
-            program = std::make_unique<Program>(services, false);
+            startProgramAgain(true); // the script runner stays
             program->showIntro()->Command1->click();
             f = program->existingMainScreen();
             ASSERT_TRUE(f);

@@ -233,15 +233,7 @@ TEST_F(MainScreenTest, EachWayIntoAScreenLeavesItsOneValueAndWhatItShows)
          },
          Screen::ScreenSaver, [](Form1 *f) -> QWidget * { return f; }},
     };
-    bool first = true;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        if (!first) {
-            eachYield = nullptr;
-            program.reset();
-            program = std::make_unique<Program>(services, false);
-        }
-        first = false;
+    eachInAProgramOfItsOwn(cases, [&](const Case &c) {
         Form1 *f = start();
         ASSERT_TRUE(f);
         c.steps(f);
@@ -252,5 +244,5 @@ TEST_F(MainScreenTest, EachWayIntoAScreenLeavesItsOneValueAndWhatItShows)
         EXPECT_EQ(program->quiz().awaitinganswer, state.awaitinganswer());
         EXPECT_EQ(f->focusWidget(), c.focus(f));
         EXPECT_EQ(buttonNamed(f, "Command6")->isVisible(), c.screen == Screen::DesignOnly);
-    }
+    });
 }

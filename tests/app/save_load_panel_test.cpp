@@ -376,6 +376,65 @@ TEST_F(SpeedTestAtStartUp, AMissingTestDesignIsReportedAndLeavesNoSpeedRule)
     EXPECT_TRUE(program->quiz().awaitinganswer);
 }
 
+// The test runs while the introduction screen shows, off the screen: the
+// main screen is made hidden once the introduction is painted, and its first
+// question comes at once when the child starts; a child quicker than the test
+// waits only for the rest of it, which is never run twice.
+TEST_F(SpeedTestAtStartUp, RunsWhileTheIntroductionShowsSoTheFirstQuestionComesAtOnce)
+{
+    struct Case
+    {
+        const char *what;
+        int clickAtStep; // of the test; 0: once it has ended
+    };
+    const Case cases[] = {{"a child who reads the introduction first", 0}, {"a child quicker than the test", 50}};
+    eachInAProgramOfItsOwn(cases, [&](const Case &c) {
+        yieldAdvance = 0;
+        clock.perRead = 0.5 / 400;
+        int testSteps = 0, clicks = 0, testTurnsAfterClick = 0;
+        bool mainShownDuringTest = false;
+        eachYield = [&] {
+            Form1 *f = program->existingMainScreen();
+            if (!f || !f->designView().testingMachineSpeed())
+                return;
+            testSteps = int(f->designView().design.IterationCounter);
+            mainShownDuringTest = mainShownDuringTest || f->isVisible();
+            testTurnsAfterClick += clicks;
+            if (c.clickAtStep > 0 && testSteps >= c.clickAtStep && clicks == 0) {
+                ++clicks;
+                intro()->Command1->click();
+            }
+        };
+        program->showIntro();
+        // The introduction is painted; then the main screen is made and tests.
+        for (int turn = 0; turn < 100 && !program->existingMainScreen(); ++turn)
+            QCoreApplication::processEvents();
+        Form1 *f = program->existingMainScreen();
+        ASSERT_TRUE(f) << "no main screen made behind the introduction";
+        runLoop();
+        if (c.clickAtStep == 0) {
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_TRUE(intro()->isVisible());
+            EXPECT_FALSE(program->quiz().awaitinganswer) << "no question before the child starts";
+            ASSERT_FALSE(f->designView().testingMachineSpeed()) << "the test ran to its end";
+            clicks = 1;
+            intro()->Command1->click();
+            EXPECT_EQ(testTurnsAfterClick, 0) << "the question waits for no test";
+            EXPECT_FALSE(mainShownDuringTest);
+        } else {
+            EXPECT_EQ(clicks, 1);
+            EXPECT_TRUE(mainShownDuringTest) << "the main screen shows as soon as the child starts";
+            EXPECT_GT(testTurnsAfterClick, 0) << "the test went on to its end";
+        }
+        EXPECT_TRUE(f->designView().design.machinespeed.identical(Variant::integer(3)));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(intro()->isVisible());
+        EXPECT_TRUE(program->quiz().awaitinganswer) << "the first question";
+        EXPECT_TRUE(f->questionPanel().Text1()->isVisible());
+        EXPECT_EQ(f->designView().history.CurrentNumber.toDouble(), 0) << "the test design is never recorded";
+    });
+}
+
 TEST_F(SaveLoadPanelTest, CancelAndSaveGiveBackTheScreenAsItWasAndASavedDesignGoesOnWhereItWas)
 {
     const auto shownControls = [&] {

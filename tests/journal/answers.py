@@ -13,8 +13,9 @@ ended with Space), m missed ("q" twice, then "Try another"). --progress
 first opens Options and Progress from the introduction screen and prints
 Progress's summary. Every message box is printed ("message: ...") and
 closed with Enter. --end presses Esc at the end, which ends the program.
-Printed, flushed at once: "answered r|m" once the key that gives a
-question's last answer has been pressed.
+Printed, flushed at once: "answered r|m" just before the key that gives a
+question's last answer is pressed: the program, killed at any moment, has
+written at most the answers printed, and all but the last of them.
 """
 import argparse
 import os
@@ -67,8 +68,7 @@ class Child(screens.Session):
         hint = self.shows("Here is one more hint.")
         self.wait("the second hint", lambda l: hint(l) and any(w == "focus" and t.startswith("Text1")
                                                                for w, c, t in l), 20)
-        self.answer("q")
-        say("answered m")
+        self.answer("q", lambda: say("answered m"))
         self.wait("the answer", self.shows("Sorry!  The correct answer is:"), 20)
         told = self.message_boxes()
         self.wait("the focus on the next word", self.focus_on("Try another"), 10)
@@ -76,8 +76,7 @@ class Child(screens.Session):
         return told
 
     def right(self):
-        self.answer("a")
-        say("answered r")
+        self.answer("a", lambda: say("answered r"))
         # The design has the window once none of the main screen's controls shows.
         drawing = lambda lines: not any(w == "Form1" and c not in ("title",) for w, c, t in lines)
         told = False

@@ -223,15 +223,18 @@ class Session:
         self.wait("Options to close", lambda l: not any(w == "OptionsWindow" for w, c, t in l))
         self.back_to("Form2", "Quillmere")
 
-    def answer(self, letter):
+    def answer(self, letter, before_go=None):
         """Types a letter and, once Go shows, presses Enter in the answer box,
-        where the focus stays (typed again if the key was lost)."""
+        where the focus stays (typed again if the key was lost); before_go,
+        when given, runs just before that Enter."""
         for _ in range(3):
             self.key(letter)
             end = time.monotonic() + 3
             while time.monotonic() < end and not self.shows("Go", "Command1")(self.lines()):
                 time.sleep(0.1)
             if self.shows("Go", "Command1")(self.lines()):
+                if before_go:
+                    before_go()
                 self.key("Return")
                 return
         fail(f"typing {letter!r} never brought Go")

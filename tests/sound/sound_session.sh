@@ -52,7 +52,10 @@ start_recording() {
       --latency-msec=20 > "$scratch/$1.raw" 2>> "$scratch/parec.log" ) &
   recorder=$!
   pids+=("$recorder")
-  sleep 0.3
+  # Recording once its first samples (the sink's silence) are in the file:
+  # what is played from then on is heard from its start.
+  recording() { [ -s "$scratch/$1.raw" ]; }
+  within 20 recording "$1" || { cat "$scratch/parec.log" >&2; fail "parec did not record"; }
 }
 
 # An Xvfb of 1280 x 720 (`display`), then the program on it (`program`),
