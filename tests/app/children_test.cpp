@@ -146,14 +146,6 @@ protected:
         showIntroAndItsList();
     }
 
-    Form2 *showIntroAndItsList()
-    {
-        Form2 *f = program->showIntro();
-        for (int k = 0; k < 100 && !program->quiz().startingListRead; ++k)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return f;
-    }
-
     QStringList shownChildren()
     {
         QStringList names;
@@ -365,6 +357,13 @@ TEST_F(ChildrenTest, TheLockAsksItsNumberBeforeEachThingItGuards)
              typeKey(program->existingMainScreen(), Qt::Key_Asterisk, QStringLiteral("*"));
          },
          [this] { return program->existingMainScreen()->state().bypassSpelling(); }},
+        {"Q while designs follow one another",
+         [this] {
+             intro()->Command1->click();
+             program->existingMainScreen()->designView().setAutocycle(true);
+             typeKey(program->existingMainScreen(), Qt::Key_Q, QStringLiteral("q"));
+         },
+         [this] { return program->existingMainScreen()->state().screensavermode(); }},
     };
     const struct
     {
