@@ -274,10 +274,11 @@ TEST_F(ProgressWindowTest, TheHardestComeFirstByMissesAndHintsForEachAnswerWhate
     QByteArray list;
     for (const auto &w : words) {
         list += QByteArray(w.word) + '\n';
+        // One answer a day: a box rises at most at a word's first answer of a day.
         for (const char *a = w.answers; *a; ++a)
             record.add(QString::fromLatin1(w.word),
                        *a == 'R' ? AnswerKind::RightFirst : *a == 'H' ? AnswerKind::RightAfterHint : AnswerKind::Missed,
-                       QDate(2026, 12, 14));
+                       QDate(2026, 12, 1).addDays(int(a - w.answers)));
     }
     // A record of its own, carried into a journal of its own.
     Quiz hard;
