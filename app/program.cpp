@@ -330,16 +330,25 @@ void Program::removeChild(const QString &id)
     const QString folder = recordFolderOf(id);
     const bool wasPlaying = id == m_children->currentId();
     m_children->remove(id);
-    const QFileInfo files(folder);
-    // Only a folder of the program's own: a link in its place is left alone.
-    if (!folder.isEmpty() && files.isDir() && !files.isSymLink()) {
+    // What is theirs: their folder, and for the first child also the records
+    // kept before the journal, which their journal took over (left where
+    // they were, they would be taken over again by the next first child).
+    // Only folders of the program's own: a link in their place is left alone.
+    const auto ours = [](const QString &path) {
+        const QFileInfo f(path);
+        return !path.isEmpty() && f.isDir() && !f.isSymLink();
+    };
+    const bool records = id == Children::firstId() && ours(m_services.recordFolder);
+    if (ours(folder) || records) {
         const QString aside = QFileInfo(m_services.recordFolder).path() + QStringLiteral("/removed children");
         const QString base = QCoreApplication::translate("Program", "%1, removed on %2")
                                  .arg(folderSafe(name), m_quiz.review.now().date().toString(Qt::ISODate));
         QString target = aside + u'/' + base;
         for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
             target = aside + u'/' + base + QStringLiteral(" (%1)").arg(n);
-        if (!QDir().mkpath(aside) || !QDir().rename(folder, target))
+        const bool moved = QDir().mkpath(aside) && (ours(folder) ? QDir().rename(folder, target) : QDir().mkpath(target)) &&
+                           (!records || QDir().rename(m_services.recordFolder, target + QStringLiteral("/records")));
+        if (!moved)
             m_services.dialogs.msgBox(m_childrenWindow, QCoreApplication::translate(
                                                             "Program", "%1's answers could not be put aside: they stay in \"%2\".")
                                                             .arg(name, QDir::toNativeSeparators(folder)));

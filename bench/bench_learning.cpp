@@ -162,12 +162,25 @@ public:
         m_pending.clear();
         m_first.clear();
         m_higher.clear();
+        // As the program had them: box 1 first, then the due words, lowest box
+        // first, each the longest unasked first.
+        std::vector<std::pair<std::u32string, Box>> first, higher;
         for (const auto &[w, b] : m_boxes) {
             if (b.box <= 1)
-                m_first.push_back(w);
+                first.emplace_back(w, b);
             else if (m_session - b.lastSession >= 1 << std::clamp(b.box - 2, 0, 3))
-                m_higher.push_back(w);
+                higher.emplace_back(w, b);
         }
+        const auto older = [](const auto &a, const auto &b) {
+            return a.second.box != b.second.box ? a.second.box < b.second.box
+                                                : a.second.lastSession < b.second.lastSession;
+        };
+        std::stable_sort(first.begin(), first.end(), older);
+        std::stable_sort(higher.begin(), higher.end(), older);
+        for (const auto &e : first)
+            m_first.push_back(e.first);
+        for (const auto &e : higher)
+            m_higher.push_back(e.first);
     }
 
     std::u32string choose(std::mt19937 &dice)

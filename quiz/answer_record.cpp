@@ -55,9 +55,12 @@ void AnswerRecord::add(const QString &word, AnswerKind kind, QDate day, Question
             if (++w.rightFirstDays == 3)
                 w.learnedOn = day;
         }
-        // Up one box on a day it is due, and only once a day: a word known
-        // this morning has not yet shown it is remembered tomorrow.
-        if (w.isDue(day) && (!w.raisedOn.isValid() || w.raisedOn < day)) {
+        // Up one box on a day it is due, at its first answer of the day, and
+        // so once a day at most: a word right again after a miss today (the
+        // review brings it back a few questions later) is practised, not yet
+        // remembered, and a word known this morning has still to show it is
+        // remembered tomorrow.
+        if (w.isDue(day) && (!w.raisedOn.isValid() || w.raisedOn < day) && w.lastAsked != day) {
             w.box = std::min(w.box + 1, kBoxes);
             w.raisedOn = day;
             w.due = day.addDays(restingDays(w.box));

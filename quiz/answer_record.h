@@ -33,9 +33,9 @@ struct AnswerCounts
 };
 
 // One word's answers, and its box in the Leitner scheme, by days: every
-// word starts in box 1; a right first answer on a day the word is due moves
-// it up one box (at most one box a day, at most kBoxes), any other answer
-// sends it back to box 1. A word of box 2, 3, 4 or 5 is due again 1, 3, 7
+// word starts in box 1; a right first answer on a day the word is due, when
+// it is the word's first answer of that day, moves it up one box (so at most
+// one box a day, at most kBoxes); any other answer sends it back to box 1. A word of box 2, 3, 4 or 5 is due again 1, 3, 7
 // or 14 days after it got there. It counts as learned once it has been
 // right at the first answer on three different days.
 struct WordRecord

@@ -334,6 +334,15 @@ protected:
 
     Form2 *intro() { return program->intro(); }
 
+    // The introduction screen, and the list it reads once it has been drawn.
+    Form2 *showIntroAndItsList()
+    {
+        Form2 *f = program->showIntro();
+        for (int k = 0; k < 100 && !program->quiz().startingListRead; ++k)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return f;
+    }
+
     // Starts the program with this list instead of the default one.
     QTemporaryDir listFolder;
     Form1 *startWith(const QByteArray &list)

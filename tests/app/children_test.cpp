@@ -146,14 +146,6 @@ protected:
         showIntroAndItsList();
     }
 
-    Form2 *showIntroAndItsList()
-    {
-        Form2 *f = program->showIntro();
-        for (int k = 0; k < 100 && !program->quiz().startingListRead; ++k)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return f;
-    }
-
     QStringList shownChildren()
     {
         QStringList names;
@@ -287,6 +279,28 @@ TEST_F(ChildrenTest, RemovingAChildAsksFirstAndPutsTheirAnswersAside)
     EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
 }
 
+TEST_F(ChildrenTest, TheFirstChildRemovedTakesTheRecordsKeptBeforeTheJournalAlong)
+{
+    // Anna's records from before the journal, and her journal: both hers.
+    writeFile(services.recordFolder + QStringLiteral("/list-0123.txt"), "Anna's old record\n");
+    runWith({QStringLiteral("Anna"), QStringLiteral("Ben")}, 1);
+    writeFile(program->recordFolderOf(QStringLiteral("1")) + QStringLiteral("/journal.txt"), "Anna's journal\n");
+    ChildrenWindow *w = program->showChildren(intro());
+    w->list->setCurrentRow(0);
+    ASSERT_EQ(w->nameBox->text(), QStringLiteral("Anna"));
+    dialogs.yesNo = {true};
+    w->removeButton->click();
+
+    const QString date = program->quiz().review.now().date().toString(Qt::ISODate);
+    const QString aside = data.filePath(QStringLiteral("removed children/Anna, removed on %1").arg(date));
+    EXPECT_EQ(bytesOf(aside + QStringLiteral("/journal.txt")), "Anna's journal\n");
+    EXPECT_EQ(bytesOf(aside + QStringLiteral("/records/list-0123.txt")), "Anna's old record\n");
+    // Nothing of hers is left for the next first child to take over.
+    EXPECT_FALSE(QFileInfo::exists(services.recordFolder));
+    EXPECT_FALSE(QFileInfo::exists(program->recordFolderOf(QStringLiteral("1"))));
+    EXPECT_EQ(program->children().currentId(), QStringLiteral("2"));
+}
+
 TEST_F(ChildrenTest, EachChildKeepsTheirOwnChoicesAndTheFirstFindsThoseMadeBeforeThereWereChildren)
 {
     QTemporaryDir lists;
@@ -365,6 +379,13 @@ TEST_F(ChildrenTest, TheLockAsksItsNumberBeforeEachThingItGuards)
              typeKey(program->existingMainScreen(), Qt::Key_Asterisk, QStringLiteral("*"));
          },
          [this] { return program->existingMainScreen()->state().bypassSpelling(); }},
+        {"Q while designs follow one another",
+         [this] {
+             intro()->Command1->click();
+             program->existingMainScreen()->designView().setAutocycle(true);
+             typeKey(program->existingMainScreen(), Qt::Key_Q, QStringLiteral("q"));
+         },
+         [this] { return program->existingMainScreen()->state().screensavermode(); }},
     };
     const struct
     {

@@ -57,6 +57,22 @@ void keepBeforeTheJournal(const QString &folder, const QString &list, const Answ
     kept.write(record.toText());
 }
 
+// Writes the list and its record kept before the journal, then reads the
+// list into `into`, whose journal is in a folder of its own below `root`.
+void readWithItsRecord(Quiz &into, const QString &root, const QString &listPath, const QByteArray &list,
+                       AnswerRecord record)
+{
+    QFile f(listPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(list);
+    f.close();
+    record.listPath = listPath;
+    record.listHash = listDigest(list);
+    into.review.folder = root + QStringLiteral("/records");
+    keepBeforeTheJournal(into.review.folder, listPath, record);
+    ASSERT_EQ(into.readWordList(listPath).status, FileStatus::Ok);
+}
+
 // A list of three words whose record says: "dog" missed twice, "cat" right
 // after the hint once, "sun" right the first time twice (box 3).
 class ProgressWindowTest : public TempDirTest
@@ -254,28 +270,20 @@ TEST_F(ProgressWindowTest, TheHardestComeFirstByMissesAndHintsForEachAnswerWhate
         {"fine", "RR"},        // none
         {"tie", "MR"},         // 2 of 4, one miss more than "hint"
     };
-    const QString hardPath = QString::fromStdString(path("hard.txt"));
     AnswerRecord record;
-    record.listPath = hardPath;
     QByteArray list;
     for (const auto &w : words) {
         list += QByteArray(w.word) + '\n';
+        // One answer a day: a box rises at most at a word's first answer of a day.
         for (const char *a = w.answers; *a; ++a)
             record.add(QString::fromLatin1(w.word),
                        *a == 'R' ? AnswerKind::RightFirst : *a == 'H' ? AnswerKind::RightAfterHint : AnswerKind::Missed,
-                       QDate(2026, 12, 14));
+                       QDate(2026, 12, 1).addDays(int(a - w.answers)));
     }
-    record.listHash = listDigest(list);
-    QFile f(hardPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(list);
-    f.close();
     // A record of its own, carried into a journal of its own.
     Quiz hard;
-    hard.review.folder = QString::fromStdString(path("hard/records"));
     hard.review.now = quiz.review.now;
-    keepBeforeTheJournal(hard.review.folder, hardPath, record);
-    ASSERT_EQ(hard.readWordList(hardPath).status, FileStatus::Ok);
+    readWithItsRecord(hard, QString::fromStdString(path("hard")), QString::fromStdString(path("hard.txt")), list, record);
 
     ProgressWindow window(hard, dialogs);
     QStringList order;
@@ -333,10 +341,8 @@ TEST_F(ProgressWindowTest, ExportSaysWhereItWrote)
 TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCell)
 {
     const int n = 29500;
-    const QString bigPath = QString::fromStdString(path("big.txt"));
     QByteArray list;
     AnswerRecord record;
-    record.listPath = bigPath;
     for (int k = 0; k < n; ++k) {
         const QString word = QStringLiteral("w%1").arg(k, 5, 10, QLatin1Char('0'));
         list += word.toLatin1() + '\n';
@@ -345,20 +351,12 @@ TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCel
                    QDate(2026, 12, 14));
         record.add(word, AnswerKind::RightFirst, QDate(2026, 12, 14));
     }
-    record.listHash = listDigest(list);
-    QFile f(bigPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(list);
-    f.close();
-
     ProgressWindow small(quiz, dialogs); // the fixture's three words
     const qsizetype objectsForThree = small.findChildren<QObject *>().size();
 
     Quiz big;
-    big.review.folder = QString::fromStdString(path("big/records"));
     big.review.now = quiz.review.now;
-    keepBeforeTheJournal(big.review.folder, bigPath, record);
-    ASSERT_EQ(big.readWordList(bigPath).status, FileStatus::Ok);
+    readWithItsRecord(big, QString::fromStdString(path("big")), QString::fromStdString(path("big.txt")), list, record);
     ProgressWindow window(big, dialogs);
     window.resize(800, 600);
     window.show();

@@ -59,15 +59,6 @@ protected:
         showIntroAndItsList();
     }
 
-    // The list is read once the introduction screen has been drawn.
-    Form2 *showIntroAndItsList()
-    {
-        Form2 *f = program->showIntro();
-        for (int k = 0; k < 100 && !program->quiz().startingListRead; ++k)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return f;
-    }
-
     // Plays `questions` questions: right the first time, then missed, in turn.
     void play(int questions)
     {

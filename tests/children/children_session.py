@@ -53,28 +53,28 @@ class Children(screens.Session):
         print(f"{who} missed {blanked!r}")
 
     def play(self, anna, ben):
-        line = lambda who: (lambda l: any(c == "listLabel" and t.startswith(f"{who}'s word list: ")
-                                          for w, c, t in l))
         self.wait("the introduction screen", self.shows("Let's get on with it..."))
         self.wait("Who is playing?", self.shows("Who is playing?"))
-        self.wait("Anna's list on the introduction screen", line("Anna"))
-        self.press("Let's get on with it...")
-        self.miss_a_question(anna, "Anna")
-        self.wait("the focus on Try another", self.focus_on("Try another"), 10)
-        self.key("Return")
+        self.take_turn("Anna", anna)
         # Back on the introduction screen, Ben takes his turn.
-        self.settled("the next question", lambda l: self.question_word(l) is not None)
         self.press("Show Introduction screen")
-        self.wait("the introduction screen again", line("Anna"))
+        self.wait("the introduction screen again", self.list_of("Anna"))
         self.back_to("Form2", "Quillmere")
         self.press_child("Ben")
-        self.wait("Ben's list on the introduction screen", line("Ben"))
+        self.take_turn("Ben", ben)
+        self.press("Quit")
+
+    def list_of(self, who):
+        return lambda l: any(c == "listLabel" and t.startswith(f"{who}'s word list: ") for w, c, t in l)
+
+    def take_turn(self, who, words):
+        """The child's list shown, a question of it missed, the next question up."""
+        self.wait(f"{who}'s list on the introduction screen", self.list_of(who))
         self.press("Let's get on with it...")
-        self.miss_a_question(ben, "Ben")
+        self.miss_a_question(words, who)
         self.wait("the focus on Try another", self.focus_on("Try another"), 10)
         self.key("Return")
         self.settled("the next question", lambda l: self.question_word(l) is not None)
-        self.press("Quit")
 
     def press_child(self, name):
         """Tab to the child's button of "Who is playing?", then Space."""

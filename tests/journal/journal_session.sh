@@ -121,9 +121,8 @@ ended() {
 }
 journal() { ls "$data"/children/1/journal-*.tsv 2>/dev/null | head -n 1; }
 check() { python3 "$here/journal_check.py" "$(journal)"; }
-# The first line only, read through: a reader that stops early (head) leaves
-# the check writing into a closed pipe, which fails it under pipefail.
-counted() { check | awk 'NR == 1'; }
+# The first line alone (read whole: a pipe closed early would fail the pipeline).
+counted() { local all; all="$(check)"; echo "${all%%$'\n'*}"; }
 messages() { grep -c '^message: ' "$scratch/answers-$1.txt" || true; }
 given() { grep -c '^answered ' "$scratch/answers-$1.txt" || true; }
 progress_says() { grep '^progress: ' "$scratch/answers-$1.txt" | tail -n 1; }
@@ -199,6 +198,7 @@ kill)
     echo "round $round: $given_now answers given, the journal holds $lines in all"
     [ "$bad" -eq 0 ] || fail "round $round: $bad lines of the journal cannot be read"
     [ "$lines" -le $((total + given_now)) ] || fail "round $round: more answers in the journal than given"
+    # "answered" is said just before the last key of an answer: the one said last may not have been taken.
     [ "$lines" -ge $((total + given_now - 1)) ] || fail "round $round: more than the answer being written was lost"
     total=$lines
   done

@@ -97,8 +97,9 @@ TEST(AnswerRecord, ARecordEditedByHandIsWrittenBackAsItWasRead)
     }
 }
 
-// Boxes move by days: up one box on a day the word is due, at most one box
-// a day; any answer not right the first time sends it back to box 1.
+// Boxes move by days: up one box on a day the word is due, at its first
+// answer of the day, so at most one box a day; any answer not right the
+// first time sends it back to box 1.
 TEST(AnswerRecord, MovesAWordUpAtMostOneBoxADayWhenDueAndCountsItLearnedOnItsThirdDay)
 {
     AnswerRecord record;
@@ -119,10 +120,11 @@ TEST(AnswerRecord, MovesAWordUpAtMostOneBoxADayWhenDueAndCountsItLearnedOnItsThi
         {4, AnswerKind::RightFirst, 4, 7, 2},
         {11, AnswerKind::RightFirst, 5, 14, 2},
         {11, AnswerKind::Missed, 1, 0, 2},
-        {11, AnswerKind::RightFirst, 1, 0, 2},    // it rose today already
+        {11, AnswerKind::RightFirst, 1, 0, 2},    // asked today already (and it rose today)
         {12, AnswerKind::RightAfterHint, 1, 0, 2},
-        {12, AnswerKind::RightFirst, 2, 1, 2},
-        {26, AnswerKind::RightFirst, 3, 3, 2},
+        {12, AnswerKind::RightFirst, 1, 0, 2},    // right again after today's miss: practice, not yet proof
+        {13, AnswerKind::RightFirst, 2, 1, 2},    // the day's first answer
+        {27, AnswerKind::RightFirst, 3, 3, 2},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.day);
@@ -133,7 +135,7 @@ TEST(AnswerRecord, MovesAWordUpAtMostOneBoxADayWhenDueAndCountsItLearnedOnItsThi
         EXPECT_EQ(r.due, day.addDays(s.dueIn));
         EXPECT_EQ(r.learnedOn, s.learnedOn < 0 ? QDate() : d0.addDays(s.learnedOn));
     }
-    EXPECT_EQ(record.words.at(w).answers(), 11);
+    EXPECT_EQ(record.words.at(w).answers(), 12);
     EXPECT_EQ(record.learnedBetween(d0, d0.addDays(1)), 0);
     EXPECT_EQ(record.learnedBetween(d0.addDays(2), d0.addDays(2)), 1);
     EXPECT_EQ(record.learnedBetween(d0, d0.addDays(30)), 1);
