@@ -1,5 +1,7 @@
 #include "app/question_panel.h"
 
+#include <QCoreApplication>
+
 #include "app/accessibility.h"
 #include "app/main_screen_text.h"
 #include "app/screen_fit.h"
@@ -15,6 +17,7 @@
 #include "platform/speech/speaker.h"
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +90,10 @@ void QuestionPanel::createControls()
 
 void QuestionPanel::showCounters()
 {
+    // Counters begun again (another child plays): the instruction, taken
+    // away after more than two right answers, is needed again.
+    if (m_quiz.numcorrect <= 2)
+        m_label1->setText(QCoreApplication::translate("Form1", "Type the missing letter."));
     m_label12->setText(QString::number(m_quiz.numcorrect));
     m_label13->setText(QString::number(m_quiz.numhints));
     m_label14->setText(QString::number(m_quiz.nummissed));

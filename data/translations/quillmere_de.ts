@@ -667,11 +667,11 @@ Ohne Optionen zeigt Quillmere seinen Startbildschirm.
     </message>
     <message>
         <source>The parent&apos;s number:</source>
-        <translation>Die Zahl der Eltern:</translation>
+        <translation>Geheimzahl der Elternsperre:</translation>
     </message>
     <message>
         <source>That is not the parent&apos;s number.</source>
-        <translation>Das ist nicht die Zahl der Eltern.</translation>
+        <translation>Das ist nicht die Geheimzahl der Elternsperre.</translation>
     </message>
     <message>
         <source>%1, removed on %2</source>

@@ -203,6 +203,8 @@ TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
     EXPECT_EQ(program->quiz().review.child, QStringLiteral("1"));
     EXPECT_EQ(program->quiz().review.folder, services.recordFolder) << "the records kept before the journal";
     program->quiz().numcorrect = 3; // Anna's
+    QLabel *instruction = program->mainScreen()->questionPanel().Label1();
+    instruction->clear(); // taken away after her third right answer
     intro()->childButtons[2]->click(); // Clara
     EXPECT_EQ(program->children().currentId(), QStringLiteral("3"));
     EXPECT_EQ(shownChildren(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("*Clara")}))
@@ -211,6 +213,7 @@ TEST_F(ChildrenTest, OneClickChangesWhoPlaysWithTheirOwnRecordFolder)
     EXPECT_TRUE(program->quiz().review.journalFile().startsWith(data.filePath(QStringLiteral("children/3/journal-"))));
     EXPECT_TRUE(intro()->listLabel->text().startsWith(QStringLiteral("Clara's word list:")));
     EXPECT_EQ(program->quiz().numcorrect, 0) << "the counters are Clara's";
+    EXPECT_EQ(instruction->text(), QStringLiteral("Type the missing letter.")) << "Clara has not had her three yet";
     EXPECT_EQ(program->showProgress(intro())->windowTitle(), QStringLiteral("Clara's progress"));
     EXPECT_EQ(program->showOptions(intro())->windowTitle(), QStringLiteral("Options for Clara"));
     // The next run starts with her.
