@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
@@ -87,6 +89,35 @@ void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         drawMark(option->rect, painter);
 }
 
+QSize FocusMarkStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                       const QWidget *widget) const
+{
+    QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
+    auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (type == CT_PushButton && button && !button->text.isEmpty()) {
+        const QFontMetrics metrics = button->fontMetrics;
+        hint.setWidth(std::max(hint.width(), size.width() + 2 * metrics.averageCharWidth() + 8));
+    }
+    return hint;
+}
+
+QPixmap FocusMarkStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const
+{
+    if (!m_high || mode != QIcon::Disabled)
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    // Every drawn pixel a dark grey (over 4.5:1 on a light face), its
+    // shape kept in its alpha.
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgba(80, 80, 80, qAlpha(line[x]));
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return result;
+}
+
 QColor ColourScheme::focusMark(bool highContrast) { return highContrast ? QColor(230, 80, 0) : kFocusMarkColour; }
 
 ColourScheme::ColourScheme(bool highContrast, QObject *parent) : QObject(parent)
@@ -114,6 +145,7 @@ void ColourScheme::setHighContrast(bool on)
         return;
     m_high = on;
     m_style->setMarkColour(focusMark(on));
+    m_style->setHighContrast(on);
     if (on)
         qApp->installEventFilter(this);
     else

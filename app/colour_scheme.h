@@ -15,6 +15,7 @@ public:
     using QProxyStyle::QProxyStyle;
 
     void setMarkColour(const QColor &colour) { m_mark = colour; }
+    void setHighContrast(bool on) { m_high = on; }
     QColor markColour() const { return m_mark; }
     static constexpr int kMarkWidth = 2;
 
@@ -28,9 +29,16 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
 
+    // A push button's caption keeps room on either side.
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget = nullptr) const override;
+    // In high contrast a greyed icon stays dark enough to see on its face.
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const override;
+
 private:
     void drawMark(const QRect &rect, QPainter *painter) const;
     QColor m_mark;
+    bool m_high = false;
 };
 
 // The program's colours: as its windows were designed (light text on a

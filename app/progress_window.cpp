@@ -119,6 +119,15 @@ ProgressWindow::ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent)
     layout->addWidget(m_lettersHeading);
     layout->addWidget(m_letters);
     layout->addLayout(buttons);
+    // A capital's umlaut ("Übungsfenster") reaches above the font's ascent,
+    // where a label drawn edge to edge cuts it off: room for it above each
+    // (a selectable one draws its text lower, so room below it too).
+    for (QLabel *label : findChildren<QLabel *>()) {
+        const QFontMetrics metrics(label->font());
+        const int above = -metrics.tightBoundingRect(QStringLiteral("\u00c4\u00d6\u00dc")).top() - metrics.ascent();
+        const bool selectable = label->textInteractionFlags() & Qt::TextSelectableByMouse;
+        label->setContentsMargins(0, std::max(0, above), 0, selectable ? std::max(0, above) : 0);
+    }
     resize(720, 600);
     refresh();
     // Room for the whole-word columns and the letters, once there are any.

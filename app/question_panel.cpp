@@ -69,7 +69,12 @@ void QuestionPanel::createControls()
         },
         kLabelText);
     m_text1->setMaxLength(1);
-    m_text1->setAlignment(Qt::AlignLeft);
+    // One large letter in a small box: in the middle it keeps clear of the
+    // frame on both sides (a "j" or "w" reaches past its own advance), and
+    // a line raised by the frame's 2 pixels keeps a descender off the
+    // bottom edge; no letter reaches the top of its line.
+    m_text1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_text1->setTextMargins(0, -2, 0, 0);
     paintGoButton(m_command1);
 
     m_hearButton->setIcon(speakerIcon(*m_window.style()));

@@ -189,3 +189,78 @@ TEST_F(ContrastTest, EveryFocusMarkIsTwoPixelsWideAndStandsOutThreeToOne)
         }
     }
 }
+
+// The answer box shows its letter whole, descender and all, clear of its
+// frame, in both schemes, whether open for typing or greyed after a miss.
+TEST_F(ContrastTest, TheAnswerBoxShowsItsLetterWholeInsideItsFrame)
+{
+    for (bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high contrast" : "as designed");
+        program = std::make_unique<Program>(services, false);
+        program->colours().setHighContrast(high);
+        Form1 *f = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
+        QLineEdit *box = f->questionPanel().Text1();
+        box->clearFocus();
+        // Inside the frame and the focus mark over it, with a pixel to spare.
+        const int edge = FocusMarkStyle::kMarkWidth + 1;
+        const QRect inside = box->rect().adjusted(edge, edge, -edge, -edge);
+        for (bool enabled : {true, false}) {
+            box->setEnabled(enabled);
+            for (const QString &letter : {QStringLiteral("q"), QStringLiteral("z"), QStringLiteral("x"),
+                                          QStringLiteral("g"), QStringLiteral("k"), QStringLiteral("j"),
+                                          QStringLiteral("w"), QStringLiteral("\u00fc")}) {
+                box->clear();
+                const QImage empty = box->grab().toImage();
+                box->setText(letter);
+                const QImage shown = box->grab().toImage();
+                QRect ink;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        if (shown.pixel(x, y) != empty.pixel(x, y))
+                            ink |= QRect(x, y, 1, 1);
+                const QRect glyph = QFontMetrics(box->font()).tightBoundingRect(letter);
+                const std::string what = letter.toStdString() + (enabled ? " open" : " greyed");
+                EXPECT_GE(ink.height(), glyph.height() - 1) << what;
+                EXPECT_GE(ink.width(), glyph.width() - 1) << what;
+                EXPECT_TRUE(inside.contains(ink)) << what << ": ink " << ink.left() << "," << ink.top() << " to "
+                                                  << ink.right() << "," << ink.bottom() << " in a " << box->width()
+                                                  << "x" << box->height() << " box";
+            }
+        }
+    }
+}
+
+// In high contrast a greyed control still shows what it is: the speaker's
+// icon on a greyed speaker button stands out 3:1 from the button's face.
+TEST_F(ContrastTest, AGreyedSpeakerButtonInHighContrastStillShowsItsIcon)
+{
+    program = std::make_unique<Program>(services, false);
+    program->colours().setHighContrast(true);
+    Form1 *f = startWith("banana\nband\ncab\ndog\nbeach\nbread\ncabin\n");
+    QPushButton *speaker = buttonNamed(f, "hearButton");
+    ASSERT_NE(speaker, nullptr);
+    speaker->show();
+    speaker->setEnabled(false);
+    const QImage image = speaker->grab().toImage();
+    const QHash<QRgb, int> count = colours(image, image.rect().adjusted(3, 3, -3, -3));
+    const QRgb face = commonest(count);
+    EXPECT_GE(contrast(inkOn(count, face), face), 3.0);
+}
+
+// A button a window's layout sizes keeps room either side of its caption,
+// as the main screen's buttons have it, in any language.
+TEST_F(ContrastTest, LaidOutButtonsKeepRoomAroundTheirCaptions)
+{
+    program = std::make_unique<Program>(services, false);
+    const std::vector<QWidget *> shown = windows();
+    for (QWidget *window : {shown[2], shown[3]}) {
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            const QFontMetrics metrics(button->font());
+            const int caption = metrics.horizontalAdvance(QString(button->text()).remove(u'&'));
+            EXPECT_GE(button->width() - caption, 2 * metrics.averageCharWidth())
+                << nameOf(window).toStdString() << " \"" << button->text().toStdString() << "\"";
+        }
+    }
+}

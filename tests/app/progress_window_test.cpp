@@ -387,3 +387,39 @@ TEST_F(ProgressWindowTest, AListOf29500AnsweredWordsIsShownWithoutAnObjectPerCel
     EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "Missed");
     EXPECT_EQ(model->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
+
+// A capital with an umlaut at the start of a line shows whole: its dots
+// reach above the font's ascent, past the top of a label drawn edge to edge.
+TEST_F(ProgressWindowTest, ItsLabelsShowACapitalUmlautWhole)
+{
+    ProgressWindow window(quiz, dialogs);
+    window.show();
+    const QList<QLabel *> labels = window.findChildren<QLabel *>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (QLabel *label : labels) {
+        if (!label->isVisible())
+            continue;
+        label->setText(QStringLiteral("\u00dcbung"));
+        label->adjustSize();
+        const QImage empty = [&] {
+            const QString kept = label->text();
+            label->setText(QStringLiteral(" "));
+            const QImage image = label->grab().toImage();
+            label->setText(kept);
+            return image;
+        }();
+        const QImage shown = label->grab().toImage();
+        int top = -1;
+        for (int y = 0; y < shown.height() && top < 0; ++y)
+            for (int x = 0; x < std::min(shown.width(), empty.width()); ++x)
+                if (y < empty.height() && shown.pixel(x, y) != empty.pixel(x, y)) {
+                    top = y;
+                    break;
+                }
+        // Every row from the dots' top to the descender's foot is drawn.
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(shown.height() - top, metrics.tightBoundingRect(QStringLiteral("\u00dcbung")).height() - 1)
+            << label->objectName().toStdString() << " first ink on row " << top << " of " << shown.height()
+            << ", margin " << label->contentsMargins().top();
+    }
+}
