@@ -111,8 +111,11 @@ ChildrenWindow::ChildrenWindow(Children &children, Dialogs &dialogs, QWidget *pa
         const QString id = chosenId();
         if (id.isEmpty())
             return;
+        // A name typed and not yet applied with Rename stays in the box.
+        const QString typed = nameBox->text();
         m_children.setPicture(id, chosenPicture());
         refresh(lockButton->property("lockOn").toBool());
+        nameBox->setText(typed);
         emit changed();
     });
     connect(addButton, &QPushButton::clicked, this, [this] { add(); });

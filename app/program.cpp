@@ -298,7 +298,7 @@ void Program::chooseChild(const QString &id)
     takeChildsChoices();
     // Their own list, read now, with their record.
     m_quiz.startingListRead = false;
-    readStartingWordList(m_services, m_quiz, m_intro);
+    readStartingWordList(m_services, m_quiz, m_intro, listOwner());
     // The main screen's counters count this child's answers from now on.
     m_quiz.numcorrect = m_quiz.numhints = m_quiz.nummissed = 0;
     if (m_main) {
@@ -357,7 +357,7 @@ void Program::removeChild(const QString &id)
         closeChildsWindows();
         takeChildsChoices();
         m_quiz.startingListRead = false;
-        readStartingWordList(m_services, m_quiz, m_intro);
+        readStartingWordList(m_services, m_quiz, m_intro, listOwner());
         if (m_main)
             m_main->setWordFontSize(m_quiz.fontSize());
     }
@@ -450,13 +450,19 @@ void Program::tellWhatIsNotKept()
     settings().whenTroubled([this, inFront](const QString &text) { m_services.dialogs.msgBox(inFront(), text); });
 }
 
+QString Program::listOwner() const
+{
+    const Child *playing = m_children ? m_children->current() : nullptr;
+    return playing && m_children->all().size() >= 2 ? playing->name : QString();
+}
+
 void Program::ensureWordList()
 {
     if (m_quiz.startingListRead)
         return;
     // A list already in memory is the one in use.
     if (m_quiz.numofwords == 0)
-        readStartingWordList(m_services, m_quiz, m_intro);
+        readStartingWordList(m_services, m_quiz, m_intro, listOwner());
     m_quiz.startingListRead = true;
     if (m_main)
         m_main->setWordFontSize(m_quiz.fontSize());

@@ -140,6 +140,8 @@ private:
     void showListInUse();
     // The children on the introduction screen.
     void showChildrenOnIntro();
+    // The child playing, when two or more play and messages must say whose; else "".
+    QString listOwner() const;
     // The choices, list and record of the child playing now.
     void takeChildsChoices();
     // Closes Options and Progress, which show the child's who played.

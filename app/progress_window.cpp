@@ -205,8 +205,11 @@ void ProgressWindow::refresh()
 
     const QDate today = m_review.now().date();
     const WeekTotals week = weekTotals(record, today, locale.firstDayOfWeek());
-    m_week->setText(tr("This week: played on %1, %2, %3.")
-                        .arg(counted(week.daysPlayed, tr("1 day"), tr("%1 days")),
+    // The week counts from its first day: named, so that a parent opening
+    // this on a Thursday is not puzzled by the Sunday before left out.
+    m_week->setText(tr("This week (since %1): played on %2, %3, %4.")
+                        .arg(locale.toString(week.from, tr("dddd d MMM", "the week's first day, as a Qt date format")),
+                             counted(week.daysPlayed, tr("1 day"), tr("%1 days")),
                              counted(week.answers, tr("1 answer"), tr("%1 answers")),
                              counted(week.learned, tr("1 word learned"), tr("%1 words learned"))));
     // The main screen counts otherwise: say how.

@@ -26,7 +26,7 @@ public:
     ProgressWindow(Quiz &quiz, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QLabel *summaryLabel() const { return m_summary; }
-    // "This week: played on 4 days, 63 answers, 9 words learned".
+    // "This week (since Monday 28 Dec): played on 4 days, 63 answers, 9 words learned".
     QLabel *weekLabel() const { return m_week; }
     // What the main screen's counters count, beside what this window counts.
     QLabel *countersLabel() const { return m_counters; }

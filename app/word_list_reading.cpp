@@ -100,7 +100,7 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
     return true;
 }
 
-void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
+void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent, const QString &whose)
 {
     if (quiz.startingListRead)
         return;
@@ -112,9 +112,13 @@ void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent)
             voiceFollowsTheList(services, quiz);
             return;
         }
-        services.dialogs.msgBox(parent, QObject::tr("The word list \"%1\" chosen before cannot be used now: %2. "
-                                                       "Quillmere's own list is used instead.")
-                                            .arg(chosen, why));
+        services.dialogs.msgBox(parent, whose.isEmpty()
+                                            ? QObject::tr("The word list \"%1\" chosen before cannot be used now: %2. "
+                                                          "Quillmere's own list is used instead.")
+                                                  .arg(chosen, why)
+                                            : QObject::tr("%1's word list \"%2\" chosen before cannot be used now: %3. "
+                                                          "Quillmere's own list is used instead.")
+                                                  .arg(whose, chosen, why));
         services.settings->setWordList(QString());
     }
     readWordList(services, quiz, defaultWordList(services), parent);

@@ -18,7 +18,8 @@ bool chooseWordList(Services &services, Quiz &quiz, const QString &path, QWidget
 // The list to start with, read once (later calls do nothing): the one
 // chosen last time, or, when none was chosen or it can no longer be used
 // (with one message, and the choice forgotten), defaultWordList().
-void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent);
+// `whose`, when given, is the child whose list it is, named in the message.
+void readStartingWordList(Services &services, Quiz &quiz, QWidget *parent, const QString &whose = QString());
 
 // The list used when none was chosen: the one in the language of the
 // program's texts (wordlist.de.txt when they are German) if there is one,

@@ -64,6 +64,7 @@ WeekTotals weekTotals(const AnswerRecord &record, QDate today, Qt::DayOfWeek fir
 {
     WeekTotals t;
     const QDate from = today.addDays(-((today.dayOfWeek() - int(firstDay) + 7) % 7));
+    t.from = from;
     for (auto it = record.days.lower_bound(from); it != record.days.end() && it->first <= today; ++it) {
         const qint64 answers = qint64(it->second.rightFirst) + it->second.afterHint + it->second.missed;
         if (answers > 0)

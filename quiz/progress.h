@@ -55,6 +55,7 @@ std::vector<ProgressLine> progressLines(const AnswerRecord &record,
 // the days with answers, the answers, and the words learned.
 struct WeekTotals
 {
+    QDate from; // the week's first day
     int daysPlayed = 0;
     qint64 answers = 0;
     int learned = 0;

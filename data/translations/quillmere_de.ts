@@ -891,8 +891,13 @@ falsch</translation>
         <translation>Fortschritt von %1</translation>
     </message>
     <message>
-        <source>This week: played on %1, %2, %3.</source>
-        <translation>Diese Woche: an %1 geübt, %2, %3.</translation>
+        <source>This week (since %1): played on %2, %3, %4.</source>
+        <translation>Diese Woche (seit %1): an %2 geübt, %3, %4.</translation>
+    </message>
+    <message>
+        <source>dddd d MMM</source>
+        <comment>the week&apos;s first day, as a Qt date format</comment>
+        <translation>dddd, d. MMM</translation>
     </message>
     <message>
         <source>1 day</source>
@@ -968,6 +973,10 @@ falsch</translation>
     <message>
         <source>The word list &quot;%1&quot; chosen before cannot be used now: %2. Quillmere&apos;s own list is used instead.</source>
         <translation>Die Wortliste „%1“ vom letzten Mal geht jetzt nicht: %2. Du übst mit der Liste von Quillmere.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s word list &quot;%2&quot; chosen before cannot be used now: %3. Quillmere&apos;s own list is used instead.</source>
+        <translation>Die Wortliste „%2“, die %1 gewählt hatte, geht jetzt nicht: %3. %1 übt mit der Liste von Quillmere.</translation>
     </message>
 </context>
 <context>

@@ -250,6 +250,17 @@ TEST_F(ChildrenTest, TheChildrenWindowAddsRenamesChangesAPictureAndShowsThemAtOn
     ASSERT_TRUE(w->renameButton->isEnabled());
     w->renameButton->click();
     EXPECT_EQ(shownChildren(), (QStringList{QStringLiteral("*Anna"), QStringLiteral("Benjamin")}));
+
+    // A name typed and then a picture clicked: the picture is the chosen
+    // child's, and what was typed stays to be applied with Rename.
+    w->list->setCurrentRow(0); // Anna
+    w->nameBox->setText(QStringLiteral("Annabel"));
+    w->pictures->button(6)->click(); // the fish
+    EXPECT_EQ(program->children().find(QStringLiteral("1"))->picture, QStringLiteral("fish"));
+    EXPECT_EQ(program->children().find(QStringLiteral("1"))->name, QStringLiteral("Anna")) << "not renamed unasked";
+    EXPECT_EQ(w->nameBox->text(), QStringLiteral("Annabel"));
+    EXPECT_TRUE(w->renameButton->isEnabled());
+    EXPECT_EQ(w->list->currentRow(), 0);
 }
 
 TEST_F(ChildrenTest, RemovingAChildAsksFirstAndPutsTheirAnswersAside)
@@ -359,6 +370,45 @@ TEST_F(ChildrenTest, EachChildKeepsTheirOwnChoicesAndTheFirstFindsThoseMadeBefor
     EXPECT_EQ(file.value(QStringLiteral("children/2/quiz/question")), QStringLiteral("wholeWord"));
     EXPECT_TRUE(file.value(QStringLiteral("children/2/speech/readAloud")).isEmpty() ||
                 file.value(QStringLiteral("children/2/speech/readAloud")) == QStringLiteral("false"));
+}
+
+TEST_F(ChildrenTest, AListThatFellBackNamesWhoseItWasWhenSeveralChildrenPlay)
+{
+    QTemporaryDir lists;
+    const QString gone = lists.filePath(QStringLiteral("gone.txt"));
+    const struct
+    {
+        QStringList children;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("Ben")},
+         QStringLiteral("The word list \"%1\" chosen before cannot be used now: it could not be found. "
+                        "Quillmere's own list is used instead.")
+             .arg(gone)},
+        {{QStringLiteral("Anna"), QStringLiteral("Ben")},
+         QStringLiteral("Ben's word list \"%1\" chosen before cannot be used now: it could not be found. "
+                        "Quillmere's own list is used instead.")
+             .arg(gone)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.children.join(u',').toStdString());
+        configFolder.remove();
+        ASSERT_TRUE(QDir().mkpath(configFolder.path()));
+        reloadSettings();
+        {
+            Children children(settings);
+            for (const QString &name : c.children)
+                children.add(name, QStringLiteral("star"));
+            children.choose(children.all().back().id);
+            // Ben's own list, deleted since.
+            settings.setValue(QStringLiteral("children/%1/wordList").arg(children.all().back().id), gone);
+        }
+        reloadSettings();
+        dialogs.messages.clear();
+        program = std::make_unique<Program>(services, false);
+        showIntroAndItsList();
+        EXPECT_EQ(dialogs.messages, QStringList{c.message});
+    }
 }
 
 // What the parent's lock guards, each opened as a parent opens it; whether it opened.

@@ -304,11 +304,12 @@ TEST_F(ProgressWindowTest, TheWeekLineCountsTheDaysPlayedAndTheAnswersSinceTheWe
         Qt::DayOfWeek firstDay;
         int daysPlayed;
         qint64 answers;
+        QDate from;
     } cases[] = {
-        {"Monday, the week's first day", QDate(2026, 12, 14), Qt::Monday, 1, 3},
-        {"Wednesday after", QDate(2026, 12, 16), Qt::Monday, 1, 3},
-        {"a week that begins on Sunday", QDate(2026, 12, 14), Qt::Sunday, 2, 4},
-        {"the next week", QDate(2026, 12, 21), Qt::Monday, 0, 0},
+        {"Monday, the week's first day", QDate(2026, 12, 14), Qt::Monday, 1, 3, QDate(2026, 12, 14)},
+        {"Wednesday after", QDate(2026, 12, 16), Qt::Monday, 1, 3, QDate(2026, 12, 14)},
+        {"a week that begins on Sunday", QDate(2026, 12, 14), Qt::Sunday, 2, 4, QDate(2026, 12, 13)},
+        {"the next week", QDate(2026, 12, 21), Qt::Monday, 0, 0, QDate(2026, 12, 21)},
     };
     // The fixture's record: answers on the 10th (a Thursday), 13th (a Sunday) and three on the 14th.
     for (const auto &c : cases) {
@@ -316,9 +317,10 @@ TEST_F(ProgressWindowTest, TheWeekLineCountsTheDaysPlayedAndTheAnswersSinceTheWe
         const WeekTotals week = weekTotals(quiz.review.record(), c.today, c.firstDay);
         EXPECT_EQ(week.daysPlayed, c.daysPlayed);
         EXPECT_EQ(week.answers, c.answers);
+        EXPECT_EQ(week.from, c.from);
     }
     ProgressWindow window(quiz, dialogs);
-    EXPECT_EQ(window.weekLabel()->text(), "This week: played on 1 day, 3 answers, 0 words learned.");
+    EXPECT_EQ(window.weekLabel()->text(), "This week (since Monday 14 Dec): played on 1 day, 3 answers, 0 words learned.");
 }
 
 TEST_F(ProgressWindowTest, ExportSaysWhereItWrote)
