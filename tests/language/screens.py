@@ -183,8 +183,24 @@ class Session:
                 return
             before = [l for l in self.lines() if l[0] == "focus"]
             self.key("Tab")
-            self.wait("the focus to move", lambda lines: [l for l in lines if l[0] == "focus"] != before, 5)
+            self.wait("the focus to move", lambda lines: [l for l in lines if l[0] == "focus"] != before, 15)
         fail(f"Tab never reached {self.texts.shown(source)!r}")
+
+    def press_for(self, source, what, test):
+        """press(source), then waits for what it opens. A program slowed far
+        down (the sanitizers on two loaded cores) has been seen to take a
+        key while its window was not yet the compositor's to give keys to:
+        the focus then moved on and the Space was lost. So once the screen
+        is still without what the press opens, the press is made again."""
+        for _ in range(3):
+            self.press(source)
+            end = time.monotonic() + 10
+            while time.monotonic() < end:
+                lines = self.lines()
+                if test(lines):
+                    return lines
+                time.sleep(0.1)
+        return self.wait(what, test, 1)
 
     def back_to(self, window, title):
         """The focus back in the window under the one closed: a compositor
@@ -280,9 +296,9 @@ class Session:
         lines = self.wait("the word list's line", lambda l: any(c == "listLabel" for w, c, t in l))
         self.check("introduction", lines)
 
-        self.press("Help and  information")
         heading = "What Quillmere is for" if self.args.language == "en" else "Wofür ist Quillmere?"
-        lines = self.wait("the help", lambda l: any(c == "RichTextBox1" and heading in t for w, c, t in l))
+        lines = self.press_for("Help and  information", "the help",
+                               lambda l: any(c == "RichTextBox1" and heading in t for w, c, t in l))
         self.check("help", lines)
         self.key("space")
         self.wait("the introduction screen again", lambda l: not any(c == "RichTextBox1" for w, c, t in l))

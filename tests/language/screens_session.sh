@@ -40,7 +40,10 @@ start_program_scratch "$bin" "$display_server" "${program_files[@]}" "${data[@]}
 if [ "$display_server" = x11 ]; then
   start_xvfb
 else
-  printf 'output HEADLESS-1 resolution 1280x800 bg #000000 solid_color\nxwayland disable\n' > "$scratch/sway.config"
+  # No key repeat: a program slowed down (the sanitizers, two loaded cores)
+  # may read a key's release after its repeat delay, and take one Tab for two.
+  printf 'output HEADLESS-1 resolution 1280x800 bg #000000 solid_color\nxwayland disable\ninput type:keyboard repeat_rate 0\n' \
+    > "$scratch/sway.config"
   ( exec "${as_user[@]}" "${session[@]}" HOME="$scratch/runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
       WLR_RENDERER=pixman sway --config "$scratch/sway.config" > "$scratch/sway.log" 2>&1 ) &
   pids+=($!)

@@ -44,6 +44,7 @@ run_as_session_user "$scratch/runtime" "$scratch/home" "$scratch/bin"
 cat > "$scratch/sway.config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x720 bg #000000 solid_color
 xwayland disable
+input type:keyboard repeat_rate 0
 CONFIG
 session=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
