@@ -297,7 +297,8 @@ TEST_F(JournalTest, WhatIsInTheJournalsPlaceIsNeverWrittenThroughAndTheAnswersWa
 }
 
 // Appends in a child process killed at once; whenever it dies, the journal
-// reads whole, with every answer it reported written.
+// reads whole but for the line being written, with every answer it reported
+// written.
 TEST_F(JournalTest, SurvivesAKillAtAnyMomentOfAnAppend)
 {
     JournalWriter writer;
@@ -325,9 +326,13 @@ TEST_F(JournalTest, SurvivesAKillAtAnyMomentOfAnAppend)
             done += int(n);
         ::close(reported[0]);
         SCOPED_TRACE(round);
-        static int before = 0;
+        static int before = 0, tornBefore = 0;
         const JournalRead read = readJournals(data(), QStringLiteral("1"));
-        EXPECT_EQ(read.unreadable, 0);
+        // The kernel may stop a write part way when the kill comes between
+        // two pages of the file: the line being written is then cut (and told
+        // as unreadable), never one written before it.
+        EXPECT_LE(read.unreadable - tornBefore, 1) << "only the line being written when it died is cut";
+        tornBefore = read.unreadable;
         const int written = int(read.entries.size()) - before;
         EXPECT_GE(written, done);
         EXPECT_LE(written, done + 1) << "only the answer being written when it died";
