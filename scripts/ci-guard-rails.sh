@@ -23,7 +23,12 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$asan" -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BENCH=OFF \
   -DQUILLMERE_WERROR=OFF > /dev/null   # warnings are the ordinary build's job: GCC's are unreliable here
 cmake --build "$asan" -j"$cores"
-(cd "$asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$cores")
+# The Wayland language session is left to ./test and desktop-check: under the
+# sanitizers on loaded cores its keys have stopped reaching the introduction
+# screen about one run in three (the focus stays put for 15 s), which is not
+# yet understood. The Wayland smoke test still runs here.
+(cd "$asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$cores" \
+   -E '^Language\.GermanAndEnglishScreensOnWayland$')
 echo "guard rails: sanitizer tests took $((SECONDS - started)) s"
 
 echo "== fuzz targets"
