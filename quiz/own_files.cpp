@@ -1,9 +1,10 @@
 #include "quiz/own_files.h"
 
+#include "platform/core/safe_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -14,23 +15,6 @@
 namespace {
 QByteArray nameBytes(const QString &name) { return QFile::encodeName(name); }
 
-// Writes all of `bytes`; false with errno set on any failure.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
 } // namespace
 
 OwnFolder::~OwnFolder()
@@ -152,25 +136,21 @@ int createOwnFile(const OwnFolder &folder, const QString &name, const QByteArray
 {
     if (!folder.isOpen())
         return folder.error() ? folder.error() : EBADF;
-    const QByteArray final = nameBytes(name);
-    const QByteArray temporary =
-        final + ".new-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    const int fd = ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0600);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    // link() never replaces: the first copy of the program to make the file wins.
-    if (error == 0 && ::linkat(folder.fd(), temporary.constData(), folder.fd(), final.constData(), 0) != 0)
-        error = errno;
-    ::unlinkat(folder.fd(), temporary.constData(), 0);
-    if (error == 0 && ::fsync(folder.fd()) != 0)
-        error = errno;
-    return error;
+    // The one safe write's create: it never replaces, so the first copy of
+    // the program to make the file wins. Its problems as the errors
+    // whyFileFailed tells.
+    const SafeFileResult made = createFileIn(folder.fd(), nameBytes(name).toStdString(),
+                                             std::string_view(bytes.constData(), size_t(bytes.size())));
+    switch (made.problem) {
+    case SafeFileProblem::None: return 0;
+    case SafeFileProblem::Taken: return EEXIST;
+    case SafeFileProblem::IsLink: return ELOOP;
+    case SafeFileProblem::Folder:
+    case SafeFileProblem::NotRegularFile: return EINVAL;
+    case SafeFileProblem::DiscFull: return made.systemError ? made.systemError : ENOSPC;
+    case SafeFileProblem::NoPermission: return made.systemError ? made.systemError : EACCES;
+    default: return made.systemError ? made.systemError : EIO;
+    }
 }
 
 QString whyFileFailed(int error)
